@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// Everything one calculation shares: the coefficient table, the tube setting, the working spectra
+// of the beam model and the results. One state per calculator window or batch worker; there is
+// nothing global, so states compute side by side.
+#pragma once
+
+#include "data/beam_parameters.h"
+#include "data/coefficient_table.h"
+#include "data/energy_grid.h"
+
+#include <string_view>
+
+namespace kermacf {
+
+// Air kerma to absorbed dose conversion factors, one per material.
+struct MaterialFactors
+{
+    double Water = 0.0;
+    double SoftTissue = 0.0;
+    double Skin = 0.0;
+};
+
+struct CalculationState
+{
+    CoefficientTable Table;
+    BeamParameters Parameters;
+
+    // Working spectra, indexed by bin (see the step that writes each).
+    BinArray BinEmission{};   // emission at the current phase angle
+    BinArray TubeSpectrum{};  // emission summed over the voltage waveform (relative units)
+    BinArray KermaSpectrum{}; // air kerma per bin, normalised; attenuated in place by the HVL step
+    BinArray KermaWeights{};  // normalised air kerma per bin, the weights of the factors
+    double UnattenuatedKerma = 0.0; // sum of the normalised air kerma: 1 up to rounding
+    BinArray Transmission{};  // entry k: percent of the air kerma behind k * 0.01 cm Al
+
+    double Hvl = 0.0;             // half-value layer, cm of aluminium
+    double EffectiveEnergy = 0.0; // keV
+    MaterialFactors SpectrumFactors;
+    MaterialFactors ReferenceFactors;
+};
+
+// Sets the parameters to the calculator's starting setting.
+void SetDefaults(CalculationState& state);
+
+// Sets the waveform from the option number 1, 2 or 3; returns false (and changes nothing) for
+// any other number.
+bool SetRectification(CalculationState& state, int optionNumber);
+
+// Stores the text of input field 1..5 into its parameter: field 1 the target angle in degrees,
+// fields 2 to 4 the inherent filtration, added aluminium and added copper entered in mm (stored
+// in cm, times 0.1), field 5 the tube voltage in kV. The number is read by ParseLeadingNumber.
+// Returns false (and changes nothing) for a field number outside 1..5.
+bool StoreField(CalculationState& state, int fieldNumber, std::string_view text);
+
+} // namespace kermacf

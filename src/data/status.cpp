@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#include "data/status.h"
+
+#include "data/number_format.h"
+
+namespace kermacf {
+
+const char* SubjectName(Subject subject)
+{
+    switch (subject) {
+    case Subject::None:
+        return "";
+    case Subject::TargetAngle:
+        return "TargetAngle";
+    case Subject::InherentFilter:
+        return "InherentFilter";
+    case Subject::AddedAl:
+        return "AddedAl";
+    case Subject::AddedCu:
+        return "AddedCu";
+    case Subject::TubeVoltage:
+        return "TubeVoltage";
+    case Subject::MuAl:
+        return "MuAl";
+    case Subject::MuenAir:
+        return "MuenAir";
+    case Subject::MuenWater:
+        return "MuenWater";
+    case Subject::MuenSoftTissue:
+        return "MuenSoftTissue";
+    case Subject::MuenSkin:
+        return "MuenSkin";
+    case Subject::Transmission:
+        return "Transmission";
+    }
+    return "";
+}
+
+namespace {
+
+// Shortest text that reads back as the same double.
+std::string Number(double value)
+{
+    return FormatShortest(value);
+}
+
+} // namespace
+
+std::string Describe(const Status& status)
+{
+    const std::string value = Number(status.Value);
+    const std::string bin = std::to_string(status.Bin);
+    switch (status.Code) {
+    case Limit::None:
+        return "completed";
+    case Limit::ParameterNotFinite:
+        return std::string(SubjectName(status.Subject)) + " is not a finite number (" + value + ")";
+    case Limit::TubeVoltageAboveGrid:
+        return "tube voltage " + value + " kV is above 150 kV, the end of the energy grid";
+    case Limit::TubeVoltageBelowFactorRange:
+        return "tube voltage " + value +
+               " kV is below 2.5 kV; the conversion factors are defined from 2.5 kV to 150 kV";
+    case Limit::TargetAngleTangentZero:
+        return "target angle " + value + " degrees has a tangent of zero; use an angle such as 12";
+    case Limit::NoAirKerma:
+        return "the filtered beam carries no air kerma (tube voltage too low or filters too thick)";
+    case Limit::AirKermaNotFinite:
+        return "the air kerma of the beam is not finite (extreme filter or target angle)";
+    case Limit::LowEnergyKermaShare:
+        return "bins up to 2 keV hold " + FormatFixed(status.Value * 100.0, 2, 1) +
+               " % of the air kerma (at most 0.1 % accepted); increase the inherent filtration";
+    case Limit::HvlBeyondCurve:
+        return "the half-value layer is 3 cm of aluminium or more, beyond the transmission curve";
+    case Limit::HvlNotPositive:
+        return "the half-value layer came out as " + value + " cm, not a positive number";
+    case Limit::NoEnergyBracket:
+        return "no energy up to 150 keV has an aluminium attenuation coefficient below " + value +
+               " 1/cm";
+    case Limit::EffectiveEnergyOutOfRange:
+        return "effective energy " + value + " keV is outside 0.5 keV to below 150 keV";
+    case Limit::NonPositiveCoefficient:
+        return std::string(SubjectName(status.Subject)) + " at bin " + bin + " is " + value +
+               ", not positive, where its logarithm is needed";
+    case Limit::ZeroAirCoefficient:
+        return "MuenAir at bin " + bin + " is zero, where the factors divide by it";
+    }
+    return "unknown limit";
+}
+
+} // namespace kermacf

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: MIT
+#include "data/table_reader.h"
+
+#include <charconv>
+#include <fstream>
+#include <istream>
+#include <sstream>
+#include <streambuf>
+#include <system_error>
+
+namespace kermacf {
+namespace {
+
+constexpr int RecordCount = BinCount;
+constexpr int NumberCount = RecordCount * ItemsPerRecord;
+// No plain decimal number of a coefficient needs more characters; a longer item is refused
+// rather than collected without bound.
+constexpr std::size_t MaxItemLength = 200;
+constexpr std::size_t MaxFoundLength = 40;
+
+bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+// Plain decimal number: optional sign, digits with an optional full stop (at least one digit),
+// optional exponent E or e with optional sign and at least one digit.
+bool IsPlainDecimal(std::string_view item)
+{
+    std::size_t i = 0;
+    if (i < item.size() && (item[i] == '+' || item[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < item.size() && IsDigit(item[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < item.size() && item[i] == '.') {
+        ++i;
+        while (i < item.size() && IsDigit(item[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < item.size() && (item[i] == 'e' || item[i] == 'E')) {
+        ++i;
+        if (i < item.size() && (item[i] == '+' || item[i] == '-'))
+            ++i;
+        std::size_t exponentDigits = 0;
+        while (i < item.size() && IsDigit(item[i])) {
+            ++i;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return false;
+    }
+    return i == item.size();
+}
+
+// Reads the stream character by character, tracking line and column, and hands out items.
+class ItemReader
+{
+public:
+    explicit ItemReader(std::streambuf& buffer) : buffer_(buffer) {}
+
+    // Reads the next item into `value`; returns false with `error` filled on a fault. `index`
+    // is the 0-based number of the item in the file.
+    bool Next(int index, double& value, TableLoadError& error)
+    {
+        const int record = index / ItemsPerRecord + 1;
+        const int item = index % ItemsPerRecord + 1;
+        auto fail = [&](std::string reason, std::string found, int line, int column) {
+            error = TableLoadError{std::move(reason), std::move(found), line, column, record, item};
+            return false;
+        };
+
+        SkipBlanks();
+        const int line = line_;
+        const int column = column_;
+        std::string text;
+        for (int c = Peek(); c != EOF && c != ',' && !IsLineEnd(c) && !IsBlank(c); c = Peek()) {
+            if (text.size() == MaxItemLength)
+                return fail("the item is longer than " + std::to_string(MaxItemLength) +
+                                " characters",
+                            Shorten(text), line, column);
+            text.push_back(static_cast<char>(c));
+            Take();
+        }
+        if (text.empty()) {
+            if (Peek() == EOF)
+                return fail("the file ends after " + std::to_string(index) + " of " +
+                                std::to_string(NumberCount) + " numbers",
+                            "", line, column);
+            return fail(Peek() == ',' ? "empty item between two separators"
+                                      : "empty item (a blank line or a comma at the end of a line)",
+                        "", line, column);
+        }
+        if (!IsPlainDecimal(text))
+            return fail("not a number", Shorten(text), line, column);
+        const char* first = text.data();
+        if (*first == '+')
+            ++first; // from_chars takes a minus sign only
+        const auto [end, ec] =
+            std::from_chars(first, text.data() + text.size(), value, std::chars_format::general);
+        if (ec == std::errc::result_out_of_range)
+            return fail("the number is out of the double range", Shorten(text), line, column);
+        if (ec != std::errc{} || end != text.data() + text.size())
+            return fail("not a number", Shorten(text), line, column);
+
+        // The separator after the item: blanks, then a comma or a line end, or the start of the
+        // next item after at least one blank. The last number needs no separator.
+        if (index + 1 == NumberCount)
+            return true;
+        const bool blanks = SkipBlanks();
+        const int c = Peek();
+        if (c == ',') {
+            Take();
+        } else if (c == '\r') {
+            Take();
+            if (Peek() == '\n')
+                Take(); // CR LF is one line end
+        } else if (c == '\n') {
+            Take();
+        } else if (c == EOF) {
+            return fail("the file ends after " + std::to_string(index + 1) + " of " +
+                            std::to_string(NumberCount) + " numbers",
+                        "", line_, column_);
+        } else if (!blanks) {
+            return fail("not a number", Shorten(text), line, column);
+        }
+        return true;
+    }
+
+private:
+    int Peek() { return buffer_.sgetc(); }
+
+    void Take()
+    {
+        const int c = buffer_.sbumpc();
+        if (c == '\n' || (c == '\r' && Peek() != '\n')) {
+            ++line_;
+            column_ = 1;
+        } else if (c != '\r') {
+            ++column_;
+        }
+    }
+
+    // Returns whether any blank was skipped.
+    bool SkipBlanks()
+    {
+        bool any = false;
+        while (IsBlank(Peek())) {
+            Take();
+            any = true;
+        }
+        return any;
+    }
+
+    static std::string Shorten(const std::string& text)
+    {
+        return text.size() <= MaxFoundLength ? text : text.substr(0, MaxFoundLength) + "...";
+    }
+
+    std::streambuf& buffer_;
+    int line_ = 1;
+    int column_ = 1;
+};
+
+} // namespace
+
+TableLoadResult ReadCoefficientTable(std::istream& in, CoefficientTable& table)
+{
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr)
+        return {false, TableLoadError{"the stream has no data", "", 0, 0, 0, 0}};
+
+    // Fill a scratch table, so that a fault leaves the caller's table as it was.
+    CoefficientTable scratch;
+    BinArray* const columns[ItemsPerRecord - 1] = {
+        &scratch.MuW,     &scratch.MuAl,           &scratch.MuCu,     &scratch.MuenAir,
+        &scratch.MuenSoftTissue, &scratch.MuenSkin, &scratch.MuenWater};
+
+    ItemReader reader(*buffer);
+    TableLoadError error;
+    for (int index = 0; index < NumberCount; ++index) {
+        double value = 0.0;
+        if (!reader.Next(index, value, error))
+            return {false, error};
+        const int item = index % ItemsPerRecord;
+        if (item == 0)
+            continue; // the energy of the record: the grid fixes it
+        (*columns[item - 1])[index / ItemsPerRecord + 1] = value;
+    }
+    table = scratch;
+    return {true, {}};
+}
+
+TableLoadResult ParseCoefficientTable(std::string_view text, CoefficientTable& table)
+{
+    std::istringstream in{std::string(text)};
+    return ReadCoefficientTable(in, table);
+}
+
+TableLoadResult LoadCoefficientTable(CoefficientTable& table, const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return {false, TableLoadError{"it is a directory, not a file", "", 0, 0, 0, 0}};
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return {false, TableLoadError{std::filesystem::exists(file, ec)
+                                          ? "the file cannot be opened for reading"
+                                          : "the file does not exist",
+                                      "", 0, 0, 0, 0}};
+    TableLoadResult result = ReadCoefficientTable(in, table);
+    if (result.Ok && in.bad())
+        return {false, TableLoadError{"the file cannot be read", "", 0, 0, 0, 0}};
+    return result;
+}
+
+std::string Describe(const TableLoadError& error, const std::filesystem::path& file)
+{
+    std::string text = file.string() + ": ";
+    if (error.Line > 0)
+        text += "line " + std::to_string(error.Line) + ", column " + std::to_string(error.Column) +
+                " (record " + std::to_string(error.Record) + ", item " +
+                std::to_string(error.Item) + "): ";
+    text += error.Reason;
+    if (!error.Found.empty())
+        text += ": \"" + error.Found + "\"";
+    return text;
+}
+
+} // namespace kermacf

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// Reader of the coefficient file: 300 records of eight plain decimal numbers (energy, MuW, MuAl,
+// MuCu, MuenAir, MuenSoftTissue, MuenSkin, MuenWater), separated by commas or line ends, with
+// blanks around a number ignored. The energy item is read and discarded: the grid alone fixes the
+// energy of each row. Nothing after the 2,400th number is read.
+#pragma once
+
+#include "data/coefficient_table.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace kermacf {
+
+inline constexpr const char* CoefficientFileName = "Att_coeff2023.dat";
+inline constexpr int ItemsPerRecord = 8;
+
+// Why a coefficient file could not be read, and where. Line and column are 1-based and count
+// bytes; record (1..300) and item (1..8) name the number that was expected there. They are 0 when
+// the fault is not at a position (a file that cannot be opened).
+struct TableLoadError
+{
+    std::string Reason; // e.g. "not a number", "the file ends after 812 of 2400 numbers"
+    std::string Found;  // the offending text, shortened, or empty
+    int Line = 0;
+    int Column = 0;
+    int Record = 0;
+    int Item = 0;
+};
+
+struct TableLoadResult
+{
+    bool Ok = false;
+    TableLoadError Error; // meaningful when !Ok
+};
+
+// Reads a table from a stream. On failure the table is left unchanged.
+[[nodiscard]] TableLoadResult ReadCoefficientTable(std::istream& in, CoefficientTable& table);
+
+// Reads a table from text already in memory.
+[[nodiscard]] TableLoadResult ParseCoefficientTable(std::string_view text,
+                                                    CoefficientTable& table);
+
+// Opens and reads the coefficient file at the given path (by default its bare name, relative to
+// the working directory). On failure the table is left unchanged.
+[[nodiscard]] TableLoadResult LoadCoefficientTable(CoefficientTable& table,
+                                                   const std::filesystem::path& file =
+                                                       CoefficientFileName);
+
+// One line naming the file, the position and the reason, in English.
+[[nodiscard]] std::string Describe(const TableLoadError& error, const std::filesystem::path& file);
+
+} // namespace kermacf

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#include "factors/spectrum_factors.h"
+
+#include "model/spectrum.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kermacf {
+
+// The factor sum leaves out bins 1 to 4; the air-kerma weights start at bin 2.
+constexpr int FirstFactorBin = 5;
+
+double LowEnergyKermaShare(const CalculationState& state)
+{
+    const double lastBin = 2 * state.Parameters.TubeVoltage;
+    double share = 0.0;
+    for (int i = 2; i < FirstFactorBin && i <= lastBin; ++i)
+        share = share + state.KermaWeights[i];
+    return share;
+}
+
+Status CalculateSpectrumFactors(CalculationState& state)
+{
+    MaterialFactors& factors = state.SpectrumFactors;
+    factors = MaterialFactors{};
+
+    const BeamParameters& p = state.Parameters;
+    const CoefficientTable& table = state.Table;
+    if (!std::isfinite(p.TubeVoltage))
+        return {Limit::ParameterNotFinite, p.TubeVoltage, Subject::TubeVoltage, 0};
+    if (p.TubeVoltage > MaxTubeVoltage)
+        return {Limit::TubeVoltageAboveGrid, p.TubeVoltage, Subject::TubeVoltage, 0};
+    if (p.TubeVoltage < MinTubeVoltage)
+        return {Limit::TubeVoltageBelowFactorRange, p.TubeVoltage, Subject::TubeVoltage, 0};
+
+    // A practically unfiltered beam puts much of its air kerma below 2.5 keV, where the sum
+    // below does not look; refuse it rather than renormalise.
+    if (const double share = LowEnergyKermaShare(state); share > MaxLowEnergyKermaShare)
+        return {Limit::LowEnergyKermaShare, share, Subject::None, 0};
+
+    const double lastBin = 2 * p.TubeVoltage;
+    for (int i = FirstFactorBin; i <= lastBin; ++i)
+        if (table.MuenAir[i] == 0.0)
+            return {Limit::ZeroAirCoefficient, 0.0, Subject::MuenAir, i};
+
+    // Air-kerma weighted mean of the coefficient ratios material / air: the product first, then
+    // the quotient, accumulated in ascending bin order.
+    double water = 0.0;
+    double softTissue = 0.0;
+    double skin = 0.0;
+    for (int i = FirstFactorBin; i <= lastBin; ++i) {
+        water = water + (state.KermaWeights[i] * table.MuenWater[i]) / table.MuenAir[i];
+        softTissue =
+            softTissue + (state.KermaWeights[i] * table.MuenSoftTissue[i]) / table.MuenAir[i];
+        skin = skin + (state.KermaWeights[i] * table.MuenSkin[i]) / table.MuenAir[i];
+    }
+    factors = {water, softTissue, skin};
+    return Completed();
+}
+
+} // namespace kermacf

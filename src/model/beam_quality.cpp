@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#include "model/beam_quality.h"
+
+#include "model/spectrum.h"
+
+#include <cmath>
+
+namespace kermacf {
+namespace {
+
+constexpr int TransmissionSteps = 300;
+constexpr double AluminiumStep = 0.01; // cm, 0.1 mm per step of the transmission curve
+// ln 2 as the beam quality has always been computed here: rounded to six decimals.
+constexpr double Ln2SixDecimals = 0.693147;
+
+// Finds the first step i >= 2 whose transmission is below `percent` (an entry equal to it does
+// not stop the search; entry 1 is never compared) and interpolates ln(transmission) linearly
+// between steps i - 1 and i.
+Status InterpolateCrossing(const BinArray& transmission, double percent, double& thicknessCm)
+{
+    int i = 2;
+    while (transmission[i] >= percent) {
+        ++i;
+        if (i > TransmissionSteps)
+            return {Limit::HvlBeyondCurve, percent, Subject::Transmission, TransmissionSteps};
+    }
+    for (const int k : {i - 1, i})
+        if (!(transmission[k] > 0.0))
+            return {Limit::NonPositiveCoefficient, transmission[k], Subject::Transmission, k};
+    const double f = (std::log(percent) - std::log(transmission[i - 1])) /
+                     (std::log(transmission[i]) - std::log(transmission[i - 1]));
+    thicknessCm = ((i - 1) + f) * AluminiumStep;
+    return Completed();
+}
+
+} // namespace
+
+Status CalculateBeamQuality(CalculationState& state)
+{
+    const BeamParameters& p = state.Parameters;
+    const BinArray& muAl = state.Table.MuAl;
+    if (!std::isfinite(p.TubeVoltage))
+        return {Limit::ParameterNotFinite, p.TubeVoltage, Subject::TubeVoltage, 0};
+    if (p.TubeVoltage > MaxTubeVoltage)
+        return {Limit::TubeVoltageAboveGrid, p.TubeVoltage, Subject::TubeVoltage, 0};
+    if (!(state.UnattenuatedKerma > 0.0) || !std::isfinite(state.UnattenuatedKerma))
+        return {Limit::NoAirKerma, state.UnattenuatedKerma, Subject::None, 0};
+
+    // Transmission curve: 0.01 cm of aluminium more at every step, applied cumulatively and in
+    // place, so that after step k the spectrum lies behind k * 0.01 cm. All 300 steps run.
+    const double lastBin = 2 * p.TubeVoltage;
+    for (int k = 1; k <= TransmissionSteps; ++k) {
+        for (int i = 2; i <= lastBin; ++i)
+            state.KermaSpectrum[i] = state.KermaSpectrum[i] * std::exp((-muAl[i]) * AluminiumStep);
+        double S = 0.0;
+        for (int i = 2; i <= lastBin; ++i)
+            S = S + state.KermaSpectrum[i];
+        state.Transmission[k] = (S / state.UnattenuatedKerma) * 100;
+    }
+
+    // Half-value layer: where ln(transmission) crosses ln 50.
+    double hvl = 0.0;
+    if (Status crossing = InterpolateCrossing(state.Transmission, 50, hvl); !crossing.Ok())
+        return crossing;
+    state.Hvl = hvl;
+    if (!(hvl > 0.0) || !std::isfinite(hvl))
+        return {Limit::HvlNotPositive, hvl, Subject::None, 0};
+
+    // The beam's effective attenuation coefficient over its first half-value layer.
+    const double effectiveMu = Ln2SixDecimals / state.Hvl;
+
+    // Energy bracket: the first bin j >= 2 whose MuAl is below the effective coefficient (a bin
+    // equal to it does not stop the search; bin 1 is never compared).
+    int j = 2;
+    while (effectiveMu <= muAl[j]) {
+        ++j;
+        if (j > BinCount)
+            return {Limit::NoEnergyBracket, effectiveMu, Subject::MuAl, BinCount};
+    }
+    for (const int bin : {j - 1, j})
+        if (!(muAl[bin] > 0.0))
+            return {Limit::NonPositiveCoefficient, muAl[bin], Subject::MuAl, bin};
+
+    // Effective energy: ln E linear in ln MuAl between bins j - 1 and j.
+    const double q =
+        (std::log(muAl[j]) - std::log(effectiveMu)) / (std::log(muAl[j]) - std::log(muAl[j - 1]));
+    state.EffectiveEnergy =
+        std::exp(std::log(0.5 * j) - q * (std::log(0.5 * j) - std::log(0.5 * (j - 1))));
+    if (!(state.EffectiveEnergy >= 0.5 && state.EffectiveEnergy < 150.0))
+        return {Limit::EffectiveEnergyOutOfRange, state.EffectiveEnergy, Subject::None, 0};
+    return Completed();
+}
+
+Status ThicknessAtTransmission(const CalculationState& state, double percent, double& thicknessCm)
+{
+    return InterpolateCrossing(state.Transmission, percent, thicknessCm);
+}
+
+} // namespace kermacf

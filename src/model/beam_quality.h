@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The conventional beam-quality measures: the aluminium transmission curve in steps of 0.1 mm,
+// the half-value layer from log-linear interpolation of it, and the effective energy at which
+// aluminium's attenuation coefficient equals the beam's (log-log interpolation in MuAl).
+#pragma once
+
+#include "data/calculation_state.h"
+#include "data/status.h"
+
+namespace kermacf {
+
+// Reads KermaSpectrum, UnattenuatedKerma, TubeVoltage and MuAl; writes Transmission[1..300],
+// Hvl (cm Al) and EffectiveEnergy (keV) and leaves KermaSpectrum behind 3 cm of aluminium.
+// Refuses when the half-value point lies beyond 3 cm, when the HVL is not positive, when no
+// energy bracket exists up to 150 keV, and when a logarithm would be taken of a non-positive
+// number.
+Status CalculateBeamQuality(CalculationState& state);
+
+// Thickness of aluminium (cm) at which the transmission curve of the last calculation falls to
+// the given percentage, by the same log-linear interpolation as the half-value layer. Used for
+// the second half-value layer (25 %). Refuses (HvlBeyondCurve) when the curve does not fall
+// below the percentage within its 300 steps.
+Status ThicknessAtTransmission(const CalculationState& state, double percent, double& thicknessCm);
+
+} // namespace kermacf

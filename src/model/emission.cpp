@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+#include "model/emission.h"
+
+#include "model/spectrum.h"
+
+#include <cmath>
+
+namespace kermacf {
+namespace {
+
+// The conversions from degrees use 3.14159, not the exact pi: at 90 degrees the sine then falls
+// short of 1 by less than 1e-12, so the peak voltage itself is never reached. The results depend
+// on it (at 75 kV the last bin is 149, not 150).
+constexpr double Pi = 3.14159;
+double Radians(double degrees)
+{
+    return (Pi * degrees) / 180.0;
+}
+
+constexpr double TargetDensity = 19.3;    // g/cm^3, tungsten
+constexpr double ElectronRestEnergy = 511; // keV
+constexpr double ElectronStep = 0.5;       // keV, the walk of the electron through the target
+constexpr double KLineThreshold = 70.0;    // kV, just above the tungsten K edge (69.5 keV)
+
+struct PhaseAngleSet
+{
+    int First;
+    int Last;
+    int Step;
+};
+
+// Sampling of the voltage waveform: constant potential at its peak only; a 12-pulse supply over
+// its ripple band (sin 75 = cos 15); a single-phase half wave over its whole rise.
+PhaseAngleSet PhaseAnglesOf(Rectification rectification)
+{
+    switch (rectification) {
+    case Rectification::ThreePhase12Peak:
+        return {75, 90, 1};
+    case Rectification::SinglePhaseFullWave:
+        return {2, 90, 2};
+    case Rectification::ConstantPotential:
+        break;
+    }
+    return {90, 90, 1};
+}
+
+struct CharacteristicLine
+{
+    int Bin;
+    double Fraction; // of the total K-line output
+};
+
+// Tungsten K alpha 1, K alpha 2, K beta 1, K beta 2 at the nearest grid bins (59.5, 58, 67,
+// 69 keV), added in this order.
+constexpr CharacteristicLine CharacteristicLines[] = {
+    {119, 0.5048}, {116, 0.2908}, {134, 0.162}, {138, 0.0424}};
+
+// Relative tube current at a phase angle: it rises with the 1.5 power of the voltage and
+// saturates from 0.75 of the peak voltage on (single-phase only).
+double CurrentWeight(Rectification rectification, double phaseSine)
+{
+    if (rectification != Rectification::SinglePhaseFullWave)
+        return 1.0;
+    double s = phaseSine / 0.75;
+    if (s > 1.0)
+        s = 1.0;
+    return std::pow(s, 1.5);
+}
+
+// Thomson-Whiddington constant at voltage V (keV^2 cm^2/g), terms summed from left to right.
+double WhiddingtonConstant(double V)
+{
+    return 141766 + 12157 * V - 111.046 * V * V + 0.552536 * V * V * V -
+           0.000970158 * V * V * V * V;
+}
+
+// K-line output in percent of the continuum; zero up to 70 kV, used unclamped above.
+double CharacteristicPercent(double V)
+{
+    if (V > KLineThreshold)
+        return (std::sqrt(8.79856 * V - 595.149) - 4.55528) / 4.39928;
+    return 0.0;
+}
+
+// Bremsstrahlung shape at photon energy E and electron energy T (x = E / T); the linear factor
+// takes the photon energy.
+double ShapeFactor(double E, double x)
+{
+    return (0.03658 + 0.000029 * E) *
+           (1 - 5.049 * x + 10.847 * x * x - 10.516 * x * x * x + 3.842 * x * x * x * x);
+}
+
+// Electron stopping-power term at electron energy T.
+double StoppingTerm(double T)
+{
+    return 1036.1 * std::exp(-0.04695 * T) + 202.41;
+}
+
+} // namespace
+
+Status CalculateEmission(CalculationState& state)
+{
+    const BeamParameters& p = state.Parameters;
+    if (!std::isfinite(p.TubeVoltage))
+        return {Limit::ParameterNotFinite, p.TubeVoltage, Subject::TubeVoltage, 0};
+    if (!std::isfinite(p.TargetAngle))
+        return {Limit::ParameterNotFinite, p.TargetAngle, Subject::TargetAngle, 0};
+    if (p.TubeVoltage > MaxTubeVoltage)
+        return {Limit::TubeVoltageAboveGrid, p.TubeVoltage, Subject::TubeVoltage, 0};
+
+    for (int i = 1; i <= BinCount; ++i)
+        state.TubeSpectrum[i] = 0.0;
+
+    const double cot = 1 / std::tan(Radians(p.TargetAngle));
+    if (!std::isfinite(cot))
+        return {Limit::TargetAngleTangentZero, p.TargetAngle, Subject::TargetAngle, 0};
+
+    const PhaseAngleSet angles = PhaseAnglesOf(p.Rectification);
+    for (int a = angles.First; a <= angles.Last; a += angles.Step) {
+        const double phaseSine = std::sin(Radians(a));
+        const double V = p.TubeVoltage * phaseSine;
+        const double w = CurrentWeight(p.Rectification, phaseSine);
+        const double C = WhiddingtonConstant(V);
+        const double k = CharacteristicPercent(V);
+
+        // Continuum: bins from 1 keV while i <= 2V, the bound kept as a real number (the last
+        // bin is floor(2V), never the nearest whole number).
+        const double lastBin = 2 * V;
+        for (int i = 2; i <= lastBin; ++i) {
+            const double E = 0.5 * i;
+            double sum = 0;
+            // Sum over the electron energies T from E up to V in 0.5 keV steps: slowing down from
+            // V, the electron emits photons of energy E at every T >= E it passes, and each
+            // photon leaves the target along the path d from the depth where the electron has
+            // slowed to T.
+            for (double T = E; T <= V; T = T + ElectronStep) {
+                const double x = E / T;
+                const double F = ShapeFactor(E, x);
+                const double S = StoppingTerm(T);
+                const double d = ((V * V - T * T) / (TargetDensity * C)) * cot;
+                const double A = std::exp(-state.Table.MuW[i] * d);
+                sum = sum + (((1 + ElectronRestEnergy / T) * F) / S) * A;
+            }
+            state.BinEmission[i] = sum;
+        }
+
+        // Tungsten K lines, a share k % of the continuum of this phase angle.
+        if (V > KLineThreshold) {
+            double continuumSum = 0;
+            for (int i = 2; i <= lastBin; ++i)
+                continuumSum = continuumSum + state.BinEmission[i];
+            const double P = continuumSum * k * 0.01;
+            for (const CharacteristicLine& line : CharacteristicLines)
+                state.BinEmission[line.Bin] = state.BinEmission[line.Bin] + line.Fraction * P;
+        }
+
+        // The waveform sum is weighted by the tube current, never divided by the number of
+        // angles or the sum of the weights.
+        for (int i = 2; i <= lastBin; ++i)
+            state.TubeSpectrum[i] = state.TubeSpectrum[i] + state.BinEmission[i] * w;
+    }
+    return Completed();
+}
+
+} // namespace kermacf

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "model/kerma_weights.h"
+
+#include "model/spectrum.h"
+
+#include <cmath>
+
+namespace kermacf {
+
+Status CalculateKermaWeights(CalculationState& state)
+{
+    const BeamParameters& p = state.Parameters;
+    const CoefficientTable& table = state.Table;
+    const struct
+    {
+        double value;
+        Subject subject;
+    } inputs[] = {{p.InherentFilter, Subject::InherentFilter},
+                  {p.AddedAl, Subject::AddedAl},
+                  {p.AddedCu, Subject::AddedCu},
+                  {p.TubeVoltage, Subject::TubeVoltage}};
+    for (const auto& input : inputs)
+        if (!std::isfinite(input.value))
+            return {Limit::ParameterNotFinite, input.value, input.subject, 0};
+    if (p.TubeVoltage > MaxTubeVoltage)
+        return {Limit::TubeVoltageAboveGrid, p.TubeVoltage, Subject::TubeVoltage, 0};
+
+    // Every pass runs over the bins from 1 keV while i <= 2 * TubeVoltage, the bound kept real.
+    const double lastBin = 2 * p.TubeVoltage;
+
+    // Transmission through the aluminium (inherent plus added, one layer) and the copper filter,
+    // as one exponential, times the air energy-absorption coefficient: air kerma per bin.
+    for (int i = 2; i <= lastBin; ++i) {
+        const double A =
+            std::exp((-table.MuAl[i]) * (p.InherentFilter + p.AddedAl) - table.MuCu[i] * p.AddedCu);
+        state.KermaSpectrum[i] = (state.TubeSpectrum[i] * A) * table.MuenAir[i];
+    }
+
+    double kermaTotal = 0.0;
+    for (int i = 2; i <= lastBin; ++i)
+        kermaTotal = kermaTotal + state.KermaSpectrum[i];
+    if (!std::isfinite(kermaTotal))
+        return {Limit::AirKermaNotFinite, kermaTotal, Subject::None, 0};
+    if (!(kermaTotal > 0.0))
+        return {Limit::NoAirKerma, kermaTotal, Subject::None, 0};
+
+    // Normalise to unit sum; UnattenuatedKerma is the sum of the values as stored, which is 1
+    // only up to rounding, and is the 100 % of the transmission curve.
+    state.UnattenuatedKerma = 0.0;
+    for (int i = 2; i <= lastBin; ++i) {
+        state.KermaSpectrum[i] = state.KermaSpectrum[i] / kermaTotal;
+        state.UnattenuatedKerma = state.UnattenuatedKerma + state.KermaSpectrum[i];
+        state.KermaWeights[i] = state.KermaSpectrum[i];
+    }
+    return Completed();
+}
+
+} // namespace kermacf

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#include "model/spectrum.h"
+
+#include "model/beam_quality.h"
+#include "model/emission.h"
+#include "model/kerma_weights.h"
+
+#include <cmath>
+
+namespace kermacf {
+
+Status CheckBeamParameters(const BeamParameters& p)
+{
+    const struct
+    {
+        double value;
+        Subject subject;
+    } inputs[] = {{p.TargetAngle, Subject::TargetAngle},
+                  {p.InherentFilter, Subject::InherentFilter},
+                  {p.AddedAl, Subject::AddedAl},
+                  {p.AddedCu, Subject::AddedCu},
+                  {p.TubeVoltage, Subject::TubeVoltage}};
+    for (const auto& input : inputs)
+        if (!std::isfinite(input.value))
+            return {Limit::ParameterNotFinite, input.value, input.subject, 0};
+    if (p.TubeVoltage > MaxTubeVoltage)
+        return {Limit::TubeVoltageAboveGrid, p.TubeVoltage, Subject::TubeVoltage, 0};
+    if (p.TubeVoltage < MinTubeVoltage)
+        return {Limit::TubeVoltageBelowFactorRange, p.TubeVoltage, Subject::TubeVoltage, 0};
+    // The same cotangent as the emission step computes: it must exist and be finite.
+    const double cot = 1 / std::tan((3.14159 * p.TargetAngle) / 180);
+    if (!std::isfinite(cot))
+        return {Limit::TargetAngleTangentZero, p.TargetAngle, Subject::TargetAngle, 0};
+    return Completed();
+}
+
+Status CalculateSpectrum(CalculationState& state)
+{
+    if (Status status = CheckBeamParameters(state.Parameters); !status.Ok())
+        return status;
+    if (Status status = CalculateEmission(state); !status.Ok())
+        return status;
+    if (Status status = CalculateKermaWeights(state); !status.Ok())
+        return status;
+    return CalculateBeamQuality(state);
+}
+
+} // namespace kermacf
