@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#include "data/data_location.h"
+
+#include "data/table_reader.h"
+
+#include <system_error>
+
+#ifndef KERMACF_DATA_DIR_FROM_BIN
+#define KERMACF_DATA_DIR_FROM_BIN "../share/kermacf"
+#endif
+
+namespace kermacf {
+
+std::vector<std::filesystem::path>
+CoefficientFileCandidates(const std::filesystem::path& executableDirectory)
+{
+    std::vector<std::filesystem::path> candidates{CoefficientFileName};
+    if (!executableDirectory.empty()) {
+        candidates.push_back(executableDirectory / CoefficientFileName);
+        candidates.push_back((executableDirectory / KERMACF_DATA_DIR_FROM_BIN / CoefficientFileName)
+                                 .lexically_normal());
+    }
+    return candidates;
+}
+
+std::filesystem::path RunningExecutableDirectory()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : exe.parent_path();
+}
+
+} // namespace kermacf
