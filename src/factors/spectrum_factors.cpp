@@ -1,24 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "factors/spectrum_factors.h"
 
+#include "model/kerma_weights.h"
 #include "model/spectrum.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace kermacf {
-
-// The factor sum leaves out bins 1 to 4; the air-kerma weights start at bin 2.
-constexpr int FirstFactorBin = 5;
-
-double LowEnergyKermaShare(const CalculationState& state)
-{
-    const double lastBin = 2 * state.Parameters.TubeVoltage;
-    double share = 0.0;
-    for (int i = 2; i < FirstFactorBin && i <= lastBin; ++i)
-        share = share + state.KermaWeights[i];
-    return share;
-}
 
 Status CalculateSpectrumFactors(CalculationState& state)
 {

@@ -16,10 +16,4 @@ namespace kermacf {
 // a refusal.
 Status CalculateSpectrumFactors(CalculationState& state);
 
-// Share of the normalised air kerma held by bins 1 to 4 (up to 2 keV).
-[[nodiscard]] double LowEnergyKermaShare(const CalculationState& state);
-
-// The largest share of the air kerma below 2.5 keV that the factors accept.
-inline constexpr double MaxLowEnergyKermaShare = 0.001;
-
 } // namespace kermacf

@@ -55,4 +55,13 @@ Status CalculateKermaWeights(CalculationState& state)
     return Completed();
 }
 
+double LowEnergyKermaShare(const CalculationState& state)
+{
+    const double lastBin = 2 * state.Parameters.TubeVoltage;
+    double share = 0.0;
+    for (int i = 2; i < FirstFactorBin && i <= lastBin; ++i)
+        share = share + state.KermaWeights[i];
+    return share;
+}
+
 } // namespace kermacf

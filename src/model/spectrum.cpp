@@ -42,6 +42,10 @@ Status CalculateSpectrum(CalculationState& state)
         return status;
     if (Status status = CalculateKermaWeights(state); !status.Ok())
         return status;
+    // A practically unfiltered beam is refused here already, with the share that the factors
+    // would miss, before its half-value layer (which may extrapolate below zero) is sought.
+    if (const double share = LowEnergyKermaShare(state); share > MaxLowEnergyKermaShare)
+        return {Limit::LowEnergyKermaShare, share, Subject::None, 0};
     return CalculateBeamQuality(state);
 }
 
