@@ -67,11 +67,14 @@ double CurrentWeight(Rectification rectification, double phaseSine)
     return std::pow(s, 1.5);
 }
 
-// Thomson-Whiddington constant at voltage V (keV^2 cm^2/g), terms summed from left to right.
+// Thomson-Whiddington constant at voltage V (keV^2 cm^2/g); each coefficient multiplies its
+// power of V, and the terms are summed from left to right.
 double WhiddingtonConstant(double V)
 {
-    return 141766 + 12157 * V - 111.046 * V * V + 0.552536 * V * V * V -
-           0.000970158 * V * V * V * V;
+    const double V2 = V * V;
+    const double V3 = V2 * V;
+    const double V4 = V3 * V;
+    return 141766 + 12157 * V - 111.046 * V2 + 0.552536 * V3 - 0.000970158 * V4;
 }
 
 // K-line output in percent of the continuum; zero up to 70 kV, used unclamped above.
@@ -86,8 +89,10 @@ double CharacteristicPercent(double V)
 // takes the photon energy.
 double ShapeFactor(double E, double x)
 {
-    return (0.03658 + 0.000029 * E) *
-           (1 - 5.049 * x + 10.847 * x * x - 10.516 * x * x * x + 3.842 * x * x * x * x);
+    const double x2 = x * x;
+    const double x3 = x2 * x;
+    const double x4 = x3 * x;
+    return (0.03658 + 0.000029 * E) * (1 - 5.049 * x + 10.847 * x2 - 10.516 * x3 + 3.842 * x4);
 }
 
 // Electron stopping-power term at electron energy T.
