@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: MIT
+// Coefficient files that are cut inside a number, hold NaN or infinity in other spellings, NUL
+// bytes or megabytes of text, and paths that are not ordinary files. Each is read into the table
+// or refused with a position and a printable message; none is read without bound.
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/coefficient_table.h"
+#include "data/table_reader.h"
+#include <unistd.h>
+
+namespace kermacf {
+namespace {
+
+constexpr std::size_t TenMegabytes = 10u << 20;
+
+BinArray CoefficientTable::*const Columns[] = {
+    &CoefficientTable::MuW,      &CoefficientTable::MuAl,           &CoefficientTable::MuCu,
+    &CoefficientTable::MuenAir,  &CoefficientTable::MuenSoftTissue, &CoefficientTable::MuenSkin,
+    &CoefficientTable::MuenWater};
+
+// A well-formed file: record r (1..300) holds 0.5 r and seven numbers of 17 digits.
+struct ValidFile
+{
+    std::vector<std::string> Items; // the 2,400 items in file order
+    CoefficientTable Expected;
+
+    ValidFile()
+    {
+        for (int r = 1; r <= BinCount; ++r) {
+            for (int c = 0; c < ItemsPerRecord; ++c) {
+                const double value = c == 0 ? 0.5 * r : (r + 0.1 * c) / 7.0;
+                char buffer[32];
+                Items.emplace_back(buffer,
+                                   std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+                if (c > 0)
+                    (Expected.*Columns[c - 1])[r] = value;
+            }
+        }
+    }
+
+    // One record per line; items from `first` on (0-based) are left out, `last` is appended.
+    std::string Text(std::size_t first = 2400, const std::string& last = "") const
+    {
+        return Join(Items, first) + last;
+    }
+
+    static std::string Join(const std::vector<std::string>& items, std::size_t count)
+    {
+        std::string text;
+        for (std::size_t k = 0; k < count; ++k)
+            text += items[k] + ((k + 1) % ItemsPerRecord == 0 ? "\n" : ",");
+        return text;
+    }
+};
+
+bool SameTable(const CoefficientTable& a, const CoefficientTable& b)
+{
+    for (const auto column : Columns)
+        if (std::memcmp((a.*column).data(), (b.*column).data(), sizeof(BinArray)) != 0)
+            return false;
+    return true;
+}
+
+// A table that no file gives, to see that a refusal leaves it as it was.
+std::unique_ptr<CoefficientTable> Marked()
+{
+    auto table = std::make_unique<CoefficientTable>();
+    table->MuAl[0] = 42.0;
+    table->MuenWater[300] = -1.0;
+    return table;
+}
+
+bool Printable(const std::string& message)
+{
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+struct RefusedCase
+{
+    const char* Name;
+    std::function<std::string(const ValidFile&)> Make;
+    int Record; // the record and item the refusal names
+    int Item;
+};
+
+// Record 10, item 3 replaced by `item`.
+std::string WithItem(const ValidFile& f, const std::string& item)
+{
+    std::vector<std::string> items = f.Items;
+    items[9 * ItemsPerRecord + 2] = item;
+    return ValidFile::Join(items, items.size());
+}
+
+const RefusedCase RefusedCases[] = {
+    {"last_number_cut_inside_its_exponent", [](const ValidFile& f) { return f.Text(2399, "2.5e"); },
+     300, 8},
+    {"last_number_cut_after_its_exponent_sign",
+     [](const ValidFile& f) { return f.Text(2399, "2.5e-"); }, 300, 8},
+    {"file_cut_after_the_sign_of_a_number",
+     [](const ValidFile& f) { return f.Text(149 * 8 + 2, "-"); }, 150, 3},
+    {"file_cut_inside_a_mantissa",
+     [](const ValidFile& f) { return f.Text(149 * 8 + 2, f.Items[149 * 8 + 2].substr(0, 3)); }, 150,
+     3},
+    {"nan_in_mixed_case", [](const ValidFile& f) { return WithItem(f, "NaN"); }, 10, 3},
+    {"negative_nan", [](const ValidFile& f) { return WithItem(f, "-nan"); }, 10, 3},
+    {"signed_infinity", [](const ValidFile& f) { return WithItem(f, "+inf"); }, 10, 3},
+    {"infinity_written_out", [](const ValidFile& f) { return WithItem(f, "Infinity"); }, 10, 3},
+    {"negative_number_beyond_the_double_range",
+     [](const ValidFile& f) { return WithItem(f, "-1e999"); }, 10, 3},
+    {"number_below_the_double_range", [](const ValidFile& f) { return WithItem(f, "1e-999"); }, 10,
+     3},
+    {"hexadecimal_float", [](const ValidFile& f) { return WithItem(f, "0x1p3"); }, 10, 3},
+    {"nul_byte_inside_a_number",
+     [](const ValidFile& f) {
+         return WithItem(f, std::string("1\0"
+                                        "5",
+                                        3));
+     },
+     10, 3},
+    {"ten_megabytes_without_a_separator",
+     [](const ValidFile&) { return std::string(TenMegabytes, '1'); }, 1, 1},
+    {"last_number_running_into_ten_megabytes_of_text",
+     [](const ValidFile& f) {
+         return f.Text().substr(0, f.Text().size() - 1) + std::string(TenMegabytes, 'x');
+     },
+     300, 8},
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class RefusedFile : public ::testing::TestWithParam<RefusedCase>
+{
+};
+
+TEST_P(RefusedFile, IsRefusedWithAPositionAndLeavesTheTable)
+{
+    const ValidFile valid;
+    const std::string text = GetParam().Make(valid);
+    auto table = Marked();
+    const auto before = Marked();
+    const TableLoadResult result = ParseCoefficientTable(text, *table);
+    ASSERT_FALSE(result.Ok);
+    EXPECT_EQ(result.Error.Record, GetParam().Record) << result.Error.Reason;
+    EXPECT_EQ(result.Error.Item, GetParam().Item) << result.Error.Reason;
+    EXPECT_GE(result.Error.Line, 1);
+    EXPECT_GE(result.Error.Column, 1);
+    EXPECT_FALSE(result.Error.Reason.empty());
+    EXPECT_LE(result.Error.Found.size(), 43u) << "the quoted text is kept short";
+    EXPECT_TRUE(SameTable(*table, *before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hardening, RefusedFile, ::testing::ValuesIn(RefusedCases),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+struct AcceptedCase
+{
+    const char* Name;
+    std::function<std::string(const ValidFile&)> Make;
+};
+
+const AcceptedCase AcceptedCases[] = {
+    {"ten_megabytes_of_text_after_the_last_line",
+     [](const ValidFile& f) { return f.Text() + std::string(TenMegabytes, 'x'); }},
+    {"ten_megabytes_of_numbers_after_a_comma",
+     [](const ValidFile& f) { return f.Text(2400, ",") + std::string(TenMegabytes, '7'); }},
+    {"ten_megabytes_of_nul_bytes_after_the_last_line",
+     [](const ValidFile& f) { return f.Text() + std::string(TenMegabytes, '\0'); }},
+    {"ten_megabytes_of_blanks_before_the_first_number",
+     [](const ValidFile& f) { return std::string(TenMegabytes, ' ') + f.Text(); }},
+};
+
+void PrintTo(const AcceptedCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class AcceptedFile : public ::testing::TestWithParam<AcceptedCase>
+{
+};
+
+TEST_P(AcceptedFile, GivesTheTableOfItsFirst2400Numbers)
+{
+    const ValidFile valid;
+    auto table = std::make_unique<CoefficientTable>();
+    const TableLoadResult result = ParseCoefficientTable(GetParam().Make(valid), *table);
+    ASSERT_TRUE(result.Ok) << Describe(result.Error, "text");
+    EXPECT_TRUE(SameTable(*table, valid.Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hardening, AcceptedFile, ::testing::ValuesIn(AcceptedCases),
+                         [](const ::testing::TestParamInfo<AcceptedCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST(TableMessage, QuotesTheOffendingItemInPrintableCharacters)
+{
+    // Control characters of a damaged file (an escape sequence, a NUL, DEL) would reach a
+    // terminal or a message box raw; the message shows them escaped instead.
+    const ValidFile valid;
+    for (const std::string& item : {std::string("\x1B[2J"),
+                                    std::string("7\0"
+                                                "7",
+                                                3),
+                                    std::string("\x7F"), std::string("1\x08")}) {
+        auto table = std::make_unique<CoefficientTable>();
+        const TableLoadResult result = ParseCoefficientTable(WithItem(valid, item), *table);
+        ASSERT_FALSE(result.Ok);
+        const std::string message = Describe(result.Error, "Att_coeff2023.dat");
+        EXPECT_TRUE(Printable(message)) << "item of " << item.size() << " bytes";
+        EXPECT_NE(message.find("record 10, item 3"), std::string::npos) << message;
+    }
+}
+
+TEST(TableStream, WithoutABufferIsRefused)
+{
+    std::istream in(nullptr);
+    auto table = Marked();
+    const TableLoadResult result = ReadCoefficientTable(in, *table);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_FALSE(result.Error.Reason.empty());
+    EXPECT_TRUE(SameTable(*table, *Marked()));
+}
+
+// Paths that are not an ordinary readable file.
+class TablePath : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kermacf_hardening_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(TablePath, ThatIsNoOrdinaryFileIsRefusedByName)
+{
+    std::ofstream(dir_ / "plain.dat") << "0.5";
+    std::filesystem::create_symlink(dir_ / "nowhere.dat", dir_ / "dangling.dat");
+    std::filesystem::create_symlink(dir_ / "loop_b.dat", dir_ / "loop_a.dat");
+    std::filesystem::create_symlink(dir_ / "loop_a.dat", dir_ / "loop_b.dat");
+    const std::filesystem::path paths[] = {
+        "/dev/null",              // empty
+        "/dev/zero",              // endless NUL bytes: refused without reading them all
+        dir_ / "dangling.dat",    // a link to nothing
+        dir_ / "loop_a.dat",      // a link that leads back to itself
+        dir_ / "plain.dat" / "x", // a path through a file
+        std::filesystem::path(std::string(5000, 'd')), // a name longer than the system allows
+    };
+    for (const std::filesystem::path& path : paths) {
+        auto table = Marked();
+        const TableLoadResult result = LoadCoefficientTable(*table, path);
+        EXPECT_FALSE(result.Ok) << path;
+        EXPECT_FALSE(result.Error.Reason.empty()) << path;
+        EXPECT_NE(Describe(result.Error, path).find(path.string()), std::string::npos) << path;
+        EXPECT_TRUE(SameTable(*table, *Marked())) << path;
+    }
+}
+
+TEST_F(TablePath, WithTenMegabytesOfTrailingTextIsReadFromDisk)
+{
+    const ValidFile valid;
+    const std::filesystem::path path = dir_ / "Att_coeff2023.dat";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << valid.Text(2400, "\r\n") << std::string(TenMegabytes, 'z');
+    }
+    auto table = std::make_unique<CoefficientTable>();
+    const TableLoadResult result = LoadCoefficientTable(*table, path);
+    ASSERT_TRUE(result.Ok) << Describe(result.Error, path);
+    EXPECT_TRUE(SameTable(*table, valid.Expected));
+}
+
+} // namespace
+} // namespace kermacf
