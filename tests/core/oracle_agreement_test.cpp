@@ -22,6 +22,8 @@
 namespace kermacf {
 namespace {
 
+using test::PrintTo;
+
 // Both sides follow the same order of operations, so they agree to the last bit today; the
 // tolerance leaves room for an optimised core that reassociates a product or hoists a factor
 // (a few ulp over a few hundred terms), and is far below the display's 1e-3.

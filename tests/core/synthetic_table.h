@@ -3,6 +3,8 @@
 // whose columns are simple power laws of the energy, free of absorption edges.
 #pragma once
 
+#include <ostream>
+
 #include "data/coefficient_table.h"
 #include "data/energy_grid.h"
 
@@ -20,5 +22,17 @@ CoefficientTable SmoothTable();
 
 // Relative closeness: |a - b| <= tolerance * max(|a|, |b|); two zeros are equal.
 bool RelativelyClose(double a, double b, double tolerance);
+
+// Prints a row of a case table by its name in failure messages; a test file brings it into the
+// namespace of its rows with `using test::PrintTo;`.
+template <typename Case>
+requires requires(const Case& row)
+{
+    row.Name;
+}
+void PrintTo(const Case& row, std::ostream* out)
+{
+    *out << row.Name;
+}
 
 } // namespace kermacf::test

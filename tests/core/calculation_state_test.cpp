@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// The parameters of the calculation state: the starting setting, the five fields (filters typed
+// in mm and multiplied by 0.1) and the rectification options.
+
+#include "data/calculation_state.h"
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "synthetic_table.h"
+
+namespace kermacf {
+namespace {
+
+using test::PrintTo;
+
+// The parameter a field sets.
+double BeamParameters::*const FieldMember[] = {
+    nullptr,
+    &BeamParameters::TargetAngle,
+    &BeamParameters::InherentFilter,
+    &BeamParameters::AddedAl,
+    &BeamParameters::AddedCu,
+    &BeamParameters::TubeVoltage,
+};
+
+struct StoreCase
+{
+    const char* Name;
+    int Field;
+    const char* Text;
+    double Expected;
+};
+
+// A filter field stores the number times the double nearest 0.1, a multiplication and not a
+// division by 10: 3 * 0.1 lies a hair above the double nearest 0.3 (checked below).
+const StoreCase StoreCases[] = {
+    {"angle_as_entered", 1, "12", 12},
+    {"inherent_filter_times_0_1", 2, "3", 3 * 0.1},
+    {"inherent_filter_comma_ends_the_number", 2, "2,5", 2 * 0.1},
+    {"added_aluminium_times_0_1", 3, "3", 3 * 0.1},
+    {"added_copper_times_0_1", 4, "0.3", 0.3 * 0.1},
+    {"negative_filter_is_stored_as_it_is", 3, "-1", -1 * 0.1},
+    {"voltage_as_entered", 5, "80.3", 80.3},
+    {"empty_voltage_is_0", 5, "", 0},
+    {"letters_give_0", 1, "abc", 0},
+};
+
+class StoreFieldCase : public testing::TestWithParam<StoreCase>
+{
+};
+
+TEST_P(StoreFieldCase, SetsOnlyItsParameter)
+{
+    const StoreCase& c = GetParam();
+    auto state = std::make_unique<CalculationState>();
+    SetDefaults(*state);
+    const BeamParameters before = state->Parameters;
+
+    ASSERT_TRUE(StoreField(*state, c.Field, c.Text));
+
+    BeamParameters expected = before;
+    expected.*FieldMember[c.Field] = c.Expected;
+    for (int field = 1; field <= 5; ++field)
+        EXPECT_EQ(state->Parameters.*FieldMember[field], expected.*FieldMember[field])
+            << "field " << field;
+    EXPECT_EQ(state->Parameters.Rectification, before.Rectification);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, StoreFieldCase, testing::ValuesIn(StoreCases),
+                         [](const testing::TestParamInfo<StoreCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST(StoreField, ThreeMillimetresAreAHairAboveTheNearestDoubleToThreeTenths)
+{
+    auto state = std::make_unique<CalculationState>();
+    ASSERT_TRUE(StoreField(*state, 3, "3"));
+    EXPECT_NE(state->Parameters.AddedAl, 0.3);
+    EXPECT_GT(state->Parameters.AddedAl, 0.3);
+}
+
+TEST(StoreField, FieldNumberOutsideOneToFiveChangesNothing)
+{
+    auto state = std::make_unique<CalculationState>();
+    SetDefaults(*state);
+    for (const int field : {0, 6, -1}) {
+        EXPECT_FALSE(StoreField(*state, field, "99"));
+        for (int f = 1; f <= 5; ++f)
+            EXPECT_EQ(state->Parameters.*FieldMember[f], DefaultBeamParameters().*FieldMember[f]);
+    }
+}
+
+TEST(SetDefaults, IsTheStartingTextsOfTheFieldsThroughTheFieldRule)
+{
+    // The starting setting is defined as the texts "12", "2.5", "1.0", "0", "75" stored by the
+    // field rule with the first option selected, so both roads must give the same bits.
+    auto typed = std::make_unique<CalculationState>();
+    const char* const texts[] = {"12", "2.5", "1.0", "0", "75"};
+    for (int field = 1; field <= 5; ++field)
+        ASSERT_TRUE(StoreField(*typed, field, texts[field - 1]));
+    ASSERT_TRUE(SetRectification(*typed, 1));
+
+    auto state = std::make_unique<CalculationState>();
+    state->Parameters.TubeVoltage = 150;
+    state->Parameters.Rectification = Rectification::SinglePhaseFullWave;
+    SetDefaults(*state);
+    for (int field = 1; field <= 5; ++field)
+        EXPECT_EQ(state->Parameters.*FieldMember[field], typed->Parameters.*FieldMember[field])
+            << "field " << field;
+    EXPECT_EQ(state->Parameters.Rectification, Rectification::ConstantPotential);
+    // In the units of the calculation: 12 degrees, 0.25 cm, 0.1 cm, 0 cm, 75 kV.
+    EXPECT_DOUBLE_EQ(state->Parameters.InherentFilter, 0.25);
+    EXPECT_DOUBLE_EQ(state->Parameters.AddedAl, 0.1);
+    EXPECT_EQ(state->Parameters.AddedCu, 0.0);
+    EXPECT_EQ(state->Parameters.TubeVoltage, 75.0);
+}
+
+TEST(SetRectification, OptionNumbersOneToThreeSelectTheWaveformAndOthersChangeNothing)
+{
+    auto state = std::make_unique<CalculationState>();
+    const Rectification waveforms[] = {Rectification::ConstantPotential,
+                                       Rectification::ThreePhase12Peak,
+                                       Rectification::SinglePhaseFullWave};
+    for (int option = 1; option <= 3; ++option) {
+        ASSERT_TRUE(SetRectification(*state, option));
+        EXPECT_EQ(state->Parameters.Rectification, waveforms[option - 1]);
+    }
+    for (const int option : {0, 4, -2}) {
+        EXPECT_FALSE(SetRectification(*state, option));
+        EXPECT_EQ(state->Parameters.Rectification, Rectification::SinglePhaseFullWave);
+    }
+}
+
+} // namespace
+} // namespace kermacf
