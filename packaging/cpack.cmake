@@ -1,0 +1,16 @@
+# Debian package of the calculator: `cpack -G DEB` in a Release build tree. Included at the end of
+# the top-level CMakeLists, after every install rule.
+set(CPACK_PACKAGE_NAME kermacf)
+set(CPACK_PACKAGE_VENDOR "kermacf developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Air kerma to absorbed dose conversion factors for diagnostic X-ray beams")
+set(CPACK_PACKAGE_CONTACT "kermacf developers <maintainers@users.noreply.c-seed-0eec64ab.example>")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+# The Qt and C++ libraries are found by dpkg-shlibdeps; the fonts the windows name are not.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-motoya-l-maruberi, fonts-liberation2")
+include(CPack)

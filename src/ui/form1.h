@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// The main window: the six inputs of a calculation, the calculate command RunCalculation, the
+// three spectrum-weighted conversion factors, the button that opens the reference data window
+// and the exit button. It owns the one CalculationState of the run.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <span>
+
+#include "data/calculation_state.h"
+#include "data/status.h"
+#include "message_presenter.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kermacf {
+
+class Form4;
+
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(MessagePresenter presenter = ShowMessageBox);
+    ~Form1() override;
+
+    // The load step, run before the window is first shown: reads the coefficient table from the
+    // first of `places` that holds a readable file, sets the default parameters and the field
+    // texts, selects Option1, empties the results and disables Command3. When no place holds a
+    // readable table it presents a message naming every place and its fault and returns false.
+    [[nodiscard]] bool Load(std::span<const std::filesystem::path> places);
+
+    // Shows the window centred on the primary screen.
+    void ShowCentred();
+
+    [[nodiscard]] const CalculationState& State() const { return state_; }
+
+    // The reference data window, or nullptr while it does not exist.
+    [[nodiscard]] Form4* ReferenceWindow() const;
+
+public slots:
+    // The calculate command (Command2): hide Form4, store the five fields, CalculateSpectrum,
+    // let pending events run, CalculateSpectrumFactors into the three result labels, then
+    // enable Command3 and give it the focus. A refusal empties the results, leaves Command3
+    // disabled and presents the reason.
+    void RunCalculation();
+
+    // The reference data button (Command3): ShowReferenceData on Form4, then Command3 is
+    // disabled until the next calculation.
+    void Command3Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The close box and the exit button end the program, closing Form4 with the main window.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Form4& ReferenceWindowCreated();
+    void Refuse(const Status& status);
+    [[nodiscard]] int FieldNumber(const QObject* object) const; // 1..5, or 0
+
+    CalculationState state_;
+    MessagePresenter presenter_;
+    std::array<QLineEdit*, 5> fields_{};
+    std::array<QLabel*, 3> results_{}; // water, soft tissue, skin
+    std::array<QRadioButton*, 3> options_{};
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QPushButton* command3_ = nullptr;
+    QPointer<Form4> form4_;
+};
+
+} // namespace kermacf

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#include "look.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "fonts.h"
+
+// The pictures live in a static library, whose resources must be registered by name; the macro
+// may not stand inside a namespace.
+static void RegisterPictures()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace kermacf {
+
+void PrepareApplicationLook()
+{
+    RegisterPictures();
+    InstallFontSubstitutions();
+    // Tooltips and message boxes take the application font; the main window's own font.
+    QApplication::setFont(MakeFont(GothicFace, 9.75));
+    // Fusion honours the button face colours of the layout tables on every desktop; native
+    // desktop styles may ignore them.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+}
+
+} // namespace kermacf

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// What every window of the calculator assumes of the application: the font stand-ins, the font
+// of tooltips and message boxes, and a widget style that draws buttons in their face colour.
+#pragma once
+
+namespace kermacf {
+
+// Call once after the QApplication is made and before any window is built.
+void PrepareApplicationLook();
+
+} // namespace kermacf

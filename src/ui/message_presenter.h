@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// How the windows put a message in front of the user. The windows take the presenter as a
+// value, so that tests can collect the messages instead of meeting a blocking box.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kermacf {
+
+using MessagePresenter =
+    std::function<void(QWidget* parent, const QString& title, const QString& text)>;
+
+// A modal warning box over `parent`; the text also goes to standard error. Where no person can
+// see a window (the offscreen and minimal platforms) only standard error gets it, since a modal
+// box there would wait for ever.
+void ShowMessageBox(QWidget* parent, const QString& title, const QString& text);
+
+} // namespace kermacf

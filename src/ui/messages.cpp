@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: MIT
+#include "messages.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "data/energy_grid.h"
+#include "data/number_format.h"
+
+namespace kermacf {
+namespace {
+
+QString Number(double value)
+{
+    return QString::fromStdString(FormatShortest(value));
+}
+
+QString FileName()
+{
+    return QString::fromUtf8(CoefficientFileName);
+}
+
+// The field or table column a refusal is about, as the window names it.
+QString SubjectText(Subject subject)
+{
+    switch (subject) {
+    case Subject::TargetAngle:
+        return QStringLiteral("Ｘ線管ターゲット角度");
+    case Subject::InherentFilter:
+        return QStringLiteral("固有フィルタ (Al当量)");
+    case Subject::AddedAl:
+        return QStringLiteral("付加フィルタ (アルミ)");
+    case Subject::AddedCu:
+        return QStringLiteral("付加フィルタ (銅)");
+    case Subject::TubeVoltage:
+        return QStringLiteral("Ｘ線管電圧");
+    case Subject::Transmission:
+        return QStringLiteral("アルミニウムの透過率");
+    case Subject::MuAl:
+    case Subject::MuenAir:
+    case Subject::MuenWater:
+    case Subject::MuenSoftTissue:
+    case Subject::MuenSkin:
+    case Subject::None:
+        break;
+    }
+    return QString::fromUtf8(SubjectName(subject));
+}
+
+// "MuenAir の 12.5 keV (ビン 25)": a column of the coefficient file at one bin.
+QString ColumnAtBin(Subject subject, int bin)
+{
+    return QStringLiteral("%1 の %2 keV (ビン %3)")
+        .arg(QString::fromUtf8(SubjectName(subject)), Number(bin * BinWidth), QString::number(bin));
+}
+
+const QString VoltageRange = QStringLiteral("2.5 kV 以上 150 kV 以下の管電圧を入力して下さい。");
+const QString CheckTable = QStringLiteral("係数ファイル %1 を確認して下さい。");
+
+} // namespace
+
+QString RefusalTitle()
+{
+    return QStringLiteral("計算できません");
+}
+
+QString RefusalMessage(const Status& status)
+{
+    const QString value = Number(status.Value);
+    switch (status.Code) {
+    case Limit::None:
+        return {};
+    case Limit::ParameterNotFinite:
+        return QStringLiteral(
+                   "「%1」に入力された数が大きすぎて、計算に使えません (有限の数になりません)。\n"
+                   "通常の範囲の数値を入力して下さい。")
+            .arg(SubjectText(status.Subject));
+    case Limit::TubeVoltageAboveGrid:
+        return QStringLiteral("Ｘ線管電圧 %1 kV は、計算できる上限の 150 kV を超えています。\n")
+                   .arg(value) +
+               VoltageRange;
+    case Limit::TubeVoltageBelowFactorRange:
+        return QStringLiteral("Ｘ線管電圧 %1 kV は、計算できる下限の 2.5 kV より低い値です。\n")
+                   .arg(value) +
+               VoltageRange;
+    case Limit::TargetAngleTangentZero:
+        return QStringLiteral(
+                   "Ｘ線管ターゲット角度 %1 度では、ターゲット内の光子の経路が求められません "
+                   "(正接が 0 になります)。\n"
+                   "0 度以外の角度 (例えば 12 度) を入力して下さい。")
+            .arg(value);
+    case Limit::NoAirKerma:
+        return QStringLiteral("この条件では、フィルタを通ったＸ線に空気カーマが残りません "
+                              "(管電圧が低すぎるか、フィルタが厚すぎます)。\n"
+                              "管電圧を上げるか、フィルタを薄くして下さい。");
+    case Limit::AirKermaNotFinite:
+        return QStringLiteral(
+            "この条件では、空気カーマが有限の値になりません "
+            "(フィルタの厚さかターゲット角度が極端な値です)。\n"
+            "フィルタの厚さ (0 mm 以上) とターゲット角度を通常の範囲の値にして下さい。");
+    case Limit::LowEnergyKermaShare:
+        return QStringLiteral(
+                   "2 keV 以下の光子が空気カーマの %1 % を占めています "
+                   "(変換係数は 2.5 keV 以上で求めるため、0.1 % までしか認められません)。\n"
+                   "固有フィルタ (Al当量) を厚くして下さい。")
+            .arg(QString::fromStdString(FormatFixed(status.Value * 100.0, 2, 1)));
+    case Limit::HvlBeyondCurve:
+        return QStringLiteral(
+            "半価層がアルミニウム 3 cm (30 mm) 以上になり、計算できる範囲を超えています。\n"
+            "フィルタを薄くするか、管電圧を下げて下さい。");
+    case Limit::HvlNotPositive:
+        return QStringLiteral("半価層が正の値になりません (%1 cm Al)。\n"
+                              "フィルタの厚さ (0 mm 以上) と管電圧を確かめて下さい。")
+            .arg(value);
+    case Limit::NoEnergyBracket:
+        return QStringLiteral("このＸ線の実効減弱係数 %1 /cm より小さいアルミニウムの減弱係数が "
+                              "150 keV までになく、実効エネルギーを求められません。\n"
+                              "フィルタを薄くするか、管電圧を下げて下さい。")
+            .arg(value);
+    case Limit::EffectiveEnergyOutOfRange:
+        return QStringLiteral("実効エネルギー %1 keV が、変換係数を求められる範囲 "
+                              "(0.5 keV 以上 150 keV 未満) の外にあります。\n"
+                              "フィルタか管電圧を変えて下さい。")
+            .arg(value);
+    case Limit::NonPositiveCoefficient:
+        if (status.Subject == Subject::Transmission)
+            return QStringLiteral("アルミニウム %1 cm での透過率が正の値になりません (%2 %)。\n"
+                                  "フィルタの厚さ (0 mm 以上) と管電圧を確かめて下さい。")
+                .arg(Number(status.Bin * 0.01), value);
+        return QStringLiteral("係数ファイル %1 の %2 の値 %3 が正の数ではないため、"
+                              "対数を取れません。\n")
+                   .arg(FileName(), ColumnAtBin(status.Subject, status.Bin), value) +
+               CheckTable.arg(FileName());
+    case Limit::ZeroAirCoefficient:
+        return QStringLiteral("係数ファイル %1 の %2 の値が 0 のため、変換係数を計算できません。\n")
+                   .arg(FileName(), ColumnAtBin(Subject::MuenAir, status.Bin)) +
+               CheckTable.arg(FileName());
+    }
+    return QString::fromStdString(Describe(status));
+}
+
+QString TableFailureTitle()
+{
+    return QStringLiteral("係数ファイルを読み込めません");
+}
+
+QString TableReasonText(const std::string& reason)
+{
+    const QString text = QString::fromStdString(reason);
+    static const struct
+    {
+        const char* english;
+        const char* japanese;
+    } plain[] = {
+        {"the file does not exist", "ファイルがありません"},
+        {"the file cannot be opened for reading", "ファイルを読み取り用に開けません"},
+        {"it is a directory, not a file", "ファイルではなくフォルダです"},
+        {"the file cannot be read", "ファイルを読み取れません"},
+        {"the stream has no data", "データがありません"},
+        {"not a number", "数値ではありません"},
+        {"empty item between two separators", "区切りの間に数値がありません"},
+        {"empty item (a blank line or a comma at the end of a line)",
+         "数値がありません (空行か、行末のコンマ)"},
+        {"the number is out of the double range", "数値が倍精度の範囲を超えています"},
+    };
+    for (const auto& entry : plain)
+        if (text == QLatin1String(entry.english))
+            return QString::fromUtf8(entry.japanese);
+    static const QRegularExpression endsEarly(
+        QStringLiteral("^the file ends after (\\d+) of (\\d+) numbers$"));
+    if (const auto match = endsEarly.match(text); match.hasMatch())
+        return QStringLiteral(
+                   "ファイルが途中で終わっています (数値 %1 個のうち %2 個しかありません)")
+            .arg(match.captured(2), match.captured(1));
+    static const QRegularExpression tooLong(
+        QStringLiteral("^the item is longer than (\\d+) characters$"));
+    if (const auto match = tooLong.match(text); match.hasMatch())
+        return QStringLiteral("項目が %1 文字を超えています").arg(match.captured(1));
+    return text;
+}
+
+QString TableFailureMessage(std::span<const TableAttempt> attempts)
+{
+    QStringList lines;
+    lines << QStringLiteral("係数ファイル %1 を読み込めなかったため、プログラムを終了します。")
+                 .arg(FileName())
+          << QString() << QStringLiteral("探した場所と読み込めなかった理由:");
+    for (const TableAttempt& attempt : attempts) {
+        std::error_code ec;
+        const std::filesystem::path shown = std::filesystem::absolute(attempt.File, ec);
+        lines << QStringLiteral("・%1").arg(
+            QString::fromStdString((ec ? attempt.File : shown).string()));
+        const TableLoadError& e = attempt.Error;
+        QString why = TableReasonText(e.Reason);
+        if (!e.Found.empty())
+            why += QStringLiteral("「%1」").arg(QString::fromStdString(e.Found));
+        if (e.Line > 0)
+            why = QStringLiteral("%1 行 %2 文字目 (レコード %3 の %4 番目の数値): ")
+                      .arg(e.Line)
+                      .arg(e.Column)
+                      .arg(e.Record)
+                      .arg(e.Item) +
+                  why;
+        lines << QStringLiteral("　%1").arg(why);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace kermacf

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// The Japanese texts of the two messages the windows show: a calculation refused at a limit of
+// the data model, naming the parameter and what would be accepted, and a coefficient file that
+// could not be read, naming each place searched and why it failed there.
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <span>
+
+#include "data/status.h"
+#include "data/table_reader.h"
+
+namespace kermacf {
+
+// One place where the coefficient file was looked for, and why it could not be read there.
+struct TableAttempt
+{
+    std::filesystem::path File;
+    TableLoadError Error;
+};
+
+[[nodiscard]] QString RefusalTitle();
+[[nodiscard]] QString RefusalMessage(const Status& status);
+
+[[nodiscard]] QString TableFailureTitle();
+[[nodiscard]] QString TableFailureMessage(std::span<const TableAttempt> attempts);
+
+// The loader's reason in Japanese; a reason it does not know is passed on as it stands.
+[[nodiscard]] QString TableReasonText(const std::string& reason);
+
+} // namespace kermacf

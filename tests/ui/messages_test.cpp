@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// The Japanese message texts: every limit of the core names its parameter or column and what
+// would be accepted, and every reason the table reader gives comes out in Japanese.
+#include "messages.h"
+
+#include <QTest>
+
+using namespace kermacf;
+
+Q_DECLARE_METATYPE(kermacf::Status)
+
+class MessagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusal_data()
+    {
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<QStringList>("named");
+        auto row = [](const char* name, Status status, QStringList named) {
+            QTest::newRow(name) << status << named;
+        };
+        row("a filter that is not a finite number",
+            {Limit::ParameterNotFinite, HUGE_VAL, Subject::AddedCu, 0}, {"「付加フィルタ (銅)」"});
+        row("tube voltage above 150 kV",
+            {Limit::TubeVoltageAboveGrid, 151, Subject::TubeVoltage, 0},
+            {"Ｘ線管電圧 151 kV", "2.5 kV 以上 150 kV 以下"});
+        row("tube voltage below 2.5 kV",
+            {Limit::TubeVoltageBelowFactorRange, 2.25, Subject::TubeVoltage, 0},
+            {"Ｘ線管電圧 2.25 kV", "2.5 kV 以上 150 kV 以下"});
+        row("target angle of 0", {Limit::TargetAngleTangentZero, 0, Subject::TargetAngle, 0},
+            {"Ｘ線管ターゲット角度 0 度", "0 度以外"});
+        row("no air kerma", {Limit::NoAirKerma, 0, Subject::None, 0},
+            {"空気カーマが残りません", "管電圧を上げるか、フィルタを薄く"});
+        row("air kerma not finite", {Limit::AirKermaNotFinite, HUGE_VAL, Subject::None, 0},
+            {"空気カーマが有限の値になりません"});
+        row("air kerma below 2 keV", {Limit::LowEnergyKermaShare, 0.0123, Subject::None, 0},
+            {"1.23 %", "0.1 %", "固有フィルタ (Al当量) を厚く"});
+        row("half-value layer of 3 cm or more", {Limit::HvlBeyondCurve, 0, Subject::None, 0},
+            {"半価層", "3 cm"});
+        row("half-value layer not positive", {Limit::HvlNotPositive, -0.5, Subject::None, 0},
+            {"半価層", "-0.5 cm"});
+        row("no energy bracket", {Limit::NoEnergyBracket, 0.25, Subject::None, 0},
+            {"0.25 /cm", "実効エネルギー"});
+        row("effective energy out of range",
+            {Limit::EffectiveEnergyOutOfRange, 150, Subject::None, 0},
+            {"実効エネルギー 150 keV", "0.5 keV 以上 150 keV 未満"});
+        row("non-positive table coefficient",
+            {Limit::NonPositiveCoefficient, -1, Subject::MuenWater, 25},
+            {"Att_coeff2023.dat", "MuenWater の 12.5 keV (ビン 25)", "-1"});
+        row("non-positive transmission",
+            {Limit::NonPositiveCoefficient, 0, Subject::Transmission, 7},
+            {"アルミニウム 0.07 cm", "透過率"});
+        row("zero air coefficient", {Limit::ZeroAirCoefficient, 0, Subject::MuenAir, 40},
+            {"MuenAir の 20 keV (ビン 40)", "0"});
+    }
+
+    void refusal()
+    {
+        QFETCH(Status, status);
+        QFETCH(QStringList, named);
+        const QString text = RefusalMessage(status);
+        for (const QString& part : named)
+            QVERIFY2(text.contains(part), qPrintable(text));
+    }
+
+    void tableReason_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("japanese");
+        QTest::newRow("missing file") << "the file does not exist"
+                                      << "ファイルがありません";
+        QTest::newRow("unreadable file") << "the file cannot be opened for reading"
+                                         << "ファイルを読み取り用に開けません";
+        QTest::newRow("directory") << "it is a directory, not a file"
+                                   << "ファイルではなくフォルダです";
+        QTest::newRow("not a number") << "not a number"
+                                      << "数値ではありません";
+        QTest::newRow("empty item") << "empty item between two separators"
+                                    << "区切りの間に数値がありません";
+        QTest::newRow("file ends early")
+            << "the file ends after 812 of 2400 numbers"
+            << "ファイルが途中で終わっています (数値 2400 個のうち 812 個しかありません)";
+        QTest::newRow("overlong item") << "the item is longer than 200 characters"
+                                       << "項目が 200 文字を超えています";
+        QTest::newRow("an unknown reason passes unchanged") << "something new"
+                                                            << "something new";
+    }
+
+    void tableReason()
+    {
+        QFETCH(QString, reason);
+        QFETCH(QString, japanese);
+        QCOMPARE(TableReasonText(reason.toStdString()), japanese);
+    }
+};
+
+QTEST_GUILESS_MAIN(MessagesTest)
+#include "messages_test.moc"
