@@ -6,6 +6,7 @@
 #include "model/beam_quality.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -201,6 +202,28 @@ const RefusalCase RefusalCases[] = {
          return s;
      },
      Limit::NoEnergyBracket, Subject::MuAl, 300, 0.693147 / std::numbers::ln2, 1e-12},
+    // 40 % in a bin that aluminium does not attenuate, the rest gone after the first step:
+    // entries 1 and 2 are both 40, and the line through them never reaches 50 %.
+    {"flat_transmission_below_50_percent",
+     [] {
+         auto s = OneBinState(40, 10);
+         s->KermaSpectrum[40] = 0.4;
+         s->Table.MuAl[40] = 0;
+         s->KermaSpectrum[60] = 0.6;
+         s->Table.MuAl[60] = 1e6;
+         return s;
+     },
+     Limit::HvlNotPositive, Subject::None, 0, std::numeric_limits<double>::infinity(), 0},
+    // MuAl[1] = MuAl[2] below EffectiveMu: the bracket at bin 2 has no slope in ln MuAl.
+    {"equal_aluminium_coefficients_at_bins_1_and_2",
+     [] {
+         auto s = OneBinState(40, 100);
+         s->Table.MuAl[1] = 1;
+         s->Table.MuAl[2] = 1;
+         return s;
+     },
+     Limit::EffectiveEnergyOutOfRange, Subject::None, 0, std::numeric_limits<double>::infinity(),
+     0},
     {"no_unattenuated_kerma",
      [] {
          auto s = OneBinState(40, 10);

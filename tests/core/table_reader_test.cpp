@@ -139,15 +139,15 @@ INSTANTIATE_TEST_SUITE_P(Reader, TableLayout, testing::ValuesIn(Layouts),
 TEST(TableReader, ExponentsSignsAndLongMantissasAreReadAtFullPrecision)
 {
     TableText text;
-    text.Items[0] = {"0.5", "6.02214076E+23",       "1.602176634e-19",       "+2.5E3", "-1.5e-2",
-                     "1e0", "12345678901234567890", "3.14159265358979323846"};
+    text.Items[0] = {"0.5", "6.02214076E+23",       "1.602176634e-19",       "+2.5E3", "-.5e-2",
+                     "1.",  "12345678901234567890", "3.14159265358979323846"};
     auto table = std::make_unique<CoefficientTable>();
     ASSERT_TRUE(ParseCoefficientTable(text.Join(), *table).Ok);
     // The literals below are converted by the compiler, correctly rounded.
     EXPECT_EQ(table->MuW[1], 6.02214076E+23);
     EXPECT_EQ(table->MuAl[1], 1.602176634e-19);
     EXPECT_EQ(table->MuCu[1], 2.5E3);
-    EXPECT_EQ(table->MuenAir[1], -1.5e-2);
+    EXPECT_EQ(table->MuenAir[1], -.5e-2);
     EXPECT_EQ(table->MuenSoftTissue[1], 1.0);
     EXPECT_EQ(table->MuenSkin[1], 12345678901234567890.0);
     EXPECT_EQ(table->MuenWater[1], 3.14159265358979323846);
