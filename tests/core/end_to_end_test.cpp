@@ -232,7 +232,7 @@ const LimitCase LimitCases[] = {
      Limit::ParameterNotFinite,
      Subject::AddedCu,
      -Inf},
-    // The example: unfiltered, about half the air kerma lies below 2.5 keV.
+    // Unfiltered, about half the air kerma of a 75 kV beam lies below 2.5 keV.
     {"unfiltered_75kV_beam_keeps_its_air_kerma_below_2p5keV",
      {{"12", "0", "0", "0", "75"}, 1},
      Limit::LowEnergyKermaShare,
