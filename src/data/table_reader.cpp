@@ -18,9 +18,18 @@ constexpr int NumberCount = RecordCount * ItemsPerRecord;
 constexpr std::size_t MaxItemLength = 200;
 constexpr std::size_t MaxFoundLength = 40;
 
-bool IsBlank(int c) { return c == ' ' || c == '\t'; }
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+bool IsBlank(int c)
+{
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsLineEnd(int c)
+{
+    return c == '\r' || c == '\n';
+}
 
 // Plain decimal number: optional sign, digits with an optional full stop (at least one digit),
 // optional exponent E or e with optional sign and at least one digit.
@@ -70,8 +79,12 @@ public:
     {
         const int record = index / ItemsPerRecord + 1;
         const int item = index % ItemsPerRecord + 1;
-        auto fail = [&](std::string reason, std::string found, int line, int column) {
-            error = TableLoadError{std::move(reason), std::move(found), line, column, record, item};
+        int numbersRead = index;
+        auto fail = [&](TableFault fault, std::string reason, std::string found, int line,
+                        int column) {
+            error = TableLoadError{
+                fault,  numbersRead, std::move(reason), std::move(found), line, column,
+                record, item};
             return false;
         };
 
@@ -81,7 +94,8 @@ public:
         std::string text;
         for (int c = Peek(); c != EOF && c != ',' && !IsLineEnd(c) && !IsBlank(c); c = Peek()) {
             if (text.size() == MaxItemLength)
-                return fail("the item is longer than " + std::to_string(MaxItemLength) +
+                return fail(TableFault::ItemTooLong,
+                            "the item is longer than " + std::to_string(MaxItemLength) +
                                 " characters",
                             Shorten(text), line, column);
             text.push_back(static_cast<char>(c));
@@ -89,24 +103,29 @@ public:
         }
         if (text.empty()) {
             if (Peek() == EOF)
-                return fail("the file ends after " + std::to_string(index) + " of " +
+                return fail(TableFault::EndsEarly,
+                            "the file ends after " + std::to_string(index) + " of " +
                                 std::to_string(NumberCount) + " numbers",
                             "", line, column);
-            return fail(Peek() == ',' ? "empty item between two separators"
-                                      : "empty item (a blank line or a comma at the end of a line)",
-                        "", line, column);
+            if (Peek() == ',')
+                return fail(TableFault::EmptyItem, "empty item between two separators", "", line,
+                            column);
+            return fail(TableFault::EmptyItemAtLineEnd,
+                        "empty item (a blank line or a comma at the end of a line)", "", line,
+                        column);
         }
         if (!IsPlainDecimal(text))
-            return fail("not a number", Shorten(text), line, column);
+            return fail(TableFault::NotANumber, "not a number", Shorten(text), line, column);
         const char* first = text.data();
         if (*first == '+')
             ++first; // from_chars takes a minus sign only
         const auto [end, ec] =
             std::from_chars(first, text.data() + text.size(), value, std::chars_format::general);
         if (ec == std::errc::result_out_of_range)
-            return fail("the number is out of the double range", Shorten(text), line, column);
+            return fail(TableFault::OutOfRange, "the number is out of the double range",
+                        Shorten(text), line, column);
         if (ec != std::errc{} || end != text.data() + text.size())
-            return fail("not a number", Shorten(text), line, column);
+            return fail(TableFault::NotANumber, "not a number", Shorten(text), line, column);
 
         // The separator after the item: blanks, then a comma or a line end, or the start of the
         // next item after at least one blank. The last number needs no separator.
@@ -123,11 +142,13 @@ public:
         } else if (c == '\n') {
             Take();
         } else if (c == EOF) {
-            return fail("the file ends after " + std::to_string(index + 1) + " of " +
+            numbersRead = index + 1; // the number just read is complete
+            return fail(TableFault::EndsEarly,
+                        "the file ends after " + std::to_string(numbersRead) + " of " +
                             std::to_string(NumberCount) + " numbers",
                         "", line_, column_);
         } else if (!blanks) {
-            return fail("not a number", Shorten(text), line, column);
+            return fail(TableFault::NotANumber, "not a number", Shorten(text), line, column);
         }
         return true;
     }
@@ -167,19 +188,29 @@ private:
     int column_ = 1;
 };
 
+// A fault of the file as a whole, not at a position in it.
+TableLoadError FileError(TableFault fault, std::string reason)
+{
+    TableLoadError error;
+    error.Fault = fault;
+    error.Reason = std::move(reason);
+    return error;
+}
+
 } // namespace
 
 TableLoadResult ReadCoefficientTable(std::istream& in, CoefficientTable& table)
 {
     std::streambuf* buffer = in.rdbuf();
     if (buffer == nullptr)
-        return {false, TableLoadError{"the stream has no data", "", 0, 0, 0, 0}};
+        return {false, FileError(TableFault::CannotRead, "the stream has no data")};
 
     // Fill a scratch table, so that a fault leaves the caller's table as it was.
     CoefficientTable scratch;
     BinArray* const columns[ItemsPerRecord - 1] = {
-        &scratch.MuW,     &scratch.MuAl,           &scratch.MuCu,     &scratch.MuenAir,
-        &scratch.MuenSoftTissue, &scratch.MuenSkin, &scratch.MuenWater};
+        &scratch.MuW,      &scratch.MuAl,           &scratch.MuCu,
+        &scratch.MuenAir,  &scratch.MuenSoftTissue, &scratch.MuenSkin,
+        &scratch.MuenWater};
 
     ItemReader reader(*buffer);
     TableLoadError error;
@@ -206,16 +237,16 @@ TableLoadResult LoadCoefficientTable(CoefficientTable& table, const std::filesys
 {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec))
-        return {false, TableLoadError{"it is a directory, not a file", "", 0, 0, 0, 0}};
+        return {false, FileError(TableFault::NotAFile, "it is a directory, not a file")};
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return {false, TableLoadError{std::filesystem::exists(file, ec)
-                                          ? "the file cannot be opened for reading"
-                                          : "the file does not exist",
-                                      "", 0, 0, 0, 0}};
+        return {false,
+                std::filesystem::exists(file, ec)
+                    ? FileError(TableFault::CannotOpen, "the file cannot be opened for reading")
+                    : FileError(TableFault::FileMissing, "the file does not exist")};
     TableLoadResult result = ReadCoefficientTable(in, table);
     if (result.Ok && in.bad())
-        return {false, TableLoadError{"the file cannot be read", "", 0, 0, 0, 0}};
+        return {false, FileError(TableFault::CannotRead, "the file cannot be read")};
     return result;
 }
 

@@ -5,25 +5,43 @@
 // energy of each row. Nothing after the 2,400th number is read.
 #pragma once
 
-#include "data/coefficient_table.h"
-
 #include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+
+#include "data/coefficient_table.h"
 
 namespace kermacf {
 
 inline constexpr const char* CoefficientFileName = "Att_coeff2023.dat";
 inline constexpr int ItemsPerRecord = 8;
 
+// What kind of fault stopped the reading.
+enum class TableFault
+{
+    None,
+    FileMissing,        // no file at that path
+    NotAFile,           // the path names a directory
+    CannotOpen,         // the file exists but cannot be opened for reading
+    CannotRead,         // a read error while reading
+    EndsEarly,          // fewer than 2,400 numbers (NumbersRead tells how many)
+    EmptyItem,          // nothing between two commas
+    EmptyItemAtLineEnd, // a blank line, or a comma at the end of a line
+    NotANumber,         // the item is not a plain decimal number
+    OutOfRange,         // the number lies beyond the double range
+    ItemTooLong,        // the item runs on beyond any plausible number
+};
+
 // Why a coefficient file could not be read, and where. Line and column are 1-based and count
 // bytes; record (1..300) and item (1..8) name the number that was expected there. They are 0 when
 // the fault is not at a position (a file that cannot be opened).
 struct TableLoadError
 {
-    std::string Reason; // e.g. "not a number", "the file ends after 812 of 2400 numbers"
-    std::string Found;  // the offending text, shortened, or empty
+    TableFault Fault = TableFault::None;
+    int NumbersRead = 0; // complete numbers before the fault
+    std::string Reason;  // in English, e.g. "the file ends after 812 of 2400 numbers"
+    std::string Found;   // the offending text, shortened, or empty
     int Line = 0;
     int Column = 0;
     int Record = 0;
@@ -40,14 +58,13 @@ struct TableLoadResult
 [[nodiscard]] TableLoadResult ReadCoefficientTable(std::istream& in, CoefficientTable& table);
 
 // Reads a table from text already in memory.
-[[nodiscard]] TableLoadResult ParseCoefficientTable(std::string_view text,
-                                                    CoefficientTable& table);
+[[nodiscard]] TableLoadResult ParseCoefficientTable(std::string_view text, CoefficientTable& table);
 
 // Opens and reads the coefficient file at the given path (by default its bare name, relative to
 // the working directory). On failure the table is left unchanged.
-[[nodiscard]] TableLoadResult LoadCoefficientTable(CoefficientTable& table,
-                                                   const std::filesystem::path& file =
-                                                       CoefficientFileName);
+[[nodiscard]] TableLoadResult
+LoadCoefficientTable(CoefficientTable& table,
+                     const std::filesystem::path& file = CoefficientFileName);
 
 // One line naming the file, the position and the reason, in English.
 [[nodiscard]] std::string Describe(const TableLoadError& error, const std::filesystem::path& file);
