@@ -147,9 +147,10 @@ TEST_P(CharacteristicLines, AddTheirShareOfTheContinuumToTheFourBins)
     lineShare[138] = 0.0424;
     for (int i = 2; i <= 2 * V; ++i) {
         const double excess = state->TubeSpectrum[i] - continuum[i];
-        // The excess is a difference of two nearly equal numbers: its rounding is that of the
-        // bin, a few 1e-16 of the continuum.
-        EXPECT_NEAR(excess, lineShare[i] * P, 1e-14 * continuum[i]) << "bin " << i;
+        // The excess carries the rounding of the bin itself: 1e-12 of the continuum leaves room
+        // for a core that sums the electron walk in another order, and is still far below the
+        // smallest line share tested (about 1e-5 of a line bin just above 70 kV).
+        EXPECT_NEAR(excess, lineShare[i] * P, 1e-12 * continuum[i]) << "bin " << i;
     }
     if (k < 0) {
         EXPECT_LT(state->TubeSpectrum[119], continuum[119]);
