@@ -6,8 +6,9 @@
 //   and gives the same outcome when every line end is made a comma and every comma a line end;
 // - 2,400 numbers drawn from the input and written in a layout drawn from the input (number
 //   forms, commas, LF, CR LF, CR, blanks, arbitrary energy items, arbitrary text after the last
-//   number): the table must hold exactly those numbers and equal the table of the plain layout,
-//   and the file cut before its last number must be refused with a position.
+//   number): the table must hold exactly those numbers and equal the table of the plain layout;
+//   the same file with two separators in a row before one item, or cut before its last number,
+//   must be refused, the first at that item.
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -348,9 +349,13 @@ void CheckLayout(const std::uint8_t* data, std::size_t size)
     if ((choices.Byte() & 3) == 0)
         drawn += " \t";
     std::size_t lastItemStart = 0;
+    std::vector<std::size_t> separatorStart(NumberCount, 0); // before item `index`
+    std::vector<std::size_t> separatorEnd(NumberCount, 0);
     for (int index = 0; index < NumberCount; ++index) {
+        separatorStart[index] = drawn.size();
         if (index > 0)
             drawn += DrawSeparator(choices);
+        separatorEnd[index] = drawn.size();
         if ((choices.Byte() & 7) == 0)
             drawn += ' ';
         lastItemStart = drawn.size();
@@ -384,6 +389,24 @@ void CheckLayout(const std::uint8_t* data, std::size_t size)
         Fail("a drawn layout of 2,400 numbers is refused", drawn, drawnResult);
     if (!SameTable(fromDrawn, fromPlain))
         Fail("a drawn layout gives another table than the plain one", drawn, drawnResult);
+
+    // Two separators in a row before one item: an empty item, refused where it stands. The
+    // pair must not form one CR LF.
+    static constexpr std::string_view Hard[] = {",", "\n", "\r\n", "\r"};
+    const int emptyAt = 1 + static_cast<int>(choices.Word() % (NumberCount - 1));
+    const std::string_view first = Hard[choices.Byte() % 4];
+    std::string_view second = Hard[choices.Byte() % 4];
+    if (first.back() == '\r' && second.front() == '\n')
+        second = ",";
+    const std::string doubled = drawn.substr(0, separatorStart[emptyAt]) + std::string(first) +
+                                std::string(second) + drawn.substr(separatorEnd[emptyAt]);
+    CoefficientTable fromDoubled;
+    const TableLoadResult doubledResult = ParseChecked(doubled, fromDoubled);
+    if (doubledResult.Ok)
+        Fail("an empty item between two separators is accepted", doubled, doubledResult);
+    if (doubledResult.Error.Record != emptyAt / ItemsPerRecord + 1 ||
+        doubledResult.Error.Item != emptyAt % ItemsPerRecord + 1)
+        Fail("an empty item is refused at another record or item", doubled, doubledResult);
 
     // Cut anywhere before the last number: too few numbers, refused with a position.
     const std::size_t cut = choices.Word() % (lastItemStart + 1);
