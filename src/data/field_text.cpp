@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "data/field_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -130,19 +131,18 @@ double OctalToDouble(const std::string& digits)
     return HexToDouble(hex);
 }
 
-// Rough decimal exponent of a digit string with an exponent, to tell an overflow from an
-// underflow when the conversion reports the value out of range.
+// Whether a number that the conversion reports out of range is too large (rather than too small):
+// the decimal exponent of its first significant digit, counted from the point, plus the written
+// exponent, is then positive.
 bool IsOverflow(const std::string& mantissa, long long exponent)
 {
-    const std::size_t point = mantissa.find('.');
-    const std::string_view whole =
-        std::string_view(mantissa).substr(0, point == std::string::npos ? mantissa.size() : point);
-    const std::size_t firstNonZero = whole.find_first_not_of('0');
-    // A non-zero whole part makes the magnitude at least 10^(exponent); otherwise it is below
-    // 10^(exponent).
-    if (firstNonZero != std::string_view::npos)
-        return exponent + static_cast<long long>(whole.size() - firstNonZero) > 0;
-    return false;
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string::npos)
+        return false; // all zeros: never out of range, but certainly not an overflow
+    const long long position = first < point ? static_cast<long long>(point - first)
+                                             : -static_cast<long long>(first - point - 1);
+    return exponent + position > 0;
 }
 
 double DecimalToDouble(const std::string& mantissa, const std::string& exponentDigits,

@@ -77,8 +77,8 @@ public:
     // is the 0-based number of the item in the file.
     bool Next(int index, double& value, TableLoadError& error)
     {
-        const int record = index / ItemsPerRecord + 1;
-        const int item = index % ItemsPerRecord + 1;
+        int record = index / ItemsPerRecord + 1;
+        int item = index % ItemsPerRecord + 1;
         int numbersRead = index;
         auto fail = [&](TableFault fault, std::string reason, std::string found, int line,
                         int column) {
@@ -142,7 +142,10 @@ public:
         } else if (c == '\n') {
             Take();
         } else if (c == EOF) {
-            numbersRead = index + 1; // the number just read is complete
+            // The number just read is complete; the one missing is the next.
+            numbersRead = index + 1;
+            record = numbersRead / ItemsPerRecord + 1;
+            item = numbersRead % ItemsPerRecord + 1;
             return fail(TableFault::EndsEarly,
                         "the file ends after " + std::to_string(numbersRead) + " of " +
                             std::to_string(NumberCount) + " numbers",
@@ -178,9 +181,25 @@ private:
         return any;
     }
 
+    // The offending text, cut short and with control characters written as \xNN, so that a
+    // damaged file cannot put raw control codes into a terminal or a message box.
     static std::string Shorten(const std::string& text)
     {
-        return text.size() <= MaxFoundLength ? text : text.substr(0, MaxFoundLength) + "...";
+        std::string shown;
+        for (std::size_t i = 0; i < text.size() && i < MaxFoundLength; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte < 0x20 || byte == 0x7F) {
+                constexpr char Hex[] = "0123456789ABCDEF";
+                shown += "\\x";
+                shown.push_back(Hex[byte >> 4]);
+                shown.push_back(Hex[byte & 0xF]);
+            } else {
+                shown.push_back(text[i]);
+            }
+        }
+        if (text.size() > MaxFoundLength)
+            shown += "...";
+        return shown;
     }
 
     std::streambuf& buffer_;

@@ -2,7 +2,6 @@
 #include "messages.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include "data/energy_grid.h"
@@ -145,39 +144,36 @@ QString TableFailureTitle()
     return QStringLiteral("係数ファイルを読み込めません");
 }
 
-QString TableReasonText(const std::string& reason)
+QString TableReasonText(const TableLoadError& error)
 {
-    const QString text = QString::fromStdString(reason);
-    static const struct
-    {
-        const char* english;
-        const char* japanese;
-    } plain[] = {
-        {"the file does not exist", "ファイルがありません"},
-        {"the file cannot be opened for reading", "ファイルを読み取り用に開けません"},
-        {"it is a directory, not a file", "ファイルではなくフォルダです"},
-        {"the file cannot be read", "ファイルを読み取れません"},
-        {"the stream has no data", "データがありません"},
-        {"not a number", "数値ではありません"},
-        {"empty item between two separators", "区切りの間に数値がありません"},
-        {"empty item (a blank line or a comma at the end of a line)",
-         "数値がありません (空行か、行末のコンマ)"},
-        {"the number is out of the double range", "数値が倍精度の範囲を超えています"},
-    };
-    for (const auto& entry : plain)
-        if (text == QLatin1String(entry.english))
-            return QString::fromUtf8(entry.japanese);
-    static const QRegularExpression endsEarly(
-        QStringLiteral("^the file ends after (\\d+) of (\\d+) numbers$"));
-    if (const auto match = endsEarly.match(text); match.hasMatch())
+    switch (error.Fault) {
+    case TableFault::None:
+        break;
+    case TableFault::FileMissing:
+        return QStringLiteral("ファイルがありません");
+    case TableFault::NotAFile:
+        return QStringLiteral("ファイルではなくフォルダです");
+    case TableFault::CannotOpen:
+        return QStringLiteral("ファイルを読み取り用に開けません");
+    case TableFault::CannotRead:
+        return QStringLiteral("ファイルを読み取れません");
+    case TableFault::EndsEarly:
         return QStringLiteral(
                    "ファイルが途中で終わっています (数値 %1 個のうち %2 個しかありません)")
-            .arg(match.captured(2), match.captured(1));
-    static const QRegularExpression tooLong(
-        QStringLiteral("^the item is longer than (\\d+) characters$"));
-    if (const auto match = tooLong.match(text); match.hasMatch())
-        return QStringLiteral("項目が %1 文字を超えています").arg(match.captured(1));
-    return text;
+            .arg(ItemsPerRecord * BinCount)
+            .arg(error.NumbersRead);
+    case TableFault::EmptyItem:
+        return QStringLiteral("区切りの間に数値がありません");
+    case TableFault::EmptyItemAtLineEnd:
+        return QStringLiteral("数値がありません (空行か、行末のコンマ)");
+    case TableFault::NotANumber:
+        return QStringLiteral("数値ではありません");
+    case TableFault::OutOfRange:
+        return QStringLiteral("数値が倍精度の範囲を超えています");
+    case TableFault::ItemTooLong:
+        return QStringLiteral("項目が長すぎます (数値ではありません)");
+    }
+    return QString::fromStdString(error.Reason);
 }
 
 QString TableFailureMessage(std::span<const TableAttempt> attempts)
@@ -192,7 +188,7 @@ QString TableFailureMessage(std::span<const TableAttempt> attempts)
         lines << QStringLiteral("・%1").arg(
             QString::fromStdString((ec ? attempt.File : shown).string()));
         const TableLoadError& e = attempt.Error;
-        QString why = TableReasonText(e.Reason);
+        QString why = TableReasonText(e);
         if (!e.Found.empty())
             why += QStringLiteral("「%1」").arg(QString::fromStdString(e.Found));
         if (e.Line > 0)

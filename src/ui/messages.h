@@ -26,7 +26,7 @@ struct TableAttempt
 [[nodiscard]] QString TableFailureTitle();
 [[nodiscard]] QString TableFailureMessage(std::span<const TableAttempt> attempts);
 
-// The loader's reason in Japanese; a reason it does not know is passed on as it stands.
-[[nodiscard]] QString TableReasonText(const std::string& reason);
+// The loader's fault in Japanese.
+[[nodiscard]] QString TableReasonText(const TableLoadError& error);
 
 } // namespace kermacf

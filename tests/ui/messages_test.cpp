@@ -67,32 +67,44 @@ private slots:
 
     void tableReason_data()
     {
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("numbersRead");
         QTest::addColumn<QString>("japanese");
-        QTest::newRow("missing file") << "the file does not exist"
-                                      << "ファイルがありません";
-        QTest::newRow("unreadable file") << "the file cannot be opened for reading"
-                                         << "ファイルを読み取り用に開けません";
-        QTest::newRow("directory") << "it is a directory, not a file"
-                                   << "ファイルではなくフォルダです";
-        QTest::newRow("not a number") << "not a number"
-                                      << "数値ではありません";
-        QTest::newRow("empty item") << "empty item between two separators"
-                                    << "区切りの間に数値がありません";
-        QTest::newRow("file ends early")
-            << "the file ends after 812 of 2400 numbers"
-            << "ファイルが途中で終わっています (数値 2400 個のうち 812 個しかありません)";
-        QTest::newRow("overlong item") << "the item is longer than 200 characters"
-                                       << "項目が 200 文字を超えています";
-        QTest::newRow("an unknown reason passes unchanged") << "something new"
-                                                            << "something new";
+        const auto row = [](const char* name, TableFault fault, int read, const char* japanese) {
+            QTest::newRow(name) << static_cast<int>(fault) << read << QString::fromUtf8(japanese);
+        };
+        row("missing file", TableFault::FileMissing, 0, "ファイルがありません");
+        row("unreadable file", TableFault::CannotOpen, 0, "ファイルを読み取り用に開けません");
+        row("directory", TableFault::NotAFile, 0, "ファイルではなくフォルダです");
+        row("not a number", TableFault::NotANumber, 17, "数値ではありません");
+        row("empty item", TableFault::EmptyItem, 1, "区切りの間に数値がありません");
+        row("file ends early", TableFault::EndsEarly, 812,
+            "ファイルが途中で終わっています (数値 2400 個のうち 812 個しかありません)");
     }
 
     void tableReason()
     {
-        QFETCH(QString, reason);
+        QFETCH(int, fault);
+        QFETCH(int, numbersRead);
         QFETCH(QString, japanese);
-        QCOMPARE(TableReasonText(reason.toStdString()), japanese);
+        TableLoadError error;
+        error.Fault = static_cast<TableFault>(fault);
+        error.NumbersRead = numbersRead;
+        error.Reason = "English text that must not be shown";
+        QCOMPARE(TableReasonText(error), japanese);
+    }
+
+    // Every fault of the reader has a Japanese wording of its own.
+    void everyTableFaultIsWorded()
+    {
+        for (int f = static_cast<int>(TableFault::FileMissing);
+             f <= static_cast<int>(TableFault::ItemTooLong); ++f) {
+            TableLoadError error;
+            error.Fault = static_cast<TableFault>(f);
+            error.Reason = "untranslated";
+            QVERIFY2(TableReasonText(error) != QLatin1String("untranslated"),
+                     qPrintable(QString::number(f)));
+        }
     }
 };
 
