@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+// Acceptance tests of docs/validation.md: the generator's comparisons stay inside the bands the
+// document states, and the committed document is what the generator makes now. The parts that
+// read the NIST tables skip when ../shared/data/nist-xray-mass-coef/ is absent.
+#include "validation.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "beam_checks.h"
+#include "coefficient_check.h"
+
+namespace kermacf::validation {
+namespace {
+
+bool HaveNist()
+{
+    return std::filesystem::is_directory(KERMACF_NIST_DIR);
+}
+
+#define SKIP_WITHOUT_NIST()                                                                        \
+    if (!HaveNist())                                                                               \
+    GTEST_SKIP() << "the NIST tables are not at " KERMACF_NIST_DIR                                 \
+                    " (../shared/data/nist-xray-mass-coef/ beside the project): skipped"
+
+const CalculationState& Prototype()
+{
+    static const CalculationState prototype = LoadPrototype(KERMACF_COMMITTED_TABLE);
+    return prototype;
+}
+
+const std::vector<RqrComparison>& Rqr()
+{
+    static const std::vector<RqrComparison> rows = CompareRqrQualities(Prototype());
+    return rows;
+}
+
+// With the beryllium and air transmission when the NIST tables are there.
+const std::vector<PtbComparison>& Ptb()
+{
+    static const std::vector<PtbComparison> rows = ComparePtbHvls(
+        Prototype(),
+        HaveNist() ? std::optional(BerylliumAirTransmission(KERMACF_NIST_DIR)) : std::nullopt);
+    return rows;
+}
+
+double PercentOf(double obtained, double reference)
+{
+    return 100.0 * (obtained / reference - 1.0);
+}
+
+std::string ReadFile(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first line where two texts differ, for a message that says what moved.
+std::string FirstDifference(const std::string& committed, const std::string& generated)
+{
+    std::istringstream a(committed);
+    std::istringstream b(generated);
+    std::string lineA;
+    std::string lineB;
+    for (int line = 1;; ++line) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (!moreA && !moreB)
+            return "the texts differ only in their line ends";
+        if (!moreA || !moreB || lineA != lineB)
+            return "line " + std::to_string(line) + ":\n  committed: " + (moreA ? lineA : "(end)") +
+                   "\n  generated: " + (moreB ? lineB : "(end)");
+    }
+}
+
+// Section 1.1: NIST's standard energies from 1 to 150 keV on the 0.5 keV grid are 1, 1.5, 2,
+// 3, 4, 5, 6, 8, 10, 15, 20, 30, 40, 50, 60, 80, 100 and 150 keV.
+TEST(CoefficientTableAgainstNist, HoldsNistsValueToSevenDigitsAtEveryNistEnergyOnTheGrid)
+{
+    SKIP_WITHOUT_NIST();
+    const std::vector<ColumnAtNistEnergies> columns =
+        CompareAtNistEnergies(Prototype().Table, KERMACF_NIST_DIR);
+    ASSERT_EQ(columns.size(), 7u);
+    for (const ColumnAtNistEnergies& c : columns) {
+        EXPECT_EQ(c.Points.size(), 18u) << c.Column;
+        for (const NistPoint& p : c.Points)
+            EXPECT_TRUE(HoldsNistValue(p))
+                << c.Column << " at " << p.EnergyKeV << " keV: table " << SevenDigits(p.Table)
+                << ", NIST " << SevenDigits(p.Nist);
+    }
+}
+
+// Section 2: the batch tool's search stops within 0.0005 mm of the target HVL.
+TEST(RqrQualities, FittedHvlWithinHalfAMicrometreOfTheStandardAtBothAngles)
+{
+    ASSERT_EQ(Rqr().size(), RqrQualities.size());
+    for (const RqrComparison& r : Rqr()) {
+        for (const BeamResult* beam : {&r.At12Deg, &r.At30Deg}) {
+            ASSERT_TRUE(beam->Ok()) << r.Quality.Name << ": " << beam->Error;
+            EXPECT_LE(std::abs(beam->HvlMm - r.Quality.HvlMm), 0.0005)
+                << r.Quality.Name << ": HVL " << beam->HvlMm << " mm with "
+                << beam->InherentFilterMm << " mm Al";
+        }
+    }
+}
+
+// Section 3, with PTB's beryllium and air applied to the program's spectrum. 5 %: the agreement
+// of published spectrum models with measured HVLs, which the model reaches up to 80 kV. 11 %:
+// the largest shortfall observed (10.6 % at 120 kV) rounded up to the next per cent, so that the
+// model's known softness at high voltage cannot grow unnoticed. Below at every voltage: the
+// document says the model falls short throughout.
+TEST(PtbMeasuredHvls, WithBerylliumAndAirBelowMeasuredWithinFivePercentUpTo80KvAndElevenBeyond)
+{
+    SKIP_WITHOUT_NIST();
+    for (const PtbComparison& r : Ptb()) {
+        ASSERT_TRUE(r.WithBerylliumAirHvlMm)
+            << r.Reference.TubeVoltageKv << " kV: " << r.WithBerylliumAirError;
+        const double percent = PercentOf(*r.WithBerylliumAirHvlMm, r.Reference.HvlMm);
+        const double band = r.Reference.TubeVoltageKv <= 80 ? 5.0 : 11.0;
+        EXPECT_LT(percent, 0.0) << r.Reference.TubeVoltageKv << " kV";
+        EXPECT_GE(percent, -band) << r.Reference.TubeVoltageKv << " kV";
+    }
+}
+
+// Section 3: beryllium and air only remove soft photons, so leaving them out must soften the
+// beam; and the beam with 2.5 mm Al alone stays within 13 % of the measured HVL (largest
+// shortfall observed 12.7 % at 120 kV, rounded up to the next per cent).
+TEST(PtbMeasuredHvls, AluminiumAloneBelowMeasuredWithinThirteenPercent)
+{
+    ASSERT_EQ(Ptb().size(), PtbMeasuredHvls.size());
+    for (const PtbComparison& r : Ptb()) {
+        ASSERT_TRUE(r.LeftOut.Ok()) << r.Reference.TubeVoltageKv << " kV: " << r.LeftOut.Error;
+        const double percent = PercentOf(r.LeftOut.HvlMm, r.Reference.HvlMm);
+        EXPECT_LT(percent, 0.0) << r.Reference.TubeVoltageKv << " kV";
+        EXPECT_GE(percent, -13.0) << r.Reference.TubeVoltageKv << " kV";
+        if (r.WithBerylliumAirHvlMm) {
+            EXPECT_GT(*r.WithBerylliumAirHvlMm, r.LeftOut.HvlMm)
+                << r.Reference.TubeVoltageKv << " kV";
+        }
+    }
+}
+
+// Section 4: every kept beam within 1.2 % of TG-61, the largest difference observed (+1.13 %)
+// rounded up to the next tenth; each HVL must keep at least one beam, or its row compares
+// nothing.
+TEST(Tg61WaterToAirRatios, EveryKeptBeamWithinOnePointTwoPercent)
+{
+    const std::vector<Tg61Comparison> rows = CompareTg61Ratios(Prototype());
+    ASSERT_EQ(rows.size(), Tg61WaterToAir.size());
+    for (const Tg61Comparison& r : rows) {
+        EXPECT_FALSE(r.Beams.empty()) << "HVL " << r.Reference.HvlMm << " mm";
+        for (const Tg61Beam& b : r.Beams) {
+            EXPECT_LE(std::abs(b.Beam.HvlMm - r.Reference.HvlMm), 0.0005);
+            EXPECT_LE(std::abs(PercentOf(b.Beam.SpectrumFactors.Water, r.Reference.Ratio)), 1.2)
+                << "HVL " << r.Reference.HvlMm << " mm at " << b.TubeVoltageKv << " kV, "
+                << b.Beam.InherentFilterMm << " mm Al: water factor "
+                << b.Beam.SpectrumFactors.Water;
+        }
+    }
+}
+
+// The committed document and summary are what the generator makes now: regenerate them with
+// `cmake --build build/default --target validation-doc` whenever the numbers change.
+TEST(ValidationDocument, CommittedDocumentAndSummaryAreWhatTheGeneratorMakesNow)
+{
+    SKIP_WITHOUT_NIST();
+    const ValidationResults results = ComputeValidation(KERMACF_COMMITTED_TABLE, KERMACF_NIST_DIR);
+    const std::string hint = "\nregenerate with: cmake --build build/default --target "
+                             "validation-doc, and commit docs/validation.md and "
+                             "docs/validation-summary.md";
+    const std::string document = ValidationDocument(results);
+    const std::string committedDocument = ReadFile(KERMACF_COMMITTED_DOCUMENT);
+    EXPECT_TRUE(document == committedDocument)
+        << "docs/validation.md is out of date, " << FirstDifference(committedDocument, document)
+        << hint;
+    const std::string summary = ValidationSummary(results) + "\n";
+    const std::string committedSummary = ReadFile(KERMACF_COMMITTED_SUMMARY);
+    EXPECT_TRUE(summary == committedSummary) << "docs/validation-summary.md is out of date, "
+                                             << FirstDifference(committedSummary, summary) << hint;
+}
+
+} // namespace
+} // namespace kermacf::validation

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+#include "beam_checks.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "batch/columns.h"
+#include "batch/row_runner.h"
+#include "column_curve.h"
+#include "data/status.h"
+#include "model/beam_quality.h"
+#include "model/spectrum.h"
+#include "nist_table.h"
+
+namespace kermacf::validation {
+namespace {
+
+constexpr double MillimetresToCentimetres = 0.1; // as the calculator's fields store the filters
+
+struct BeamRequest
+{
+    double TargetAngleDeg;
+    double TubeVoltageKv;
+    double InherentFilterMm;          // used when no HVL is to be matched
+    std::optional<double> MatchHvlMm; // fit the inherent filtration to this HVL
+};
+
+BeamResult FromOutcome(const batch::RowOutcome& outcome)
+{
+    BeamResult result;
+    result.Error = outcome.Error;
+    if (outcome.FittedInherentFilterMm)
+        result.InherentFilterMm = *outcome.FittedInherentFilterMm;
+    result.HvlMm = outcome.HvlMm;
+    result.EffectiveEnergyKeV = outcome.EffectiveEnergyKeV;
+    result.SpectrumFactors = outcome.SpectrumFactors;
+    result.ReferenceFactors = outcome.ReferenceFactors;
+    return result;
+}
+
+// The rows as kermacf-batch computes them, one after the other.
+std::vector<BeamResult> ComputeBeams(const CalculationState& prototype,
+                                     const std::vector<BeamRequest>& requests)
+{
+    std::vector<BeamResult> results;
+    for (const BeamRequest& r : requests) {
+        batch::RowSettings settings;
+        settings.Parameters.TargetAngle = r.TargetAngleDeg;
+        settings.Parameters.InherentFilter = r.InherentFilterMm * MillimetresToCentimetres;
+        settings.Parameters.TubeVoltage = r.TubeVoltageKv;
+        settings.Parameters.Rectification = Rectification::ConstantPotential;
+        settings.MeasuredHvlMm = r.MatchHvlMm;
+        BeamResult result = FromOutcome(batch::ComputeRow(prototype, settings, false));
+        if (!r.MatchHvlMm)
+            result.InherentFilterMm = r.InherentFilterMm;
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
+// HVL (mm Al) of a beam whose air-kerma spectrum passes an extra filter the program has no
+// field for: the program's normalised air kerma per bin times the filter's transmission, then
+// the program's own transmission curve and half-value rule.
+Status HvlBehindExtraFilter(const CalculationState& prototype, const BeamParameters& parameters,
+                            const BinArray& transmission, double& hvlMm)
+{
+    CalculationState state = prototype;
+    state.Parameters = parameters;
+    if (Status status = CalculateSpectrum(state); !status.Ok())
+        return status;
+    const double lastBin = 2 * parameters.TubeVoltage;
+    double total = 0.0;
+    for (int i = 2; i <= lastBin; ++i) {
+        state.KermaSpectrum[i] = state.KermaWeights[i] * transmission[i];
+        total = total + state.KermaSpectrum[i];
+    }
+    state.UnattenuatedKerma = total;
+    if (Status status = CalculateBeamQuality(state); !status.Ok())
+        return status;
+    hvlMm = state.Hvl / MillimetresToCentimetres;
+    return Completed();
+}
+
+} // namespace
+
+std::vector<RqrComparison> CompareRqrQualities(const CalculationState& prototype)
+{
+    std::vector<BeamRequest> requests;
+    for (const RqrQuality& q : RqrQualities) {
+        requests.push_back({RqrTargetAngleDeg, q.TubeVoltageKv, 0.0, q.HvlMm});
+        requests.push_back({EneaTargetAngleDeg, q.TubeVoltageKv, 0.0, q.HvlMm});
+    }
+    const std::vector<BeamResult> beams = ComputeBeams(prototype, requests);
+    std::vector<RqrComparison> comparisons;
+    for (std::size_t k = 0; k < RqrQualities.size(); ++k)
+        comparisons.push_back({RqrQualities[k], beams[2 * k], beams[2 * k + 1]});
+    return comparisons;
+}
+
+BinArray BerylliumAirTransmission(const std::filesystem::path& nistDir)
+{
+    using tablegen::Coefficient;
+    const tablegen::LogLogCurve beryllium(tablegen::PointsOf(
+        tablegen::ReadNistTable(nistDir / "elements/z04.csv"), Coefficient::MassAttenuation));
+    const tablegen::LogLogCurve air(tablegen::PointsOf(
+        tablegen::ReadNistTable(nistDir / "compounds/air.csv"), Coefficient::MassAttenuation));
+    const double berylliumGPerCm2 = BerylliumDensityGPerCm3 * PtbBerylliumMm * 0.1;
+    const double airGPerCm2 = AirDensityGPerCm3 * PtbAirMm * 0.1;
+    BinArray transmission{};
+    // From bin 2 (1 keV), where the NIST tables start; bin 1 never carries a filtered beam.
+    for (int i = 2; i <= BinCount; ++i) {
+        const double E = BinWidth * i;
+        transmission[i] = std::exp(-beryllium.At(E) * berylliumGPerCm2 - air.At(E) * airGPerCm2);
+    }
+    return transmission;
+}
+
+std::vector<PtbComparison> ComparePtbHvls(const CalculationState& prototype,
+                                          const std::optional<BinArray>& berylliumAir)
+{
+    std::vector<BeamRequest> requests;
+    for (const MeasuredHvl& m : PtbMeasuredHvls)
+        requests.push_back({PtbTargetAngleDeg, m.TubeVoltageKv, PtbAluminiumMm, std::nullopt});
+    const std::vector<BeamResult> beams = ComputeBeams(prototype, requests);
+
+    std::vector<PtbComparison> comparisons;
+    for (std::size_t k = 0; k < PtbMeasuredHvls.size(); ++k) {
+        PtbComparison c{PtbMeasuredHvls[k], beams[k], std::nullopt, {}};
+        if (berylliumAir) {
+            BeamParameters p;
+            p.TargetAngle = PtbTargetAngleDeg;
+            p.InherentFilter = PtbAluminiumMm * MillimetresToCentimetres;
+            p.TubeVoltage = PtbMeasuredHvls[k].TubeVoltageKv;
+            p.Rectification = Rectification::ConstantPotential;
+            double hvlMm = 0.0;
+            const Status status = HvlBehindExtraFilter(prototype, p, *berylliumAir, hvlMm);
+            if (status.Ok())
+                c.WithBerylliumAirHvlMm = hvlMm;
+            else
+                c.WithBerylliumAirError = Describe(status);
+        }
+        comparisons.push_back(std::move(c));
+    }
+    return comparisons;
+}
+
+std::vector<Tg61Comparison> CompareTg61Ratios(const CalculationState& prototype)
+{
+    std::vector<BeamRequest> requests;
+    std::vector<double> voltages;
+    for (double kv = Tg61LowestKv; kv <= Tg61HighestKv; kv += Tg61StepKv)
+        voltages.push_back(kv);
+    for (const WaterToAirRatio& r : Tg61WaterToAir)
+        for (const double kv : voltages)
+            requests.push_back({RqrTargetAngleDeg, kv, 0.0, r.HvlMm});
+    const std::vector<BeamResult> beams = ComputeBeams(prototype, requests);
+
+    std::vector<Tg61Comparison> comparisons;
+    std::size_t next = 0;
+    for (const WaterToAirRatio& r : Tg61WaterToAir) {
+        Tg61Comparison c{r, {}};
+        for (const double kv : voltages) {
+            const BeamResult& beam = beams[next++];
+            // A voltage that cannot reach the HVL within the batch tool's search range is no
+            // beam of this quality; neither is one outside the kept filtrations.
+            if (beam.Ok() && beam.InherentFilterMm >= Tg61LeastFilterMm &&
+                beam.InherentFilterMm <= Tg61MostFilterMm)
+                c.Beams.push_back({kv, beam});
+        }
+        comparisons.push_back(std::move(c));
+    }
+    return comparisons;
+}
+
+} // namespace kermacf::validation
