@@ -108,7 +108,7 @@ const TextCase TextCases[] = {
      [] { return std::string("\xEF\xBC\x91\xEF\xBD\x85\xEF\xBC\x8B\xEF\xBC\x93"); }, 1000},
     {"full_width_digits_mixed_with_ascii", [] { return std::string("1\xEF\xBC\x92.5"); }, 12.5},
     // Beyond the double range: an infinity of the right sign, or +0 below it.
-    {"fraction_beyond_the_double_range", [] { return std::string("0.0001e310"); }, Inf},
+    {"fraction_beyond_the_double_range", [] { return std::string("0.0001e313"); }, Inf},
     {"negative_fraction_beyond_the_double_range", [] { return std::string("-.5e309"); }, -Inf},
     {"negative_below_the_double_range_gives_plus_0", [] { return std::string("-1e-999"); }, 0},
     {"negative_zero_gives_plus_0", [] { return std::string("-0.0"); }, 0},

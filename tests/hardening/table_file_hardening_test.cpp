@@ -114,9 +114,10 @@ const RefusedCase RefusedCases[] = {
      [](const ValidFile& f) { return f.Text(2399, "2.5e-"); }, 300, 8},
     {"file_cut_after_the_sign_of_a_number",
      [](const ValidFile& f) { return f.Text(149 * 8 + 2, "-"); }, 150, 3},
+    // The cut number itself reads as a number; the refusal names the first one missing.
     {"file_cut_inside_a_mantissa",
      [](const ValidFile& f) { return f.Text(149 * 8 + 2, f.Items[149 * 8 + 2].substr(0, 3)); }, 150,
-     3},
+     4},
     {"nan_in_mixed_case", [](const ValidFile& f) { return WithItem(f, "NaN"); }, 10, 3},
     {"negative_nan", [](const ValidFile& f) { return WithItem(f, "-nan"); }, 10, 3},
     {"signed_infinity", [](const ValidFile& f) { return WithItem(f, "+inf"); }, 10, 3},
