@@ -1,0 +1,329 @@
+// SPDX-License-Identifier: MIT
+#include "batch/columns.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <system_error>
+
+namespace kermacf::batch {
+namespace {
+
+// Filters are entered in mm and held in cm: a multiplication by the double nearest 0.1, not a
+// division by 10, exactly as the calculator's fields store them, so that a row gives bit for bit
+// the results the windows give for the same texts.
+constexpr double MillimetresToCentimetres = 0.1;
+
+constexpr double MaxTargetAngle = 90.0; // degrees
+
+// A user's text quoted in a message, shortened when long.
+std::string Quoted(std::string_view text)
+{
+    constexpr std::size_t MaxShown = 40;
+    std::string quoted(1, '\'');
+    quoted.append(text.substr(0, MaxShown));
+    if (text.size() > MaxShown)
+        quoted.append("...");
+    quoted.push_back('\'');
+    return quoted;
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The shape of a plain decimal number, checked before the conversion: from_chars alone would
+// also take "inf", "nan" and hexadecimal forms.
+bool HasPlainDecimalShape(std::string_view s)
+{
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && IsDigit(s[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        std::size_t exponentDigits = 0;
+        while (i < s.size() && IsDigit(s[i])) {
+            ++i;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return false;
+    }
+    return i == s.size();
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+class RowReader
+{
+public:
+    RowReader(const std::vector<std::string>& fields, const ColumnMap& map, std::size_t fieldCount)
+        : fields_(fields), map_(map), fieldCount_(std::max(fieldCount, fields.size()))
+    {
+    }
+
+    RowReadResult Read()
+    {
+        RowReadResult result;
+        if (fieldCount_ > map_.Width) {
+            result.Error = "the row has " + std::to_string(fieldCount_) +
+                           " fields but the header names " + std::to_string(map_.Width) +
+                           " columns";
+            return result;
+        }
+        BeamParameters& p = result.Settings.Parameters;
+
+        if (map_.MeasuredHvl) {
+            const std::string_view text = Field(*map_.MeasuredHvl);
+            double hvl = 0.0;
+            if (!TrimBlanks(text).empty() && Number(MeasuredHvlColumnName, text, hvl)) {
+                if (hvl > 0.0)
+                    result.Settings.MeasuredHvlMm = hvl;
+                else
+                    Fault(MeasuredHvlColumnName,
+                          Quoted(text) + " is not above 0; a measured HVL in mm Al is needed");
+            }
+        }
+        // With a measured HVL to fit, the inherent filtration is what is sought: its value may
+        // be left empty (a value given must still be a number, and is not used).
+        const bool fitting = result.Settings.MeasuredHvlMm.has_value();
+
+        double angle = 0.0;
+        if (Setting(SettingColumn::TargetAngle, angle)) {
+            if (angle > 0.0 && angle <= MaxTargetAngle)
+                p.TargetAngle = angle;
+            else
+                Fault(Name(SettingColumn::TargetAngle),
+                      Quoted(Text(SettingColumn::TargetAngle)) +
+                          " is outside the accepted range: above 0 up to 90 degrees");
+        }
+        const struct
+        {
+            SettingColumn column;
+            double* target;
+        } filters[] = {{SettingColumn::InherentFilter, &p.InherentFilter},
+                       {SettingColumn::AddedAl, &p.AddedAl},
+                       {SettingColumn::AddedCu, &p.AddedCu}};
+        for (const auto& filter : filters) {
+            if (fitting && filter.column == SettingColumn::InherentFilter &&
+                TrimBlanks(Text(filter.column)).empty())
+                continue;
+            double mm = 0.0;
+            if (!Setting(filter.column, mm))
+                continue;
+            if (mm >= 0.0)
+                *filter.target = mm * MillimetresToCentimetres;
+            else
+                Fault(Name(filter.column), Quoted(Text(filter.column)) +
+                                               " is negative; a thickness of 0 mm or more is "
+                                               "accepted");
+        }
+        double voltage = 0.0;
+        if (Setting(SettingColumn::TubeVoltage, voltage))
+            p.TubeVoltage = voltage;
+
+        const std::string_view waveform = Text(SettingColumn::Rectification);
+        if (TrimBlanks(waveform).empty())
+            Missing(SettingColumn::Rectification, "1, 2 or 3 or the name of the waveform");
+        else if (!ParseRectification(waveform, p.Rectification))
+            Fault(Name(SettingColumn::Rectification),
+                  Quoted(waveform) +
+                      " is not one of 1 or constant-potential, 2 or three-phase-12-peak, 3 or "
+                      "single-phase-full-wave");
+
+        result.Ok = errors_.empty();
+        result.Error = std::move(errors_);
+        return result;
+    }
+
+private:
+    static std::string_view Name(SettingColumn column)
+    {
+        return SettingColumnNames[static_cast<std::size_t>(column)];
+    }
+
+    std::string_view Field(std::size_t index) const
+    {
+        return index < fields_.size() ? std::string_view(fields_[index]) : std::string_view{};
+    }
+
+    std::string_view Text(SettingColumn column) const
+    {
+        return Field(map_.Settings[static_cast<std::size_t>(column)]);
+    }
+
+    void Fault(std::string_view column, const std::string& reason)
+    {
+        if (!errors_.empty())
+            errors_ += "; ";
+        errors_ += std::string(column) + ": " + reason;
+    }
+
+    void Missing(SettingColumn column, std::string_view wanted)
+    {
+        const std::size_t index = map_.Settings[static_cast<std::size_t>(column)];
+        Fault(Name(column), std::string(index < fields_.size() ? "is empty" : "has no value") +
+                                "; " + std::string(wanted) + " is needed");
+    }
+
+    bool Number(std::string_view column, std::string_view text, double& value)
+    {
+        const std::string reason = ParsePlainDecimal(text, value);
+        if (reason.empty())
+            return true;
+        Fault(column, reason);
+        return false;
+    }
+
+    bool Setting(SettingColumn column, double& value)
+    {
+        const std::string_view text = Text(column);
+        if (TrimBlanks(text).empty()) {
+            Missing(column, "a plain decimal number");
+            return false;
+        }
+        return Number(Name(column), text, value);
+    }
+
+    const std::vector<std::string>& fields_;
+    const ColumnMap& map_;
+    std::size_t fieldCount_;
+    std::string errors_;
+};
+
+} // namespace
+
+HeaderResult MapHeader(const std::vector<std::string>& header,
+                       const std::vector<std::string_view>& reserved)
+{
+    HeaderResult result;
+    ColumnMap& map = result.Map;
+    map.Width = header.size();
+    std::array<std::optional<std::size_t>, SettingColumnCount> found;
+    for (std::size_t k = 0; k < header.size(); ++k) {
+        const std::string_view name = TrimBlanks(header[k]);
+        const std::string column = "column " + std::to_string(k + 1) + " ";
+        if (std::find(reserved.begin(), reserved.end(), name) != reserved.end()) {
+            result.Error = column + Quoted(name) +
+                           " has the name of a column that the output adds; rename or remove it";
+            return result;
+        }
+        const auto known = std::find(SettingColumnNames.begin(), SettingColumnNames.end(), name);
+        std::optional<std::size_t>* slot = nullptr;
+        if (known != SettingColumnNames.end())
+            slot = &found[static_cast<std::size_t>(known - SettingColumnNames.begin())];
+        else if (name == MeasuredHvlColumnName)
+            slot = &map.MeasuredHvl;
+        if (slot == nullptr) {
+            map.Labels.push_back(k);
+            continue;
+        }
+        if (slot->has_value()) {
+            result.Error = column + Quoted(name) + " repeats column " + std::to_string(**slot + 1) +
+                           "; each setting column may appear once";
+            return result;
+        }
+        *slot = k;
+    }
+    std::string missing;
+    for (std::size_t c = 0; c < SettingColumnCount; ++c) {
+        if (found[c]) {
+            map.Settings[c] = *found[c];
+            continue;
+        }
+        missing += (missing.empty() ? "" : ", ") + std::string(SettingColumnNames[c]);
+    }
+    if (!missing.empty()) {
+        result.Error = "the header row lacks the column(s) " + missing +
+                       "; it must name target_angle_deg, inherent_filter_mm_al, added_al_mm, "
+                       "added_cu_mm, tube_voltage_kv and rectification, in any order";
+        return result;
+    }
+    result.Ok = true;
+    return result;
+}
+
+RowReadResult ReadRowSettings(const std::vector<std::string>& fields, const ColumnMap& map,
+                              std::size_t fieldCount)
+{
+    return RowReader(fields, map, fieldCount).Read();
+}
+
+std::string ParsePlainDecimal(std::string_view text, double& value)
+{
+    std::string_view s = TrimBlanks(text);
+    if (!HasPlainDecimalShape(s))
+        return Quoted(text) + " is not a plain decimal number (such as 70, 2.5 or 1e-1)";
+    // from_chars reads no plus sign.
+    if (s.front() == '+')
+        s.remove_prefix(1);
+    double parsed = 0.0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), parsed);
+    if (ec == std::errc::result_out_of_range)
+        return Quoted(text) + " lies beyond the range of double-precision numbers";
+    if (ec != std::errc{} || end != s.data() + s.size())
+        return Quoted(text) + " is not a plain decimal number (such as 70, 2.5 or 1e-1)";
+    value = parsed;
+    return {};
+}
+
+bool ParseRectification(std::string_view text, Rectification& value)
+{
+    const std::string_view s = TrimBlanks(text);
+    for (const Rectification r : {Rectification::ConstantPotential, Rectification::ThreePhase12Peak,
+                                  Rectification::SinglePhaseFullWave}) {
+        const std::string number = std::to_string(static_cast<int>(r));
+        if (s == number || EqualsIgnoringCase(s, RectificationName(r))) {
+            value = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view RectificationName(Rectification rectification)
+{
+    switch (rectification) {
+    case Rectification::ConstantPotential:
+        return "constant-potential";
+    case Rectification::ThreePhase12Peak:
+        return "three-phase-12-peak";
+    case Rectification::SinglePhaseFullWave:
+        return "single-phase-full-wave";
+    }
+    return "";
+}
+
+} // namespace kermacf::batch

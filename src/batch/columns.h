@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// The input columns of a settings file: which header entry holds which tube parameter, and the
+// strict reading of one row into BeamParameters (filters entered in mm, stored in cm exactly as
+// the calculator's fields store them).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/beam_parameters.h"
+
+namespace kermacf::batch {
+
+// The six tube parameters, in the order of the calculator's fields and options.
+enum class SettingColumn
+{
+    TargetAngle,
+    InherentFilter,
+    AddedAl,
+    AddedCu,
+    TubeVoltage,
+    Rectification,
+};
+inline constexpr int SettingColumnCount = 6;
+
+inline constexpr std::array<std::string_view, SettingColumnCount> SettingColumnNames = {
+    "target_angle_deg", "inherent_filter_mm_al", "added_al_mm",
+    "added_cu_mm",      "tube_voltage_kv",       "rectification"};
+
+// Optional: a measured first half-value layer to which the inherent filtration is fitted.
+inline constexpr std::string_view MeasuredHvlColumnName = "measured_hvl_mm_al";
+
+// Where each known column stands in the header (0-based); every other column is a label that is
+// copied to the output unchanged.
+struct ColumnMap
+{
+    std::array<std::size_t, SettingColumnCount> Settings{};
+    std::optional<std::size_t> MeasuredHvl;
+    std::vector<std::size_t> Labels; // the columns the tool does not know, in header order
+    std::size_t Width = 0;           // number of header columns
+};
+
+struct HeaderResult
+{
+    bool Ok = false;
+    ColumnMap Map;
+    std::string Error;
+};
+
+// Finds the known columns in a header row. Names are compared exactly, after removing blanks
+// around them. Refuses a header that lacks a required column, names a known column twice, or
+// names a column that the output adds itself (`reserved`), since the output would then hold two
+// columns of that name.
+[[nodiscard]] HeaderResult MapHeader(const std::vector<std::string>& header,
+                                     const std::vector<std::string_view>& reserved);
+
+// One row's setting as the calculation takes it.
+struct RowSettings
+{
+    BeamParameters Parameters;
+    std::optional<double> MeasuredHvlMm; // mm Al; when set, the inherent filtration is fitted
+};
+
+struct RowReadResult
+{
+    bool Ok = false;
+    RowSettings Settings;
+    std::string Error; // every fault of the row, "column: reason", joined by "; "
+};
+
+// Reads the known columns of one data row. Each number must be a plain decimal; the filters
+// must be 0 or more, the target angle above 0 and at most 90 degrees, a measured HVL above 0.
+// The tube voltage is left to the calculation's own limits. A row with fewer fields than the
+// header lacks the values of the missing columns; a row with more fields is refused.
+// `fieldCount` is the number of fields of the row when more were read than `fields` holds.
+[[nodiscard]] RowReadResult ReadRowSettings(const std::vector<std::string>& fields,
+                                            const ColumnMap& map, std::size_t fieldCount = 0);
+
+// A plain decimal number: optional sign, digits with at most one full stop (at least one digit),
+// optional exponent E or e with optional sign and digits; blanks around it are ignored. Returns
+// an empty text on success, otherwise the reason.
+[[nodiscard]] std::string ParsePlainDecimal(std::string_view text, double& value);
+
+// 1, 2 or 3, or the names constant-potential, three-phase-12-peak, single-phase-full-wave (any
+// case); blanks around it are ignored.
+[[nodiscard]] bool ParseRectification(std::string_view text, Rectification& value);
+
+// The name under which a waveform is written ("constant-potential", ...).
+[[nodiscard]] std::string_view RectificationName(Rectification rectification);
+
+} // namespace kermacf::batch

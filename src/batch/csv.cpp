@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+#include "batch/csv.h"
+
+namespace kermacf::batch {
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool NeedsQuotes(const std::string& field)
+{
+    return field.find_first_of(",\"\r\n") != std::string::npos;
+}
+
+} // namespace
+
+CsvReader::CsvReader(std::string_view text) : text_(text)
+{
+    if (text_.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        pos_ = ByteOrderMark.size();
+    lineStart_ = pos_;
+}
+
+bool CsvReader::Next(CsvRecord& record)
+{
+    while (!failed_ && pos_ < text_.size()) {
+        record.Fields.clear();
+        record.FieldCount = 0;
+        record.Line = line_;
+        bool anyQuoted = false;
+        for (;;) {
+            std::string field;
+            bool quoted = false;
+            if (!ReadField(field, quoted))
+                return false;
+            anyQuoted = anyQuoted || quoted;
+            ++record.FieldCount;
+            if (record.Fields.size() < MaxFieldsPerRecord)
+                record.Fields.push_back(std::move(field));
+            if (pos_ < text_.size() && text_[pos_] == ',') {
+                ++pos_;
+                continue;
+            }
+            SkipLineEnd();
+            break;
+        }
+        // An empty line is one empty, unquoted field: it holds no record.
+        const bool emptyLine = record.Fields.size() == 1 && record.Fields[0].empty() && !anyQuoted;
+        if (!emptyLine)
+            return true;
+    }
+    return false;
+}
+
+bool CsvReader::AtLineEnd() const
+{
+    return text_[pos_] == '\r' || text_[pos_] == '\n';
+}
+
+// Moves past CRLF, LF or a lone CR, if one stands here, and counts the line.
+void CsvReader::SkipLineEnd()
+{
+    if (pos_ >= text_.size())
+        return;
+    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
+        ++pos_;
+    ++pos_;
+    NewLine();
+}
+
+void CsvReader::NewLine()
+{
+    ++line_;
+    lineStart_ = pos_;
+}
+
+bool CsvReader::Fail(std::string reason)
+{
+    failed_ = true;
+    error_.Reason = std::move(reason);
+    error_.Line = line_;
+    error_.Column = static_cast<int>(pos_ - lineStart_) + 1;
+    return false;
+}
+
+// Reads one field up to (not including) the comma, line end or end of text after it.
+bool CsvReader::ReadField(std::string& field, bool& quoted)
+{
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+        quoted = true;
+        return ReadQuotedField(field);
+    }
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd()) {
+        if (text_[pos_] == '"')
+            return Fail("a quote inside a field that does not start with a quote; enclose the "
+                        "whole field in quotes and double the quote");
+        ++pos_;
+    }
+    field.assign(text_.substr(start, pos_ - start));
+    return true;
+}
+
+bool CsvReader::ReadQuotedField(std::string& field)
+{
+    const int openLine = line_;
+    const std::size_t openColumn = pos_ - lineStart_ + 1;
+    ++pos_; // the opening quote
+    for (;;) {
+        if (pos_ >= text_.size()) {
+            Fail("the quoted field opened here is never closed");
+            error_.Line = openLine;
+            error_.Column = static_cast<int>(openColumn);
+            return false;
+        }
+        const char c = text_[pos_];
+        if (c == '"') {
+            if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
+                field.push_back('"');
+                pos_ += 2;
+                continue;
+            }
+            ++pos_; // the closing quote
+            if (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd())
+                return Fail("text after the closing quote of a field; a quote inside a quoted "
+                            "field is written as two quotes");
+            return true;
+        }
+        field.push_back(c);
+        ++pos_;
+        // A line end inside quotes belongs to the field but still counts as a line.
+        if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n')))
+            NewLine();
+    }
+}
+
+CsvReadResult ReadCsv(std::string_view text)
+{
+    CsvReadResult result;
+    CsvReader reader(text);
+    CsvRecord record;
+    while (reader.Next(record))
+        result.Records.push_back(std::move(record));
+    result.Ok = !reader.Failed();
+    result.Error = reader.Error();
+    return result;
+}
+
+void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields)
+{
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k > 0)
+            out.push_back(',');
+        const std::string& field = fields[k];
+        if (!NeedsQuotes(field)) {
+            out += field;
+            continue;
+        }
+        out.push_back('"');
+        for (const char c : field) {
+            if (c == '"')
+                out.push_back('"');
+            out.push_back(c);
+        }
+        out.push_back('"');
+    }
+    out.push_back('\n');
+}
+
+} // namespace kermacf::batch

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// Comma-separated values as RFC 4180 describes them: fields separated by commas, records by line
+// ends (CRLF, LF or a lone CR), a field in double quotes may hold commas, line ends and quotes
+// (doubled). Reading is strict about quotes, so that a damaged file is pointed out rather than
+// misread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kermacf::batch {
+
+// No settings file has anywhere near this many columns; the fields of a longer record beyond
+// these are counted, not held in memory.
+inline constexpr std::size_t MaxFieldsPerRecord = 4096;
+
+struct CsvRecord
+{
+    std::vector<std::string> Fields; // the first MaxFieldsPerRecord fields
+    std::size_t FieldCount = 0;      // fields in the record, also those beyond the kept ones
+    int Line = 0;                    // 1-based line on which the record starts
+};
+
+struct CsvError
+{
+    std::string Reason; // e.g. "the quoted field is never closed"
+    int Line = 0;       // 1-based, counting line ends outside and inside quoted fields
+    int Column = 0;     // 1-based byte position within that line
+};
+
+struct CsvReadResult
+{
+    bool Ok = false;
+    std::vector<CsvRecord> Records; // empty lines are left out
+    CsvError Error;                 // meaningful when !Ok
+};
+
+// Reads the records of a text one at a time. A UTF-8 byte order mark at the start is skipped,
+// and empty lines hold no record. A quote inside an unquoted field, anything but a comma or a
+// line end after a closing quote and a quoted field that the text ends inside are errors. Of a
+// record with more than MaxFieldsPerRecord fields only the first are kept, the others counted.
+// Bytes are passed on as they are. The text must outlive the reader.
+class CsvReader
+{
+public:
+    explicit CsvReader(std::string_view text);
+
+    // The next record; false at the end of the text or at an error (then Failed()).
+    [[nodiscard]] bool Next(CsvRecord& record);
+    [[nodiscard]] bool Failed() const { return failed_; }
+    [[nodiscard]] const CsvError& Error() const { return error_; }
+
+private:
+    bool AtLineEnd() const;
+    void SkipLineEnd();
+    void NewLine();
+    bool Fail(std::string reason);
+    bool ReadField(std::string& field, bool& quoted);
+    bool ReadQuotedField(std::string& field);
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t lineStart_ = 0;
+    int line_ = 1;
+    bool failed_ = false;
+    CsvError error_;
+};
+
+// All records of a text at once, by the rules of CsvReader.
+[[nodiscard]] CsvReadResult ReadCsv(std::string_view text);
+
+// Appends one record and a line end ("\n"). A field that holds a comma, a quote, a CR or an LF
+// is enclosed in quotes, with its quotes doubled.
+void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields);
+
+} // namespace kermacf::batch

@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: MIT
+#include "batch/hvl_match.h"
+
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "data/number_format.h"
+#include "factors/reference_factors.h"
+#include "factors/spectrum_factors.h"
+#include "model/beam_quality.h"
+#include "model/emission.h"
+#include "model/kerma_weights.h"
+#include "model/spectrum.h"
+
+namespace kermacf::batch {
+namespace {
+
+constexpr double MillimetresToCentimetres = 0.1; // as the calculator's fields store the filters
+constexpr double CentimetresToMillimetres = 10.0;
+// Bracket width (mm) below which a search that has not met the tolerance has found an edge of
+// the accepted range rather than a root.
+constexpr double EdgeWidthMm = 1e-9;
+// Bracket width (mm) to which an edge of the accepted range is located for the message.
+constexpr double EdgeReportWidthMm = 1e-4;
+constexpr int MaxProbes = 200;
+
+// Where one probed filtration lies against the measured HVL. A refusal at the soft end of the
+// filtration range counts as an HVL too small, one at the hard end as an HVL too large, so that
+// the search still brackets the accepted range.
+enum class Side
+{
+    Below,
+    Match,
+    Above,
+    Failed, // a refusal that more or less filtration does not cure
+};
+
+struct Probe
+{
+    double FilterMm = 0.0;
+    Side Position = Side::Failed;
+    bool Accepted = false;
+    double HvlMm = 0.0; // when Accepted
+    Status Refusal;     // when not Accepted
+};
+
+// Which end of the filtration range a refusal of the calculation belongs to.
+Side SideOfRefusal(const Status& status)
+{
+    switch (status.Code) {
+    case Limit::LowEnergyKermaShare: // too little filtration: soft photons below 2.5 keV
+    case Limit::HvlNotPositive:
+        return Side::Below;
+    case Limit::HvlBeyondCurve: // too much filtration: the beam is too hard for the curve
+    case Limit::NoEnergyBracket:
+    case Limit::NoAirKerma:
+        return Side::Above;
+    case Limit::EffectiveEnergyOutOfRange:
+        // Refused below 0.5 keV (a beam too soft) or from 150 keV on (too hard).
+        return status.Value < 0.5 ? Side::Below : Side::Above;
+    default:
+        return Side::Failed;
+    }
+}
+
+class FilterSearch
+{
+public:
+    FilterSearch(CalculationState& state, double measuredHvlMm)
+        : state_(state), targetMm_(measuredHvlMm)
+    {
+    }
+
+    HvlMatchResult Run()
+    {
+        HvlMatchResult result;
+        // The emission does not depend on the filters: it is computed once, and each probe
+        // runs the remaining steps of the calculation (filtration, beam quality, factors).
+        state_.Parameters.InherentFilter = 0.0;
+        result.Refusal = CheckBeamParameters(state_.Parameters);
+        if (result.Refusal.Ok())
+            result.Refusal = CalculateEmission(state_);
+        if (!result.Refusal.Ok())
+            return result;
+
+        const Probe lo = Evaluate(0.0);
+        if (Done(lo, result))
+            return result;
+        const Probe hi = Evaluate(MaxFittedInherentFilterMm);
+        if (Done(hi, result))
+            return result;
+        if (lo.Position == Side::Above || hi.Position == Side::Below) {
+            if (!lo.Accepted && !hi.Accepted)
+                return NothingAccepted(result, lo);
+            return OutOfReach(result, EndAt(lo, hi), EndAt(hi, lo),
+                              lo.Position == Side::Above ? "below" : "above");
+        }
+
+        // Illinois variant of regula falsi while both ends are accepted calculations,
+        // bisection while an end is a refused one.
+        Probe a = lo;
+        Probe b = hi;
+        int kept = 0; // which end was kept at the last regula falsi step: -1 a, +1 b, 0 none
+        double fa = a.HvlMm - targetMm_;
+        double fb = b.HvlMm - targetMm_;
+        for (int n = 0; n < MaxProbes && b.FilterMm - a.FilterMm > EdgeWidthMm; ++n) {
+            double m = 0.5 * (a.FilterMm + b.FilterMm);
+            const bool interpolate = a.Accepted && b.Accepted;
+            if (interpolate) {
+                const double secant = (a.FilterMm * fb - b.FilterMm * fa) / (fb - fa);
+                if (secant > a.FilterMm && secant < b.FilterMm)
+                    m = secant;
+            }
+            const Probe p = Evaluate(m);
+            if (Done(p, result))
+                return result;
+            if (p.Position == Side::Below) {
+                a = p;
+                fa = p.HvlMm - targetMm_;
+                if (interpolate && kept == 1)
+                    fb = 0.5 * fb;
+                kept = interpolate ? 1 : 0;
+            } else {
+                b = p;
+                fb = p.HvlMm - targetMm_;
+                if (interpolate && kept == -1)
+                    fa = 0.5 * fa;
+                kept = interpolate ? -1 : 0;
+            }
+        }
+        // The bracket closed on an edge of the accepted range (or on a step of the HVL).
+        if (!a.Accepted && !b.Accepted)
+            return NothingAccepted(result, a);
+        // The refusal quoted is the one at the end of the filtration range, where its reason
+        // is plainest (just beyond the edge it barely exceeds its limit).
+        if (!a.Accepted)
+            return OutOfReach(result, {b, lo.Accepted ? a : lo}, EndAt(hi, b), "below");
+        if (!b.Accepted)
+            return OutOfReach(result, EndAt(lo, a), {a, hi.Accepted ? b : hi}, "above");
+        result.Error = "no inherent filtration gives a computed HVL within " +
+                       FormatShortest(HvlMatchToleranceMm) + " mm of " + Mm(targetMm_) +
+                       " mm: it steps from " + Mm(a.HvlMm) + " to " + Mm(b.HvlMm) + " mm at " +
+                       Mm(a.FilterMm) + " mm";
+        return result;
+    }
+
+private:
+    static std::string Mm(double value) { return FormatFixed(value, 4, 1); }
+
+    // The remaining steps of the calculation at one inherent filtration, in the order the
+    // calculator runs them, the filter stored as its field stores it.
+    Probe Evaluate(double filterMm)
+    {
+        Probe p;
+        p.FilterMm = filterMm;
+        state_.Parameters.InherentFilter = filterMm * MillimetresToCentimetres;
+        Status status = CalculateKermaWeights(state_);
+        if (status.Ok()) {
+            if (const double share = LowEnergyKermaShare(state_); share > MaxLowEnergyKermaShare)
+                status = {Limit::LowEnergyKermaShare, share, Subject::None, 0};
+        }
+        if (status.Ok())
+            status = CalculateBeamQuality(state_);
+        if (status.Ok())
+            status = CalculateSpectrumFactors(state_);
+        if (status.Ok())
+            status = CalculateReferenceFactors(state_);
+        if (!status.Ok()) {
+            p.Refusal = status;
+            p.Position = SideOfRefusal(status);
+            return p;
+        }
+        p.Accepted = true;
+        p.HvlMm = state_.Hvl * CentimetresToMillimetres;
+        if (std::fabs(p.HvlMm - targetMm_) <= HvlMatchToleranceMm)
+            p.Position = Side::Match;
+        else
+            p.Position = p.HvlMm < targetMm_ ? Side::Below : Side::Above;
+        return p;
+    }
+
+    static bool Done(const Probe& p, HvlMatchResult& result)
+    {
+        if (p.Position == Side::Match) {
+            result.Ok = true;
+            result.InherentFilterMm = p.FilterMm;
+            return true;
+        }
+        if (p.Position == Side::Failed) {
+            result.Refusal = p.Refusal;
+            return true;
+        }
+        return false;
+    }
+
+    // One end of the reachable range: the accepted calculation nearest that end of the
+    // filtration range, and a refused one beyond it when the range ends before 0 or 30 mm.
+    struct RangeEnd
+    {
+        Probe Accepted;
+        std::optional<Probe> RefusedBeyond;
+    };
+
+    // Narrows an edge of the accepted range between an accepted and a refused probe; returns
+    // the accepted probe nearest the edge.
+    Probe LocateEdge(Probe accepted, Probe refused)
+    {
+        while (std::fabs(accepted.FilterMm - refused.FilterMm) > EdgeReportWidthMm) {
+            const Probe p = Evaluate(0.5 * (accepted.FilterMm + refused.FilterMm));
+            if (p.Accepted)
+                accepted = p;
+            else if (p.Position != Side::Failed)
+                refused = p;
+            else
+                break;
+        }
+        return accepted;
+    }
+
+    // `end` is the probe at one end of the filtration range, `other` one at the other end; at
+    // least one of them is accepted.
+    RangeEnd EndAt(const Probe& end, const Probe& other)
+    {
+        if (end.Accepted)
+            return {end, std::nullopt};
+        return {LocateEdge(other, end), end};
+    }
+
+    HvlMatchResult& NothingAccepted(HvlMatchResult& result, const Probe& refused) const
+    {
+        result.Error = "no inherent filtration from 0 to " +
+                       FormatShortest(MaxFittedInherentFilterMm) +
+                       " mm Al gives an accepted calculation (" + Describe(refused.Refusal) + ")";
+        return result;
+    }
+
+    // The measured HVL lies below or above the HVLs that the accepted filtrations reach.
+    HvlMatchResult& OutOfReach(HvlMatchResult& result, const RangeEnd& low, const RangeEnd& high,
+                               const char* direction) const
+    {
+        result.Error = "the measured HVL " + FormatShortest(targetMm_) + " mm is " + direction +
+                       " the reachable range " + Mm(low.Accepted.HvlMm) + " to " +
+                       Mm(high.Accepted.HvlMm) + " mm Al (inherent filtration " +
+                       Mm(low.Accepted.FilterMm) + " to " + Mm(high.Accepted.FilterMm) +
+                       " mm Al with the other settings of the row)";
+        for (const auto& [end, fewer] : {std::pair{&low, true}, std::pair{&high, false}}) {
+            if (const std::optional<Probe>& refused = end->RefusedBeyond)
+                result.Error += std::string("; with ") + (fewer ? "less" : "more") +
+                                " inherent filtration the calculation is refused (at " +
+                                Mm(refused->FilterMm) + " mm: " + Describe(refused->Refusal) + ")";
+        }
+        return result;
+    }
+
+    CalculationState& state_;
+    double targetMm_;
+};
+
+} // namespace
+
+HvlMatchResult MatchInherentFilter(CalculationState& state, double measuredHvlMm)
+{
+    return FilterSearch(state, measuredHvlMm).Run();
+}
+
+} // namespace kermacf::batch

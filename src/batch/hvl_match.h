@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// Matching a measured first half-value layer: the inherent filtration (mm Al) at which the
+// computed HVL equals the measured one, with every other parameter of the setting kept. The HVL
+// grows monotonically with the filtration, so a bracketing root finder converges.
+#pragma once
+
+#include <string>
+
+#include "data/calculation_state.h"
+#include "data/status.h"
+
+namespace kermacf::batch {
+
+inline constexpr double HvlMatchToleranceMm = 0.0005;     // mm Al, on the computed HVL
+inline constexpr double MaxFittedInherentFilterMm = 30.0; // mm Al; the search runs from 0
+
+struct HvlMatchResult
+{
+    bool Ok = false;
+    double InherentFilterMm = 0.0; // mm Al: the filtration found, when Ok
+    // When !Ok: either a refusal of the core that no filtration changes (Refusal not Ok, for
+    // instance a tube voltage above 150 kV), or a measured HVL outside the reachable range
+    // (Refusal Ok, Error says which range is reachable and why).
+    Status Refusal;
+    std::string Error;
+};
+
+// Reads the parameters of `state` other than InherentFilter and the coefficient table; uses
+// `state` as its working space (its working spectra and results are left in an unspecified
+// calculation). The inherent filtration is sought from 0 to 30 mm Al; where the calculation is
+// refused at the soft end (a practically unfiltered beam), the reachable range starts where it
+// is accepted, and likewise at the hard end. The result is the first filtration probed whose
+// computed HVL lies within 0.0005 mm of the measured one.
+[[nodiscard]] HvlMatchResult MatchInherentFilter(CalculationState& state, double measuredHvlMm);
+
+} // namespace kermacf::batch

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#include "batch/input_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace kermacf::batch {
+namespace {
+
+enum class ReadEnd
+{
+    Complete,
+    TooLong,
+    Failed,
+};
+
+// Reads a stream to its end, or to one byte beyond MaxInputBytes.
+ReadEnd ReadAll(std::FILE* stream, std::string& text)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, stream);
+        text.append(buffer, got);
+        if (text.size() > MaxInputBytes)
+            return ReadEnd::TooLong;
+        if (got < sizeof buffer)
+            return std::ferror(stream) == 0 ? ReadEnd::Complete : ReadEnd::Failed;
+    }
+}
+
+std::string Problem(ReadEnd end, const std::string& what, int readErrno)
+{
+    if (end == ReadEnd::TooLong)
+        return what + " is longer than " + std::to_string(MaxInputBytes >> 20) +
+               " MiB; split the settings into smaller files";
+    return "cannot read " + what + ": " + std::strerror(readErrno);
+}
+
+} // namespace
+
+std::string ReadInputText(const std::string& path, std::string& text)
+{
+    text.clear();
+    if (path == "-") {
+        const ReadEnd end = ReadAll(stdin, text);
+        return end == ReadEnd::Complete ? std::string{} : Problem(end, "standard input", errno);
+    }
+    const std::string what = "the settings file " + path;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return "cannot read " + what + ": it is a directory";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return "cannot open " + what + ": " + std::strerror(errno);
+    const ReadEnd end = ReadAll(file, text);
+    const int readErrno = errno;
+    std::fclose(file);
+    if (end != ReadEnd::Complete) {
+        text.clear();
+        return Problem(end, what, readErrno);
+    }
+    return {};
+}
+
+} // namespace kermacf::batch

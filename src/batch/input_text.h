@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// The whole text of the settings file, or of standard input.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace kermacf::batch {
+
+// Far above any settings file (about two million rows); a longer input, or one that never ends
+// (a device), is refused rather than read until the memory runs out.
+inline constexpr std::size_t MaxInputBytes = std::size_t{64} << 20;
+
+// Reads the file at `path`, or standard input when it is "-", into `text`. Returns an empty text
+// on success, otherwise one line naming the file and the reason.
+[[nodiscard]] std::string ReadInputText(const std::string& path, std::string& text);
+
+} // namespace kermacf::batch

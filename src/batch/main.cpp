@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+// kermacf-batch: the calculator's results for every row of a CSV settings file, computed in
+// parallel and written in input order.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "batch/columns.h"
+#include "batch/csv.h"
+#include "batch/input_text.h"
+#include "batch/options.h"
+#include "batch/report.h"
+#include "batch/row_runner.h"
+#include "batch/table_lookup.h"
+#include "data/calculation_state.h"
+#include "data/data_location.h"
+
+namespace {
+
+using namespace kermacf;
+using namespace kermacf::batch;
+
+constexpr int ExitAllRows = 0;
+constexpr int ExitSomeRowsRefused = 1;
+constexpr int ExitUsageOrFile = 2;
+// Output is handed to standard output in pieces of about this size.
+constexpr std::size_t FlushSize = 1 << 20;
+
+void Write(std::string_view text, std::FILE* stream)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+int Fail(const std::string& message)
+{
+    Write("kermacf-batch: " + message + "\n", stderr);
+    return ExitUsageOrFile;
+}
+
+int Run(const Options& options)
+{
+    CalculationState prototype;
+    if (std::string error = LoadTable(prototype.Table, options.Table, RunningExecutableDirectory());
+        !error.empty())
+        return Fail(error);
+
+    std::string text;
+    if (std::string error = ReadInputText(options.Input, text); !error.empty())
+        return Fail(error);
+    const std::string inputName = options.Input == "-" ? "standard input" : options.Input;
+
+    // The whole text is checked first, so that damaged quoting stops the tool before any
+    // output; the records are then read again one at a time as the rows are computed.
+    std::size_t recordCount = 0;
+    {
+        CsvReader check(text);
+        CsvRecord record;
+        while (check.Next(record))
+            ++recordCount;
+        if (check.Failed())
+            return Fail(inputName + ", line " + std::to_string(check.Error().Line) + ", column " +
+                        std::to_string(check.Error().Column) + ": " + check.Error().Reason);
+    }
+    if (recordCount == 0)
+        return Fail(inputName + " is empty; it needs a header row naming target_angle_deg, "
+                                "inherent_filter_mm_al, added_al_mm, added_cu_mm, "
+                                "tube_voltage_kv and rectification");
+    CsvReader reader(text);
+    CsvRecord headerRecord;
+    if (!reader.Next(headerRecord))
+        return Fail(inputName + " could not be read again");
+    if (headerRecord.FieldCount > MaxFieldsPerRecord)
+        return Fail(inputName + ", line " + std::to_string(headerRecord.Line) +
+                    ": the header row names " + std::to_string(headerRecord.FieldCount) +
+                    " columns; at most " + std::to_string(MaxFieldsPerRecord) + " are read");
+    const std::vector<std::string>& header = headerRecord.Fields;
+    const HeaderResult mapped = MapHeader(header, ReservedColumnNames());
+    if (!mapped.Ok)
+        return Fail(inputName + ", line " + std::to_string(headerRecord.Line) + ": " +
+                    mapped.Error);
+    const ColumnMap& map = mapped.Map;
+
+    const NumberText number(options.Digits);
+    std::string out;
+    AppendCsvRecord(out,
+                    options.Spectrum ? SpectrumHeader(header, map) : ResultHeader(header, map));
+
+    std::size_t refused = 0;
+    const auto nextRow = [&] {
+        CsvRecord record;
+        if (!reader.Next(record))
+            record = CsvRecord{}; // cannot happen: the text was checked above
+        return record;
+    };
+    const auto compute = [&](const CsvRecord& record) {
+        const RowReadResult row = ReadRowSettings(record.Fields, map, record.FieldCount);
+        if (!row.Ok) {
+            RowOutcome outcome;
+            outcome.Error = row.Error;
+            return outcome;
+        }
+        return ComputeRow(prototype, row.Settings, options.Spectrum);
+    };
+    const auto emit = [&](std::size_t r, const CsvRecord& record, RowOutcome& outcome) {
+        if (!outcome.Error.empty())
+            ++refused;
+        if (options.Spectrum)
+            AppendSpectrumRows(out, r + 1, record.Fields, map, outcome, number);
+        else
+            AppendResultRow(out, record.Fields, map, outcome, number);
+        if (out.size() >= FlushSize) {
+            Write(out, stdout);
+            out.clear();
+        }
+    };
+    const unsigned threads =
+        options.Jobs ? *options.Jobs : std::max(1u, std::thread::hardware_concurrency());
+    RunInOrder(recordCount - 1, threads, nextRow, compute, emit);
+    Write(out, stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return Fail("cannot write the results to standard output");
+    return refused == 0 ? ExitAllRows : ExitSomeRowsRefused;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const OptionsResult parsed = ParseOptions(arguments);
+    if (!parsed.Ok) {
+        Fail(parsed.Error);
+        Write("Try 'kermacf-batch --help' for the options and columns.\n", stderr);
+        return ExitUsageOrFile;
+    }
+    if (parsed.Value.Help) {
+        Write(HelpText(), stdout);
+        return ExitAllRows;
+    }
+    if (parsed.Value.Version) {
+        Write(VersionText(), stdout);
+        return ExitAllRows;
+    }
+    return Run(parsed.Value);
+}

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+#include "batch/options.h"
+
+#include <charconv>
+#include <system_error>
+
+#ifndef KERMACF_VERSION
+#define KERMACF_VERSION "unknown"
+#endif
+
+namespace kermacf::batch {
+namespace {
+
+constexpr unsigned MaxJobs = 1024;
+
+bool ParseWhole(std::string_view text, long long low, long long high, long long& value)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+} // namespace
+
+OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
+{
+    OptionsResult result;
+    Options& options = result.Value;
+    bool inputGiven = false;
+    bool optionsEnded = false;
+    for (std::size_t k = 0; k < arguments.size(); ++k) {
+        std::string_view argument = arguments[k];
+        const bool isOption = !optionsEnded && argument.size() > 1 && argument.front() == '-';
+        if (!isOption) {
+            if (inputGiven) {
+                result.Error = "more than one settings file given ('" + options.Input + "' and '" +
+                               std::string(argument) + "'); name one, or - for standard input";
+                return result;
+            }
+            options.Input = std::string(argument);
+            inputGiven = true;
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // --name=value or --name value.
+        std::string_view name = argument;
+        std::optional<std::string_view> value;
+        if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        }
+        const bool takesValue = name == "--digits" || name == "--table" || name == "--jobs";
+        if (!takesValue && value) {
+            result.Error = "option " + std::string(name) + " takes no value";
+            return result;
+        }
+        if (takesValue && !value) {
+            if (k + 1 >= arguments.size()) {
+                result.Error = "option " + std::string(name) + " needs a value";
+                return result;
+            }
+            value = arguments[++k];
+        }
+
+        if (name == "--help" || name == "-h") {
+            options.Help = true;
+        } else if (name == "--version") {
+            options.Version = true;
+        } else if (name == "--spectrum") {
+            options.Spectrum = true;
+        } else if (name == "--digits") {
+            long long digits = 0;
+            if (!ParseWhole(*value, 0, MaxDigits, digits)) {
+                result.Error = "--digits '" + std::string(*value) +
+                               "' is not a whole number from 0 to " + std::to_string(MaxDigits);
+                return result;
+            }
+            options.Digits = static_cast<int>(digits);
+        } else if (name == "--table") {
+            if (value->empty()) {
+                result.Error = "--table needs the path of a coefficient file";
+                return result;
+            }
+            options.Table = std::filesystem::path(std::string(*value));
+        } else if (name == "--jobs") {
+            long long jobs = 0;
+            if (!ParseWhole(*value, 1, MaxJobs, jobs)) {
+                result.Error = "--jobs '" + std::string(*value) +
+                               "' is not a whole number from 1 to " + std::to_string(MaxJobs);
+                return result;
+            }
+            options.Jobs = static_cast<unsigned>(jobs);
+        } else {
+            result.Error = "unknown option '" + std::string(argument) + "'";
+            return result;
+        }
+    }
+    result.Ok = true;
+    return result;
+}
+
+std::string VersionText()
+{
+    return "kermacf-batch " KERMACF_VERSION "\n";
+}
+
+std::string HelpText()
+{
+    return R"(Usage: kermacf-batch [OPTION]... [FILE]
+Air kerma to absorbed dose conversion factors (water, soft tissue, skin) for many X-ray tube
+settings. Reads the settings as CSV from FILE (standard input when FILE is - or absent) and
+writes CSV to standard output, one result row per input row, in input order.
+
+Options:
+  --spectrum      write the per-bin spectra of every row instead of the factor table
+  --digits N      round every number to N decimals (0 to 17); without it, numbers are written
+                  in the shortest form that reads back as the same double
+  --table FILE    read the coefficients from FILE; without it, Att_coeff2023.dat is looked for
+                  in the working directory, beside the program, then in ../share/kermacf
+                  relative to the program
+  --jobs N        compute on N threads (default: one per core)
+  -h, --help      show this help and exit
+  --version       show the version and exit
+
+Input: a header row naming these columns, in any order (names compared exactly):
+  target_angle_deg        target angle, degrees (above 0, at most 90)
+  inherent_filter_mm_al   inherent filtration, mm Al equivalent (0 or more)
+  added_al_mm             added aluminium filter, mm (0 or more)
+  added_cu_mm             added copper filter, mm (0 or more)
+  tube_voltage_kv         tube voltage, kV peak (2.5 to 150)
+  rectification           1 or constant-potential, 2 or three-phase-12-peak,
+                          3 or single-phase-full-wave
+  measured_hvl_mm_al      optional: a measured first HVL, mm Al. Where it is given, the
+                          inherent filtration (0 to 30 mm Al) is fitted so that the computed
+                          HVL is within 0.0005 mm of it, and the row is computed with the
+                          fitted value; inherent_filter_mm_al may then be empty. Where it is
+                          empty, the row is computed as it stands.
+Any other column (a label such as room or quality) is copied to the output unchanged.
+Numbers are plain decimals (70, 2.5, 1e-1; blanks around them are ignored). The filters are
+entered in mm and multiplied by 0.1 as the calculator's fields do, so a row gives bit for bit
+the calculator's results. Quoting follows RFC 4180; CRLF and LF line ends are read.
+
+Output columns, after the input columns:
+  fitted_inherent_filter_mm_al  the fitted inherent filtration, mm Al (only with
+                                measured_hvl_mm_al)
+  hvl_mm_al                     first half-value layer, mm Al
+  effective_energy_kev          effective energy, keV
+  cf_water, cf_soft_tissue, cf_skin
+                                spectrum-weighted conversion factors
+  ref_cf_water, ref_cf_soft_tissue, ref_cf_skin
+                                conversion factors at the effective energy (conventional
+                                method, larger theoretical error)
+  hvl2_mm_al                    second half-value layer (50 % to 25 %), mm Al; empty when the
+                                25 % point lies beyond 30 mm Al
+  homogeneity_coefficient       first HVL over second HVL; empty with hvl2_mm_al
+  mean_energy_kev               photon-fluence-weighted mean energy of the filtered beam, keV
+  error                         empty when the row computed; otherwise the column or the limit
+                                concerned and what is accepted (the results are then empty)
+
+With --spectrum, the output has the columns row (the data row, counted from 1), the label
+columns, energy_kev, tube_spectrum (emission summed over the voltage waveform, relative units),
+kerma_weight (air-kerma fraction behind the filters; the bins of a row sum to 1) and error:
+300 lines per row for the bins of 0.5 to 150 keV, or one line with the error.
+
+Exit status: 0 when every row computed; 1 when some rows were refused (see their error
+column); 2 for a usage error, an unreadable settings file, a header without a required column
+or a missing or damaged coefficient file, in which case nothing is written.
+)";
+}
+
+} // namespace kermacf::batch

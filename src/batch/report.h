@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// The output tables: one result row per input row (the input fields, then the results), or, for
+// the spectra, one line per energy bin and input row ("long format", ready for plotting).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/columns.h"
+#include "batch/row_runner.h"
+
+namespace kermacf::batch {
+
+// Numbers as text: the shortest text that reads back as the same double, or, with a number of
+// digits, rounded to that many decimals.
+class NumberText
+{
+public:
+    explicit NumberText(std::optional<int> decimals) : decimals_(decimals) {}
+    [[nodiscard]] std::string operator()(double value) const;
+
+private:
+    std::optional<int> decimals_;
+};
+
+// The column names that the output adds and an input therefore may not use.
+[[nodiscard]] std::vector<std::string_view> ReservedColumnNames();
+
+// The header of the factor table: the input header, fitted_inherent_filter_mm_al when the input
+// has a measured HVL, the results, the descriptors and error.
+[[nodiscard]] std::vector<std::string> ResultHeader(const std::vector<std::string>& inputHeader,
+                                                    const ColumnMap& map);
+
+// One result row: the input fields (as many as the header has columns), then the results, empty
+// when the row was refused, then the error.
+void AppendResultRow(std::string& out, const std::vector<std::string>& fields, const ColumnMap& map,
+                     const RowOutcome& outcome, const NumberText& number);
+
+// The header of the spectrum table: row, the label columns, energy_kev, tube_spectrum,
+// kerma_weight, error.
+[[nodiscard]] std::vector<std::string> SpectrumHeader(const std::vector<std::string>& inputHeader,
+                                                      const ColumnMap& map);
+
+// The lines of one input row (rowNumber counts the data rows from 1): bins 1 to 300, or one line
+// with the error when the row was refused.
+void AppendSpectrumRows(std::string& out, std::size_t rowNumber,
+                        const std::vector<std::string>& fields, const ColumnMap& map,
+                        const RowOutcome& outcome, const NumberText& number);
+
+} // namespace kermacf::batch

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// One row of a settings file computed end to end (with the HVL fit when a measured HVL is given),
+// and the rows computed side by side on several threads with their results handed on in input
+// order.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/columns.h"
+#include "batch/csv.h"
+#include "batch/descriptors.h"
+#include "data/calculation_state.h"
+
+namespace kermacf::batch {
+
+struct RowOutcome
+{
+    std::string Error; // empty when the row computed
+
+    std::optional<double> FittedInherentFilterMm; // mm Al, when a measured HVL was matched
+    double HvlMm = 0.0;                           // mm Al
+    double EffectiveEnergyKeV = 0.0;
+    MaterialFactors SpectrumFactors;
+    MaterialFactors ReferenceFactors;
+    BeamDescriptors Descriptors;
+
+    // The per-bin spectra, kept only when asked for: 0 outside bins 2 to 2 * TubeVoltage.
+    bool HasSpectra = false;
+    BinArray TubeSpectrum{};
+    BinArray KermaWeights{};
+};
+
+// Computes one row on a fresh copy of `prototype` (which holds the coefficient table): the
+// calculator's calculate command (CalculateSpectrum, CalculateSpectrumFactors), its reference
+// data command (CalculateReferenceFactors) and the descriptors. With a measured HVL the inherent
+// filtration is first fitted to it, and the row is then computed with the fitted value stored as
+// the calculator's field would store it. A refusal goes into Error, naming the column or the
+// limit concerned.
+[[nodiscard]] RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& settings,
+                                    bool keepSpectra);
+
+// Computes `count` rows on `threads` threads (at least one) and hands them on in input order.
+// nextRow() gives the next input record; it is called in row order, one call at a time.
+// compute(record) runs on a worker thread; emit(i, record, outcome) runs on the calling thread
+// for i = 0 .. count - 1 in ascending order, each as soon as that row and all rows before it are
+// done. At most a bounded number of rows are under way or waiting for their turn, so memory does
+// not grow with the number of rows. An exception thrown by compute becomes that row's error.
+void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvRecord()>& nextRow,
+                const std::function<RowOutcome(const CsvRecord&)>& compute,
+                const std::function<void(std::size_t, const CsvRecord&, RowOutcome&)>& emit);
+
+} // namespace kermacf::batch

@@ -1,0 +1,416 @@
+// SPDX-License-Identifier: MIT
+// kermacf-batch end to end: the built program run on small settings files, its output read back
+// and compared with the calculation core run in this process on the same field texts.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/calculation_state.h"
+#include "data/number_format.h"
+#include "factors/reference_factors.h"
+#include "factors/spectrum_factors.h"
+#include "model/beam_quality.h"
+#include "model/spectrum.h"
+#include "test_support.h"
+
+namespace kermacf::batch::test {
+namespace {
+
+const std::string Header = "room,target_angle_deg,inherent_filter_mm_al,added_al_mm,added_cu_mm,"
+                           "tube_voltage_kv,rectification\n";
+
+// Every waveform by number and by name, a label with a comma, a refused setting among good ones.
+const std::string MixedSettings = Header + "A,12,2.5,1.0,0,75,1\n"
+                                           "\"B, east\",16,3,0,0.1,120,three-phase-12-peak\n"
+                                           "C,12,2.5,1,0,151,constant-potential\n"
+                                           "D,10,1.5,2,0,60,3\n"
+                                           "E,12,2.5,1,0,80.5,2\n"
+                                           "F,12,2.5,1,0,150,single-phase-full-wave\n";
+
+const char* const ResultColumns[] = {"hvl_mm_al",
+                                     "effective_energy_kev",
+                                     "cf_water",
+                                     "cf_soft_tissue",
+                                     "cf_skin",
+                                     "ref_cf_water",
+                                     "ref_cf_soft_tissue",
+                                     "ref_cf_skin",
+                                     "hvl2_mm_al",
+                                     "homogeneity_coefficient",
+                                     "mean_energy_kev"};
+
+// The calculator's road for the texts of its five fields and an option: StoreField, then the
+// calculate and reference data commands.
+CalculationState AsTheWindowComputes(const std::vector<std::string>& fieldTexts, int option)
+{
+    CalculationState state = TablePrototype();
+    for (int field = 1; field <= 5; ++field)
+        EXPECT_TRUE(StoreField(state, field, fieldTexts[static_cast<std::size_t>(field - 1)]));
+    EXPECT_TRUE(SetRectification(state, option));
+    EXPECT_TRUE(CalculateSpectrum(state).Ok());
+    EXPECT_TRUE(CalculateSpectrumFactors(state).Ok());
+    EXPECT_TRUE(CalculateReferenceFactors(state).Ok());
+    return state;
+}
+
+TEST(BatchProgramTest, ComputesEveryRowAndNamesTheRefusedOne)
+{
+    const ProgramRun run = RunBatch({"-"}, MixedSettings);
+    EXPECT_EQ(run.ExitStatus, 1) << "one row refused";
+    EXPECT_EQ(run.Err, "");
+    const std::vector<Row> rows = ReadRows(run.Out);
+    ASSERT_EQ(rows.size(), 6u);
+
+    const char* labels[] = {"A", "B, east", "C", "D", "E", "F"};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r].at("room"), labels[r]) << "labels stay in input order";
+        if (r == 2)
+            continue;
+        EXPECT_EQ(rows[r].at("error"), "") << labels[r];
+        for (const char* column : ResultColumns)
+            EXPECT_GT(Number(rows[r].at(column)), 0.0) << labels[r] << " " << column;
+    }
+    const Row& refused = rows[2];
+    EXPECT_EQ(refused.at("tube_voltage_kv"), "151") << "the input is passed through";
+    EXPECT_NE(refused.at("error").find("tube_voltage_kv: tube voltage 151 kV is above 150 kV"),
+              std::string::npos)
+        << refused.at("error");
+    for (const char* column : ResultColumns)
+        EXPECT_EQ(refused.at(column), "") << column;
+}
+
+TEST(BatchProgramTest, GivesBitForBitTheWindowsResults)
+{
+    const ProgramRun run = RunBatch({}, MixedSettings);
+    const std::vector<Row> rows = ReadRows(run.Out);
+    ASSERT_EQ(rows.size(), 6u);
+    const struct
+    {
+        std::size_t row;
+        std::vector<std::string> fields; // the texts typed into Text1..Text5
+        int option;
+    } cases[] = {{0, {"12", "2.5", "1.0", "0", "75"}, 1},
+                 {1, {"16", "3", "0", "0.1", "120"}, 2},
+                 {3, {"10", "1.5", "2", "0", "60"}, 3},
+                 {4, {"12", "2.5", "1", "0", "80.5"}, 2},
+                 {5, {"12", "2.5", "1", "0", "150"}, 3}};
+    for (const auto& c : cases) {
+        const CalculationState window = AsTheWindowComputes(c.fields, c.option);
+        const Row& row = rows[c.row];
+        EXPECT_EQ(Number(row.at("hvl_mm_al")), window.Hvl * 10) << c.row;
+        EXPECT_EQ(Number(row.at("effective_energy_kev")), window.EffectiveEnergy) << c.row;
+        EXPECT_EQ(Number(row.at("cf_water")), window.SpectrumFactors.Water) << c.row;
+        EXPECT_EQ(Number(row.at("cf_soft_tissue")), window.SpectrumFactors.SoftTissue) << c.row;
+        EXPECT_EQ(Number(row.at("cf_skin")), window.SpectrumFactors.Skin) << c.row;
+        EXPECT_EQ(Number(row.at("ref_cf_water")), window.ReferenceFactors.Water) << c.row;
+        EXPECT_EQ(Number(row.at("ref_cf_soft_tissue")), window.ReferenceFactors.SoftTissue)
+            << c.row;
+        EXPECT_EQ(Number(row.at("ref_cf_skin")), window.ReferenceFactors.Skin) << c.row;
+    }
+}
+
+TEST(BatchProgramTest, DescribesTheBeamBeyondTheCalculatorsValues)
+{
+    // Row A: 75 kV, 3.5 mm Al in all.
+    const ProgramRun run = RunBatch({}, Header + "A,12,2.5,1.0,0,75,1\n");
+    ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+    const Row row = ReadRows(run.Out).at(0);
+    const CalculationState window = AsTheWindowComputes({"12", "2.5", "1.0", "0", "75"}, 1);
+
+    // Second HVL: from the 50 % to the 25 % point of the same curve; a beam hardens as it is
+    // filtered, so the second HVL is the larger and the homogeneity coefficient below 1.
+    double quarterCm = 0.0;
+    ASSERT_TRUE(ThicknessAtTransmission(window, 25, quarterCm).Ok());
+    const double hvl2 = Number(row.at("hvl2_mm_al"));
+    EXPECT_DOUBLE_EQ(hvl2, (quarterCm - window.Hvl) * 10);
+    EXPECT_GT(hvl2, Number(row.at("hvl_mm_al")));
+    const double homogeneity = Number(row.at("homogeneity_coefficient"));
+    EXPECT_DOUBLE_EQ(homogeneity, Number(row.at("hvl_mm_al")) / hvl2);
+    EXPECT_GT(homogeneity, 0.5);
+    EXPECT_LT(homogeneity, 1.0);
+
+    // Mean energy by a second road: the energy fluence behind the filters is the emitted one
+    // times the filter transmission, so the photon-fluence mean follows from TubeSpectrum
+    // without the air coefficients through which the tool forms it.
+    const BeamParameters& p = window.Parameters;
+    double energyFluence = 0.0;
+    double photonFluence = 0.0;
+    for (int i = 2; i <= 2 * p.TubeVoltage; ++i) {
+        const double psi = window.TubeSpectrum[i] *
+                           std::exp(-window.Table.MuAl[i] * (p.InherentFilter + p.AddedAl) -
+                                    window.Table.MuCu[i] * p.AddedCu);
+        energyFluence += psi;
+        photonFluence += psi / (0.5 * i);
+    }
+    const double meanEnergy = Number(row.at("mean_energy_kev"));
+    EXPECT_NEAR(meanEnergy, energyFluence / photonFluence, 1e-9 * meanEnergy);
+    EXPECT_GT(meanEnergy, window.EffectiveEnergy) << "the mean lies above the effective energy";
+    EXPECT_LT(meanEnergy, 75.0);
+}
+
+TEST(BatchProgramTest, LeavesTheSecondHvlEmptyWhenTheQuarterPointIsBeyondTheCurve)
+{
+    // 150 kV behind 3 mm Cu: first HVL about 14 mm Al, so the 25 % point lies beyond 30 mm.
+    const ProgramRun run = RunBatch({}, Header + "hard,12,2.5,0,3,150,1\n");
+    ASSERT_EQ(run.ExitStatus, 0) << run.Out;
+    const Row row = ReadRows(run.Out).at(0);
+    EXPECT_EQ(row.at("error"), "");
+    EXPECT_GT(Number(row.at("hvl_mm_al")), 10.0);
+    EXPECT_EQ(row.at("hvl2_mm_al"), "");
+    EXPECT_EQ(row.at("homogeneity_coefficient"), "");
+    EXPECT_GT(Number(row.at("cf_water")), 1.0);
+    EXPECT_GT(Number(row.at("mean_energy_kev")), 60.0);
+}
+
+TEST(BatchProgramTest, ExitStatusTellsAllRowsFromSomeRowsFromNone)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string input;
+        int exitStatus;
+        const char* messagePart; // on standard error; nothing on standard output when set
+    } cases[] = {
+        {"every row computed", {}, Header + "A,12,2.5,1,0,75,1\n", 0, nullptr},
+        {"header only", {}, Header, 0, nullptr},
+        {"a row refused", {}, Header + "A,12,2.5,1,0,75,1\nB,12,2.5,1,0,2,1\n", 1, nullptr},
+        {"unknown option", {"--fast"}, Header, 2, "unknown option '--fast'"},
+        {"digits out of range", {"--digits", "40"}, Header, 2, "--digits '40'"},
+        {"two settings files", {"a.csv", "b.csv"}, Header, 2, "more than one settings file"},
+        {"settings file missing",
+         {"/nonexistent/settings.csv"},
+         "",
+         2,
+         "cannot open the settings file /nonexistent/settings.csv"},
+        {"empty input", {}, "", 2, "standard input is empty; it needs a header row"},
+        {"required column missing",
+         {},
+         "room,tube_voltage_kv\nA,70\n",
+         2,
+         "lacks the column(s) target_angle_deg"},
+        {"damaged quoting",
+         {},
+         Header + "\"A,12,2.5,1,0,75,1\n",
+         2,
+         "line 2, column 1: the quoted field opened here is never closed"},
+        {"coefficient file missing",
+         {"--table", "/nonexistent/table.dat"},
+         Header,
+         2,
+         "/nonexistent/table.dat"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunBatch(c.arguments, c.input);
+        EXPECT_EQ(run.ExitStatus, c.exitStatus) << c.name << "\n" << run.Err;
+        if (c.messagePart) {
+            EXPECT_NE(run.Err.find(c.messagePart), std::string::npos) << c.name << ": " << run.Err;
+            EXPECT_EQ(run.Out, "") << c.name;
+        }
+    }
+}
+
+TEST(BatchProgramTest, RefusesADamagedCoefficientTableBeforeAnyOutput)
+{
+    const std::string table = WriteScratchFile("damaged.dat", "0.5,1,2,3,4,5,6,7\n1.0,x\n");
+    const ProgramRun run = RunBatch({"--table", table}, Header + "A,12,2.5,1,0,75,1\n");
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find("damaged.dat"), std::string::npos) << run.Err;
+}
+
+TEST(BatchProgramTest, ReadsQuotingAndCrlfAndWritesRfc4180)
+{
+    const std::string input = "\"room \"\"north\"\"\",note,target_angle_deg,inherent_filter_mm_al,"
+                              "added_al_mm,added_cu_mm,tube_voltage_kv,rectification\r\n"
+                              "\"R, 1\",\"two\r\nlines\",12,2.5,1,0,75,1\r\n";
+    const ProgramRun run = RunBatch({}, input);
+    ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+    const std::string expectedStart = "\"room \"\"north\"\"\",note,target_angle_deg,";
+    EXPECT_EQ(run.Out.substr(0, expectedStart.size()), expectedStart);
+    EXPECT_NE(run.Out.find("\n\"R, 1\",\"two\r\nlines\",12,2.5,1,0,75,1,"), std::string::npos)
+        << run.Out;
+    const Row row = ReadRows(run.Out).at(0);
+    EXPECT_EQ(row.at("room \"north\""), "R, 1");
+    EXPECT_EQ(row.at("note"), "two\r\nlines");
+}
+
+TEST(BatchProgramTest, DigitsRoundEveryNumberOfTheRow)
+{
+    const std::string input = Header + "A,12,2.5,1.0,0,75,1\n";
+    const Row full = ReadRows(RunBatch({}, input).Out).at(0);
+    const ProgramRun rounded = RunBatch({"--digits", "3"}, input);
+    ASSERT_EQ(rounded.ExitStatus, 0);
+    const Row row = ReadRows(rounded.Out).at(0);
+    for (const char* column : ResultColumns)
+        EXPECT_EQ(row.at(column), FormatFixed(Number(full.at(column)), 3, 1)) << column;
+    EXPECT_EQ(row.at("inherent_filter_mm_al"), "2.5") << "input fields are kept as typed";
+    EXPECT_EQ(ReadRows(RunBatch({"--digits=0"}, input).Out).at(0).at("cf_water"), "1");
+}
+
+TEST(BatchProgramTest, SpectrumGivesEveryBinOfEveryRow)
+{
+    const ProgramRun run =
+        RunBatch({"--spectrum"}, Header + "A,12,2.5,1,0,75,1\nC,12,2.5,1,0,151,1\nF,12,2.5,1,0,"
+                                          "150,3\n");
+    EXPECT_EQ(run.ExitStatus, 1);
+    const std::vector<Row> lines = ReadRows(run.Out);
+    ASSERT_EQ(lines.size(), 300u + 1u + 300u);
+    EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')),
+              "row,room,energy_kev,tube_spectrum,kerma_weight,error");
+
+    const CalculationState window = AsTheWindowComputes({"12", "2.5", "1", "0", "75"}, 1);
+    double weightSum = 0.0;
+    for (int i = 1; i <= 300; ++i) {
+        const Row& line = lines[static_cast<std::size_t>(i - 1)];
+        EXPECT_EQ(line.at("row"), "1");
+        EXPECT_EQ(line.at("room"), "A");
+        EXPECT_EQ(Number(line.at("energy_kev")), 0.5 * i);
+        const double weight = Number(line.at("kerma_weight"));
+        const double expectedWeight = (i >= 2 && i <= 150) ? window.KermaWeights[i] : 0.0;
+        EXPECT_EQ(weight, expectedWeight) << "bin " << i;
+        weightSum += weight;
+        EXPECT_EQ(Number(line.at("tube_spectrum")), i <= 150 ? window.TubeSpectrum[i] : 0.0)
+            << "bin " << i;
+    }
+    EXPECT_NEAR(weightSum, 1.0, 1e-12);
+
+    const Row& refused = lines[300];
+    EXPECT_EQ(refused.at("row"), "2");
+    EXPECT_EQ(refused.at("energy_kev"), "");
+    EXPECT_NE(refused.at("error").find("above 150 kV"), std::string::npos);
+
+    double singlePhaseSum = 0.0;
+    for (std::size_t k = 301; k < lines.size(); ++k) {
+        EXPECT_EQ(lines[k].at("row"), "3");
+        singlePhaseSum += Number(lines[k].at("kerma_weight"));
+    }
+    EXPECT_NEAR(singlePhaseSum, 1.0, 1e-12);
+}
+
+TEST(BatchProgramTest, FitsTheInherentFiltrationToAMeasuredHvl)
+{
+    // IEC 61267 RQR 5 (70 kV, first HVL 2.58 mm Al) and RQR 8 (100 kV, 3.97 mm Al), a row
+    // computed as it stands, and a measured HVL that no filtration reaches.
+    const std::string input = "quality,target_angle_deg,inherent_filter_mm_al,added_al_mm,"
+                              "added_cu_mm,tube_voltage_kv,rectification,measured_hvl_mm_al\n"
+                              "RQR 5,12,,0,0,70,1,2.58\n"
+                              "RQR 8,12,,0,0,100,1,3.97\n"
+                              "as it stands,12,2.5,1,0,75,1,\n"
+                              "out of reach,12,,0,0,70,1,25\n";
+    const ProgramRun run = RunBatch({}, input);
+    EXPECT_EQ(run.ExitStatus, 1);
+    const std::vector<Row> rows = ReadRows(run.Out);
+    ASSERT_EQ(rows.size(), 4u);
+    const struct
+    {
+        std::size_t row;
+        const char* voltage;
+        double measured;
+    } fits[] = {{0, "70", 2.58}, {1, "100", 3.97}};
+    for (const auto& fit : fits) {
+        const Row& row = rows[fit.row];
+        ASSERT_EQ(row.at("error"), "") << row.at("quality");
+        const double filterMm = Number(row.at("fitted_inherent_filter_mm_al"));
+        EXPECT_GT(filterMm, 0.0);
+        EXPECT_LT(filterMm, 30.0);
+        EXPECT_NEAR(Number(row.at("hvl_mm_al")), fit.measured, 0.0005);
+        // The fitted value typed into the window gives the same results bit for bit.
+        const CalculationState window = AsTheWindowComputes(
+            {"12", row.at("fitted_inherent_filter_mm_al"), "0", "0", fit.voltage}, 1);
+        EXPECT_EQ(Number(row.at("hvl_mm_al")), window.Hvl * 10);
+        EXPECT_EQ(Number(row.at("cf_water")), window.SpectrumFactors.Water);
+        EXPECT_EQ(Number(row.at("ref_cf_skin")), window.ReferenceFactors.Skin);
+    }
+    EXPECT_EQ(rows[2].at("fitted_inherent_filter_mm_al"), "");
+    EXPECT_EQ(rows[2].at("error"), "");
+    EXPECT_NE(rows[3].at("error").find("measured_hvl_mm_al: the measured HVL 25 mm is above the "
+                                       "reachable range"),
+              std::string::npos)
+        << rows[3].at("error");
+    EXPECT_EQ(rows[3].at("fitted_inherent_filter_mm_al"), "");
+    EXPECT_EQ(rows[3].at("cf_water"), "");
+}
+
+TEST(BatchProgramTest, KeepsInputOrderWhateverTheNumberOfThreads)
+{
+    std::string input = Header;
+    for (int k = 0; k < 60; ++k) {
+        // Slow single-phase rows between fast ones, so that rows finish out of order.
+        const std::string voltage = std::to_string(40 + (k * 37) % 110);
+        const std::string rectification = std::to_string(1 + k % 3);
+        input += "r" + std::to_string(k) + ",12,2.5,1,0," + voltage + "," + rectification + "\n";
+    }
+    const ProgramRun serial = RunBatch({"--jobs", "1"}, input);
+    const ProgramRun parallel = RunBatch({"--jobs", "8"}, input);
+    ASSERT_EQ(serial.ExitStatus, 0) << serial.Err;
+    EXPECT_EQ(parallel.Out, serial.Out);
+    EXPECT_EQ(RunBatch({}, input).Out, serial.Out);
+}
+
+TEST(BatchProgramTest, HelpExplainsEveryOptionAndColumn)
+{
+    const ProgramRun help = RunBatch({"--help"});
+    EXPECT_EQ(help.ExitStatus, 0);
+    for (const char* word : {"--spectrum",
+                             "--digits",
+                             "--table",
+                             "--jobs",
+                             "--help",
+                             "--version",
+                             "target_angle_deg",
+                             "inherent_filter_mm_al",
+                             "added_al_mm",
+                             "added_cu_mm",
+                             "tube_voltage_kv",
+                             "rectification",
+                             "constant-potential",
+                             "three-phase-12-peak",
+                             "single-phase-full-wave",
+                             "measured_hvl_mm_al",
+                             "fitted_inherent_filter_mm_al",
+                             "hvl_mm_al",
+                             "effective_energy_kev",
+                             "cf_water",
+                             "cf_soft_tissue",
+                             "cf_skin",
+                             "ref_cf_water",
+                             "ref_cf_soft_tissue",
+                             "ref_cf_skin",
+                             "hvl2_mm_al",
+                             "homogeneity_coefficient",
+                             "mean_energy_kev",
+                             "error",
+                             "energy_kev",
+                             "tube_spectrum",
+                             "kerma_weight",
+                             "Exit status"})
+        EXPECT_NE(help.Out.find(word), std::string::npos) << word;
+
+    const ProgramRun version = RunBatch({"--version"});
+    EXPECT_EQ(version.ExitStatus, 0);
+    EXPECT_EQ(version.Out.rfind("kermacf-batch ", 0), 0u) << version.Out;
+}
+
+TEST(BatchProgramTest, ExampleSettingsFilesCompute)
+{
+    const ProgramRun rqr = RunBatch({KERMACF_EXAMPLES_DIR "/rqr_qualities.csv"});
+    EXPECT_EQ(rqr.ExitStatus, 0) << rqr.Out;
+    const std::vector<Row> qualities = ReadRows(rqr.Out);
+    EXPECT_EQ(qualities.size(), 9u);
+    for (const Row& row : qualities) {
+        EXPECT_EQ(row.at("error"), "") << row.at("quality");
+        EXPECT_NEAR(Number(row.at("hvl_mm_al")), Number(row.at("measured_hvl_mm_al")), 0.0005);
+    }
+
+    const ProgramRun department = RunBatch({KERMACF_EXAMPLES_DIR "/department.csv"});
+    EXPECT_EQ(department.ExitStatus, 0) << department.Out;
+    const std::vector<Row> rooms = ReadRows(department.Out);
+    ASSERT_EQ(rooms.size(), 5u);
+    EXPECT_EQ(rooms[4].at("examination"), "barium swallow, \"high kV\"");
+}
+
+} // namespace
+} // namespace kermacf::batch::test

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// Matching a measured HVL by the inherent filtration, on the real coefficient table: a known
+// filtration is recovered from the HVL it gives, and a measured HVL out of reach is refused with
+// the reachable range.
+#include "batch/hvl_match.h"
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/number_format.h"
+#include "model/spectrum.h"
+#include "test_support.h"
+
+namespace kermacf::batch {
+namespace {
+
+using test::TablePrototype;
+
+BeamParameters Setting(double kV, Rectification rectification, double inherentMm, double addedAlMm,
+                       double addedCuMm)
+{
+    BeamParameters p;
+    p.TargetAngle = 12.0;
+    p.InherentFilter = inherentMm * 0.1;
+    p.AddedAl = addedAlMm * 0.1;
+    p.AddedCu = addedCuMm * 0.1;
+    p.TubeVoltage = kV;
+    p.Rectification = rectification;
+    return p;
+}
+
+// The HVL (mm Al) of a setting by the calculator's own road.
+double HvlMm(const BeamParameters& p)
+{
+    CalculationState state = TablePrototype();
+    state.Parameters = p;
+    EXPECT_TRUE(CalculateSpectrum(state).Ok());
+    return state.Hvl * 10;
+}
+
+struct RecoveryCase
+{
+    const char* name;
+    double kV;
+    Rectification rectification;
+    double inherentMm;
+    double addedAlMm;
+    double addedCuMm;
+};
+
+class HvlMatchRecoversTest : public testing::TestWithParam<RecoveryCase>
+{
+};
+
+// The HVL of a known inherent filtration, given as the measured one, gives back a filtration
+// whose HVL is within the tolerance, and (the HVL rising by at least 0.1 mm per mm of aluminium
+// in these beams) a filtration within 0.005 mm of the known one.
+TEST_P(HvlMatchRecoversTest, AKnownFiltration)
+{
+    const RecoveryCase& c = GetParam();
+    const BeamParameters known =
+        Setting(c.kV, c.rectification, c.inherentMm, c.addedAlMm, c.addedCuMm);
+    const double measured = HvlMm(known);
+
+    CalculationState state = TablePrototype();
+    state.Parameters = known;
+    state.Parameters.InherentFilter = 123.0; // ignored: the filtration is what is sought
+    const HvlMatchResult match = MatchInherentFilter(state, measured);
+    ASSERT_TRUE(match.Ok) << match.Error;
+    EXPECT_NEAR(match.InherentFilterMm, c.inherentMm, 0.005);
+
+    BeamParameters fitted = known;
+    fitted.InherentFilter = match.InherentFilterMm * 0.1;
+    EXPECT_LE(std::fabs(HvlMm(fitted) - measured), HvlMatchToleranceMm);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Beams, HvlMatchRecoversTest,
+    testing::Values(
+        RecoveryCase{"ConstantPotential70kV", 70, Rectification::ConstantPotential, 2.5, 0, 0},
+        RecoveryCase{"ThreePhase100kVWithAddedAl", 100, Rectification::ThreePhase12Peak, 1.2, 3.0,
+                     0},
+        RecoveryCase{"SinglePhase150kV", 150, Rectification::SinglePhaseFullWave, 4.0, 1.0, 0},
+        RecoveryCase{"CopperFiltered120kV", 120, Rectification::ConstantPotential, 2.0, 0, 0.3},
+        RecoveryCase{"LowVoltage40kV", 40, Rectification::ConstantPotential, 0.8, 0, 0},
+        RecoveryCase{"NearTheUpperEnd", 80, Rectification::ConstantPotential, 29.0, 0, 0}),
+    [](const testing::TestParamInfo<RecoveryCase>& info) { return info.param.name; });
+
+TEST(HvlMatchTest, RefusesAMeasuredHvlBelowTheReachableRange)
+{
+    // Without any filtration the beam is practically unfiltered and refused, so the reachable
+    // range starts above 0 mm, at the first accepted filtration.
+    CalculationState state = TablePrototype();
+    state.Parameters = Setting(70, Rectification::ConstantPotential, 0, 0, 0);
+    const HvlMatchResult match = MatchInherentFilter(state, 0.01);
+    ASSERT_FALSE(match.Ok);
+    EXPECT_TRUE(match.Refusal.Ok()) << "not a refusal of the setting itself";
+    EXPECT_NE(match.Error.find("the measured HVL 0.01 mm is below the reachable range"),
+              std::string::npos)
+        << match.Error;
+    EXPECT_NE(match.Error.find("with less inherent filtration the calculation is refused (at "
+                               "0.0000 mm: bins up to 2 keV hold"),
+              std::string::npos)
+        << match.Error;
+}
+
+TEST(HvlMatchTest, RefusesAMeasuredHvlAboveTheReachableRange)
+{
+    CalculationState state = TablePrototype();
+    state.Parameters = Setting(70, Rectification::ConstantPotential, 0, 1, 0);
+    const double highest = HvlMm(Setting(70, Rectification::ConstantPotential, 30, 1, 0));
+    const HvlMatchResult match = MatchInherentFilter(state, 25.0);
+    ASSERT_FALSE(match.Ok);
+    EXPECT_NE(match.Error.find("the measured HVL 25 mm is above the reachable range"),
+              std::string::npos)
+        << match.Error;
+    // The range ends at the HVL of 30 mm Al, written with four decimals.
+    EXPECT_NE(match.Error.find(" to " + FormatFixed(highest, 4, 1) + " mm Al"), std::string::npos)
+        << match.Error;
+}
+
+TEST(HvlMatchTest, PassesOnARefusalThatNoFiltrationCures)
+{
+    CalculationState state = TablePrototype();
+    state.Parameters = Setting(151, Rectification::ConstantPotential, 0, 0, 0);
+    const HvlMatchResult match = MatchInherentFilter(state, 3.0);
+    ASSERT_FALSE(match.Ok);
+    EXPECT_EQ(match.Refusal.Code, Limit::TubeVoltageAboveGrid);
+}
+
+} // namespace
+} // namespace kermacf::batch

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// Helpers of the batch tests: the built kermacf-batch run as a child process, the build tree's
+// coefficient table, and the output CSV read back by column name.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/calculation_state.h"
+
+namespace kermacf::batch::test {
+
+struct ProgramRun
+{
+    int ExitStatus = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs the program with the arguments and the standard input given.
+[[nodiscard]] ProgramRun RunBatch(const std::vector<std::string>& arguments,
+                                  const std::string& standardInput = {});
+
+// Writes a text to a file in the tests' scratch folder (removed at exit) and returns its path.
+[[nodiscard]] std::string WriteScratchFile(const std::string& name, const std::string& text);
+
+// A state holding the coefficient table that the build copies beside the program.
+[[nodiscard]] const CalculationState& TablePrototype();
+
+// One output row by column name.
+using Row = std::map<std::string, std::string>;
+
+// Reads CSV output into rows by the names of its header; fails the test on broken CSV.
+[[nodiscard]] std::vector<Row> ReadRows(const std::string& csv);
+
+// The double of a number written by the program (shortest round-trip form); fails the test and
+// gives NaN for anything else.
+[[nodiscard]] double Number(const std::string& text);
+
+} // namespace kermacf::batch::test
