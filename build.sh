@@ -22,9 +22,10 @@ need_packages() {
 }
 
 # Build and run-time packages: compiler, CMake, Qt 6 Widgets, the Japanese and Times-compatible
-# fonts the windows name, GoogleTest and Google Benchmark.
+# fonts the windows name, GoogleTest and Google Benchmark; dpkg-dev for the Debian package and
+# locales for the test that proves the number texts do not depend on a comma-decimal locale.
 base="g++ cmake ninja-build qt6-base-dev fonts-noto-cjk fonts-motoya-l-maruberi fonts-liberation2
-      libgtest-dev libbenchmark-dev dpkg-dev"
+      libgtest-dev libbenchmark-dev dpkg-dev locales"
 
 case "${1:-}" in
 run)

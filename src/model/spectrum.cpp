@@ -9,6 +9,14 @@
 
 namespace kermacf {
 
+bool HasFiniteCotangent(double targetAngleDegrees)
+{
+    // The same angle in radians as the emission step uses; the tangent is tested before it is
+    // divided by, so that an angle of 0 never divides by zero.
+    const double tangent = std::tan((3.14159 * targetAngleDegrees) / 180);
+    return std::isfinite(tangent) && tangent != 0.0 && std::isfinite(1 / tangent);
+}
+
 Status CheckBeamParameters(const BeamParameters& p)
 {
     const struct
@@ -27,9 +35,7 @@ Status CheckBeamParameters(const BeamParameters& p)
         return {Limit::TubeVoltageAboveGrid, p.TubeVoltage, Subject::TubeVoltage, 0};
     if (p.TubeVoltage < MinTubeVoltage)
         return {Limit::TubeVoltageBelowFactorRange, p.TubeVoltage, Subject::TubeVoltage, 0};
-    // The same cotangent as the emission step computes: it must exist and be finite.
-    const double cot = 1 / std::tan((3.14159 * p.TargetAngle) / 180);
-    if (!std::isfinite(cot))
+    if (!HasFiniteCotangent(p.TargetAngle))
         return {Limit::TargetAngleTangentZero, p.TargetAngle, Subject::TargetAngle, 0};
     return Completed();
 }

@@ -17,6 +17,9 @@ inline constexpr double MinTubeVoltage = 2.5; // kV
 // CalculateKermaWeights and CalculateBeamQuality, stopping at the first refusal.
 Status CalculateSpectrum(CalculationState& state);
 
+// Whether 1 / tan of the target angle (with 3.14159 for pi) exists and is finite.
+[[nodiscard]] bool HasFiniteCotangent(double targetAngleDegrees);
+
 // The parameter checks alone: every parameter finite, the tube voltage from 2.5 to 150 kV, a
 // target angle with a non-zero tangent.
 Status CheckBeamParameters(const BeamParameters& parameters);
