@@ -155,13 +155,7 @@ private:
         Probe p;
         p.FilterMm = filterMm;
         state_.Parameters.InherentFilter = filterMm * MillimetresToCentimetres;
-        Status status = CalculateKermaWeights(state_);
-        if (status.Ok()) {
-            if (const double share = LowEnergyKermaShare(state_); share > MaxLowEnergyKermaShare)
-                status = {Limit::LowEnergyKermaShare, share, Subject::None, 0};
-        }
-        if (status.Ok())
-            status = CalculateBeamQuality(state_);
+        Status status = CalculateFilteredBeam(state_);
         if (status.Ok())
             status = CalculateSpectrumFactors(state_);
         if (status.Ok())

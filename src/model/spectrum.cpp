@@ -46,6 +46,11 @@ Status CalculateSpectrum(CalculationState& state)
         return status;
     if (Status status = CalculateEmission(state); !status.Ok())
         return status;
+    return CalculateFilteredBeam(state);
+}
+
+Status CalculateFilteredBeam(CalculationState& state)
+{
     if (Status status = CalculateKermaWeights(state); !status.Ok())
         return status;
     // A practically unfiltered beam is refused here already, with the share that the factors

@@ -17,6 +17,11 @@ inline constexpr double MinTubeVoltage = 2.5; // kV
 // CalculateKermaWeights and CalculateBeamQuality, stopping at the first refusal.
 Status CalculateSpectrum(CalculationState& state);
 
+// The steps after the emission, for callers that vary only the filters on one TubeSpectrum:
+// CalculateKermaWeights, the refusal of a beam with more than 0.1 % of its air kerma below
+// 2.5 keV, and CalculateBeamQuality.
+Status CalculateFilteredBeam(CalculationState& state);
+
 // Whether 1 / tan of the target angle (with 3.14159 for pi) exists and is finite.
 [[nodiscard]] bool HasFiniteCotangent(double targetAngleDegrees);
 
