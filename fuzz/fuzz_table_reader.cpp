@@ -126,6 +126,23 @@ std::size_t OffsetOf(std::string_view text, int line, int column)
     return std::string_view::npos;
 }
 
+// Bytes as an error message quotes them: control characters written as \xHH.
+std::string Shown(std::string_view bytes)
+{
+    std::string shown;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            shown += hex;
+        } else {
+            shown.push_back(c);
+        }
+    }
+    return shown;
+}
+
 TableLoadResult Parse(std::string_view text, CoefficientTable& table)
 {
     return kermacf::ParseCoefficientTable(text, table);
@@ -153,10 +170,14 @@ TableLoadResult ParseChecked(std::string_view text, CoefficientTable& table)
     if (offset == std::string_view::npos)
         Fail("the error position lies outside the text", text, result);
     if (!e.Found.empty()) {
+        for (const char c : e.Found)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                Fail("the quoted item holds a control character", text, result);
         std::string_view found = e.Found;
         if (found.size() > 3 && found.substr(found.size() - 3) == "...")
             found.remove_suffix(3);
-        if (text.substr(offset, found.size()) != found)
+        // The reader shows at most 40 bytes of the item, control characters as \xHH.
+        if (Shown(text.substr(offset, 40)).substr(0, found.size()) != found)
             Fail("the quoted item does not stand at the error position", text, result);
     }
     if (!SameTable(table, before))

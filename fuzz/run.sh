@@ -22,20 +22,35 @@ fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_field_text fuzz_table_reader fuzz_batch_csv)
 
+# clang 14 with its sanitizer and libFuzzer runtimes (Debian 12), installed when missing.
+need=""
+for p in clang-14 libclang-rt-14-dev cmake ninja-build; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || need="$need $p"
+done
+if [ -n "$need" ]; then
+    sudo=""
+    [ "$(id -u)" = 0 ] || sudo=sudo
+    echo "Installing Debian packages:$need"
+    $sudo apt-get update
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $need
+fi
+
 build=${KERMACF_FUZZ_BUILD_DIR:-build/fuzz}
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target kermacf_fuzz
 
-status=0
+passed=0
+failed=0
+skipped=0
 for target in "${targets[@]}"; do
     binary=$build/bin/$target
     if [ ! -x "$binary" ]; then
         echo "$target: not built (its library does not exist yet), skipped"
+        skipped=$((skipped + 1))
         continue
     fi
     seeds=fuzz/corpus/$target
     work=$build/corpus/$target
-    mkdir -p "$work"
     options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
              -artifact_prefix=fuzz/)
     case $target in
@@ -43,13 +58,24 @@ for target in "${targets[@]}"; do
     fuzz_table_reader) options+=(-dict=fuzz/table_reader.dict -max_len=65536) ;;
     fuzz_batch_csv) options+=(-max_len=65536) ;;
     esac
-    # The short mode keeps its corpus nowhere, so that CI runs the same inputs each time.
-    [ "$short" = 1 ] && work=$(mktemp -d)
+    # The short mode keeps no corpus, so that CI starts from the same seeds each time, and shows
+    # the fuzzer's log only when there is a finding.
+    log=/dev/stdout
+    if [ "$short" = 1 ]; then
+        work=$(mktemp -d)
+        log=$build/$target.log
+    fi
+    mkdir -p "$work"
     echo "== $target: ${seconds} s"
-    if ! "$binary" "${options[@]}" "$work" "$seeds"; then
+    if "$binary" "${options[@]}" "$work" "$seeds" >"$log" 2>&1; then
+        passed=$((passed + 1))
+        [ "$short" = 1 ] && grep -E '^(#[0-9]+[[:space:]]+DONE|Done)' "$log" || true
+    else
+        failed=$((failed + 1))
+        [ "$short" = 1 ] && tail -n 80 "$log"
         echo "$target: FINDING (see fuzz/crash-*, leak-*, timeout-*, oom-*)" >&2
-        status=1
     fi
     [ "$short" = 1 ] && rm -rf "$work"
 done
-exit $status
+echo "fuzz: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" = 0 ]
