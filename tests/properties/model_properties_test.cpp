@@ -37,8 +37,8 @@ double Unit(std::mt19937_64& generator)
     return static_cast<double>(generator() >> 11) * 0x1.0p-53;
 }
 
-// Uniform in [low, high], with each end itself drawn one time in eight, so that the limits of
-// the range are met as often as its inside.
+// Uniform in [low, high], with each end itself drawn one time in sixteen, so that the limits of
+// the range are met, not only its inside.
 double Draw(std::mt19937_64& generator, double low, double high)
 {
     switch (generator() % 16) {
