@@ -151,7 +151,10 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields)
         if (k > 0)
             out.push_back(',');
         const std::string& field = fields[k];
-        if (!NeedsQuotes(field)) {
+        // A record of one empty field is written as "" so that it does not read back as an
+        // empty line, which is no record at all.
+        const bool loneEmptyField = fields.size() == 1 && field.empty();
+        if (!NeedsQuotes(field) && !loneEmptyField) {
             out += field;
             continue;
         }
