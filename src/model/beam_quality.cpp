@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "model/beam_quality.h"
 
-#include "model/spectrum.h"
-
 #include <cmath>
+
+#include "model/spectrum.h"
 
 namespace kermacf {
 namespace {
 
 constexpr int TransmissionSteps = 300;
+// Steps of the curve whose sums are formed in one pass over the bins.
+constexpr int StepsPerPass = 6;
+static_assert(TransmissionSteps % StepsPerPass == 0);
 constexpr double AluminiumStep = 0.01; // cm, 0.1 mm per step of the transmission curve
 // ln 2 as the beam quality has always been computed here: rounded to six decimals.
 constexpr double Ln2SixDecimals = 0.693147;
@@ -48,14 +51,41 @@ Status CalculateBeamQuality(CalculationState& state)
 
     // Transmission curve: 0.01 cm of aluminium more at every step, applied cumulatively and in
     // place, so that after step k the spectrum lies behind k * 0.01 cm. All 300 steps run.
+    // The one-step factor of a bin is the same at every step, so it is computed once.
     const double lastBin = 2 * p.TubeVoltage;
-    for (int k = 1; k <= TransmissionSteps; ++k) {
-        for (int i = 2; i <= lastBin; ++i)
-            state.KermaSpectrum[i] = state.KermaSpectrum[i] * std::exp((-muAl[i]) * AluminiumStep);
-        double S = 0.0;
-        for (int i = 2; i <= lastBin; ++i)
-            S = S + state.KermaSpectrum[i];
-        state.Transmission[k] = (S / state.UnattenuatedKerma) * 100;
+    BinArray stepTransmission{};
+    for (int i = 2; i <= lastBin; ++i)
+        stepTransmission[i] = std::exp((-muAl[i]) * AluminiumStep);
+    // Several steps share one pass over the bins, and two neighbouring bins go side by side: each
+    // bin is still multiplied by its factor once per step, in step order, and the sum of every
+    // step still runs in ascending bin order. Only the order in which independent operations are
+    // issued changes, so the curve is the same to the last bit.
+    for (int k = 1; k <= TransmissionSteps; k += StepsPerPass) {
+        double S[StepsPerPass] = {};
+        int i = 2;
+        for (; i + 1 <= lastBin; i += 2) {
+            double kerma = state.KermaSpectrum[i];
+            double nextKerma = state.KermaSpectrum[i + 1];
+            const double factor = stepTransmission[i];
+            const double nextFactor = stepTransmission[i + 1];
+            for (double& sum : S) {
+                kerma = kerma * factor;
+                nextKerma = nextKerma * nextFactor;
+                sum = (sum + kerma) + nextKerma;
+            }
+            state.KermaSpectrum[i] = kerma;
+            state.KermaSpectrum[i + 1] = nextKerma;
+        }
+        if (i <= lastBin) {
+            double kerma = state.KermaSpectrum[i];
+            for (double& sum : S) {
+                kerma = kerma * stepTransmission[i];
+                sum = sum + kerma;
+            }
+            state.KermaSpectrum[i] = kerma;
+        }
+        for (int j = 0; j < StepsPerPass; ++j)
+            state.Transmission[k + j] = (S[j] / state.UnattenuatedKerma) * 100;
     }
 
     // Half-value layer: where ln(transmission) crosses ln 50.

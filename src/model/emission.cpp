@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "model/emission.h"
 
-#include "model/spectrum.h"
-
 #include <cmath>
+
+#include "model/electron_walk.h"
+#include "model/emission_kernel.h"
+#include "model/spectrum.h"
 
 namespace kermacf {
 namespace {
@@ -17,10 +19,7 @@ double Radians(double degrees)
     return (Pi * degrees) / 180.0;
 }
 
-constexpr double TargetDensity = 19.3;    // g/cm^3, tungsten
-constexpr double ElectronRestEnergy = 511; // keV
-constexpr double ElectronStep = 0.5;       // keV, the walk of the electron through the target
-constexpr double KLineThreshold = 70.0;    // kV, just above the tungsten K edge (69.5 keV)
+constexpr double KLineThreshold = 70.0; // kV, just above the tungsten K edge (69.5 keV)
 
 struct PhaseAngleSet
 {
@@ -85,22 +84,6 @@ double CharacteristicPercent(double V)
     return 0.0;
 }
 
-// Bremsstrahlung shape at photon energy E and electron energy T (x = E / T); the linear factor
-// takes the photon energy.
-double ShapeFactor(double E, double x)
-{
-    const double x2 = x * x;
-    const double x3 = x2 * x;
-    const double x4 = x3 * x;
-    return (0.03658 + 0.000029 * E) * (1 - 5.049 * x + 10.847 * x2 - 10.516 * x3 + 3.842 * x4);
-}
-
-// Electron stopping-power term at electron energy T.
-double StoppingTerm(double T)
-{
-    return 1036.1 * std::exp(-0.04695 * T) + 202.41;
-}
-
 } // namespace
 
 Status CalculateEmission(CalculationState& state)
@@ -120,7 +103,11 @@ Status CalculateEmission(CalculationState& state)
     if (!std::isfinite(cot))
         return {Limit::TargetAngleTangentZero, p.TargetAngle, Subject::TargetAngle, 0};
 
+    // The emission of every electron step, tabulated once for all phase angles. Every set of
+    // angles ends at 90 degrees, whose voltage is the highest and reaches the most bins.
     const PhaseAngleSet angles = PhaseAnglesOf(p.Rectification);
+    const EmissionKernel kernel(LastBinAt(p.TubeVoltage * std::sin(Radians(angles.Last))));
+
     for (int a = angles.First; a <= angles.Last; a += angles.Step) {
         const double phaseSine = std::sin(Radians(a));
         const double V = p.TubeVoltage * phaseSine;
@@ -129,25 +116,11 @@ Status CalculateEmission(CalculationState& state)
         const double k = CharacteristicPercent(V);
 
         // Continuum: bins from 1 keV while i <= 2V, the bound kept as a real number (the last
-        // bin is floor(2V), never the nearest whole number).
+        // bin is floor(2V), never the nearest whole number). Slowing down from V, the electron
+        // emits photons of energy E at every T >= E it passes, and each photon leaves the target
+        // along the path from the depth where the electron has slowed to T.
         const double lastBin = 2 * V;
-        for (int i = 2; i <= lastBin; ++i) {
-            const double E = 0.5 * i;
-            double sum = 0;
-            // Sum over the electron energies T from E up to V in 0.5 keV steps: slowing down from
-            // V, the electron emits photons of energy E at every T >= E it passes, and each
-            // photon leaves the target along the path d from the depth where the electron has
-            // slowed to T.
-            for (double T = E; T <= V; T = T + ElectronStep) {
-                const double x = E / T;
-                const double F = ShapeFactor(E, x);
-                const double S = StoppingTerm(T);
-                const double d = ((V * V - T * T) / (TargetDensity * C)) * cot;
-                const double A = std::exp(-state.Table.MuW[i] * d);
-                sum = sum + (((1 + ElectronRestEnergy / T) * F) / S) * A;
-            }
-            state.BinEmission[i] = sum;
-        }
+        CalculateContinuum(kernel, state.Table.MuW, {V, C, cot}, state.BinEmission);
 
         // Tungsten K lines, a share k % of the continuum of this phase angle.
         if (V > KLineThreshold) {

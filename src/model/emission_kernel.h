@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The emission of one 0.5 keV electron step before the photon's self-attenuation: the
+// bremsstrahlung shape, the relativistic factor and the stopping term, which depend on the photon
+// energy E = 0.5 i and the electron energy T = 0.5 t keV only. Every phase angle's electron walk
+// visits the same lattice of (E, T), so the terms are tabulated once per calculation.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace kermacf {
+
+// ((1 + 511 / T) F(E, E / T)) / S(T) for 2 <= i <= t <= lastT, with F the bremsstrahlung shape,
+// S the stopping term and 511 keV the electron rest energy. The walk of bin i at a phase angle of
+// voltage V sums these terms over t = i .. floor(2 V), each times the self-attenuation of its
+// photon.
+class EmissionKernel
+{
+public:
+    // Tabulates electron energies up to 0.5 * lastT keV (lastT at most 300); lastT < 2 holds none.
+    explicit EmissionKernel(int lastT);
+
+    // The terms of electron energy 0.5 t keV, indexed by bin: Row(t)[i] for i = 2 .. t, t <= lastT.
+    [[nodiscard]] const double* Row(int t) const { return Terms.get() + RowStart(t); }
+
+private:
+    // Row t holds entries 0 .. t (0 and 1 unused), so that it is indexed by bin number.
+    static std::size_t RowStart(int t) { return static_cast<std::size_t>(t) * (t + 1) / 2; }
+
+    std::unique_ptr<double[]> Terms;
+};
+
+} // namespace kermacf
