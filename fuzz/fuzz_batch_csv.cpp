@@ -39,19 +39,11 @@ using kermacf::batch::ReadCsv;
     std::abort();
 }
 
-// A record of one empty field is written as an empty line, which reads as no record; the writer
-// never meets one (every output row has its result columns), so the round trips leave it out.
-bool WritesAsEmptyLine(const std::vector<std::string>& fields)
-{
-    return fields.size() == 1 && fields[0].empty();
-}
-
 std::vector<std::vector<std::string>> FieldsOf(const CsvReadResult& csv)
 {
     std::vector<std::vector<std::string>> records;
     for (const auto& record : csv.Records)
-        if (!WritesAsEmptyLine(record.Fields))
-            records.push_back(record.Fields);
+        records.push_back(record.Fields);
     return records;
 }
 
@@ -204,11 +196,7 @@ void CheckDrawnRecords(const std::uint8_t* data, std::size_t size)
     const CsvReadResult csv = ReadExact(text);
     if (!csv.Ok)
         Fail("written records are refused", text);
-    std::vector<std::vector<std::string>> expected;
-    for (const auto& fields : records)
-        if (!WritesAsEmptyLine(fields))
-            expected.push_back(fields);
-    if (FieldsOf(csv) != expected)
+    if (FieldsOf(csv) != records)
         Fail("written records read differently", text);
 }
 
