@@ -161,7 +161,7 @@ void ExpectFewSkipped(int skipped, int count)
 
 TEST_F(ModelPropertiesTest, EverySettingGivesFiniteResultsInsideTheirBrackets)
 {
-    constexpr int Count = 100;
+    constexpr int Count = 200;
     int skipped = 0;
     const std::vector<Setting> settings = DrawSettings(Count);
     for (int k = 0; k < Count; ++k) {
@@ -222,7 +222,7 @@ TEST_F(ModelPropertiesTest, EverySettingGivesFiniteResultsInsideTheirBrackets)
 
 TEST_F(ModelPropertiesTest, AddingAluminiumNeverLowersTheHvl)
 {
-    constexpr int Count = 100;
+    constexpr int Count = 200;
     const std::vector<Setting> settings = DrawSettings(Count);
     std::mt19937_64 generator(Seed + 1);
     int skipped = 0;
@@ -247,7 +247,7 @@ TEST_F(ModelPropertiesTest, AddingAluminiumNeverLowersTheHvl)
 
 TEST_F(ModelPropertiesTest, SinglePhaseFullWaveHasALowerHvlThanConstantPotential)
 {
-    constexpr int Count = 20;
+    constexpr int Count = 40;
     const std::vector<Setting> settings = DrawSettings(Count);
     int skipped = 0;
     for (int k = 0; k < Count; ++k) {
@@ -271,7 +271,7 @@ TEST_F(ModelPropertiesTest, SinglePhaseFullWaveHasALowerHvlThanConstantPotential
 
 TEST_F(ModelPropertiesTest, ScalingTheEmittedSpectrumLeavesTheWeights)
 {
-    constexpr int Count = 60;
+    constexpr int Count = 100;
     const std::vector<Setting> settings = DrawSettings(Count);
     // A power of two scales every product exactly; the others round, by a few ulps at most.
     constexpr std::array<double, 4> Factors = {0.125, 1024.0, 3.7, 1e-3};
