@@ -60,10 +60,13 @@ Status CalculateBeamQuality(CalculationState& state)
     // bin is still multiplied by its factor once per step, in step order, and the sum of every
     // step still runs in ascending bin order. Only the order in which independent operations are
     // issued changes, so the curve is the same to the last bit.
+    // The passes run to floor(2 TubeVoltage), the same bins as i <= 2 TubeVoltage with the bound
+    // kept real; the whole-number bound lets the compiler pair the two bins' multiplications.
+    const int lastWholeBin = lastBin >= 2 ? static_cast<int>(lastBin) : 1;
     for (int k = 1; k <= TransmissionSteps; k += StepsPerPass) {
         double S[StepsPerPass] = {};
         int i = 2;
-        for (; i + 1 <= lastBin; i += 2) {
+        for (; i + 1 <= lastWholeBin; i += 2) {
             double kerma = state.KermaSpectrum[i];
             double nextKerma = state.KermaSpectrum[i + 1];
             const double factor = stepTransmission[i];
@@ -76,7 +79,7 @@ Status CalculateBeamQuality(CalculationState& state)
             state.KermaSpectrum[i] = kerma;
             state.KermaSpectrum[i + 1] = nextKerma;
         }
-        if (i <= lastBin) {
+        if (i <= lastWholeBin) {
             double kerma = state.KermaSpectrum[i];
             for (double& sum : S) {
                 kerma = kerma * stepTransmission[i];
