@@ -2,6 +2,7 @@
 #include "model/beam_quality.h"
 
 #include <cmath>
+#include <limits>
 
 #include "model/spectrum.h"
 
@@ -30,8 +31,12 @@ Status InterpolateCrossing(const BinArray& transmission, double percent, double&
     for (const int k : {i - 1, i})
         if (!(transmission[k] > 0.0))
             return {Limit::NonPositiveCoefficient, transmission[k], Subject::Transmission, k};
-    const double f = (std::log(percent) - std::log(transmission[i - 1])) /
-                     (std::log(transmission[i]) - std::log(transmission[i - 1]));
+    // A flat step (possible only between entries 1 and 2, with a table whose aluminium does not
+    // attenuate) never reaches the percentage: the thickness would be infinite.
+    const double fall = std::log(transmission[i]) - std::log(transmission[i - 1]);
+    if (fall == 0.0)
+        return {Limit::HvlNotPositive, std::numeric_limits<double>::infinity(), Subject::None, 0};
+    const double f = (std::log(percent) - std::log(transmission[i - 1])) / fall;
     thicknessCm = ((i - 1) + f) * AluminiumStep;
     return Completed();
 }
@@ -115,8 +120,13 @@ Status CalculateBeamQuality(CalculationState& state)
             return {Limit::NonPositiveCoefficient, muAl[bin], Subject::MuAl, bin};
 
     // Effective energy: ln E linear in ln MuAl between bins j - 1 and j.
-    const double q =
-        (std::log(muAl[j]) - std::log(effectiveMu)) / (std::log(muAl[j]) - std::log(muAl[j - 1]));
+    // Equal coefficients at bins 1 and 2 (the only pair the search can stop at without a fall)
+    // give no slope to interpolate along: the energy would run off to infinity.
+    const double span = std::log(muAl[j]) - std::log(muAl[j - 1]);
+    if (span == 0.0)
+        return {Limit::EffectiveEnergyOutOfRange, std::numeric_limits<double>::infinity(),
+                Subject::None, 0};
+    const double q = (std::log(muAl[j]) - std::log(effectiveMu)) / span;
     state.EffectiveEnergy =
         std::exp(std::log(0.5 * j) - q * (std::log(0.5 * j) - std::log(0.5 * (j - 1))));
     if (!(state.EffectiveEnergy >= 0.5 && state.EffectiveEnergy < 150.0))

@@ -99,9 +99,9 @@ Status CalculateEmission(CalculationState& state)
     for (int i = 1; i <= BinCount; ++i)
         state.TubeSpectrum[i] = 0.0;
 
-    const double cot = 1 / std::tan(Radians(p.TargetAngle));
-    if (!std::isfinite(cot))
+    if (!HasFiniteCotangent(p.TargetAngle))
         return {Limit::TargetAngleTangentZero, p.TargetAngle, Subject::TargetAngle, 0};
+    const double cot = 1 / std::tan(Radians(p.TargetAngle));
 
     // The emission of every electron step, tabulated once for all phase angles. Every set of
     // angles ends at 90 degrees, whose voltage is the highest and reaches the most bins.
