@@ -142,9 +142,14 @@ void Form1::RunCalculation()
         Refuse(status);
         return;
     }
+    spectrumCompleted_ = true;
 
-    // 4. Repaints and queued input pending at this moment run to their end first.
+    // 4. Repaints and queued input pending at this moment run to their end first. A calculation
+    // among them runs to its end and leaves the state; when it was refused, there is nothing
+    // left to show.
     QCoreApplication::processEvents();
+    if (!spectrumCompleted_)
+        return;
 
     // 5. The spectrum-weighted factors.
     if (const Status status = CalculateSpectrumFactors(state_); !status.Ok()) {
@@ -169,6 +174,7 @@ void Form1::Command3Click()
 
 void Form1::Refuse(const Status& status)
 {
+    spectrumCompleted_ = false;
     for (QLabel* label : results_)
         label->clear();
     command3_->setEnabled(false);

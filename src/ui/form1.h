@@ -67,6 +67,10 @@ private:
     [[nodiscard]] int FieldNumber(const QObject* object) const; // 1..5, or 0
 
     CalculationState state_;
+    // Whether the state holds a completed CalculateSpectrum. A calculation that runs inside the
+    // pending events of another and is refused clears it, so that the outer one does not go on to
+    // show factors of a refused setting.
+    bool spectrumCompleted_ = false;
     MessagePresenter presenter_;
     std::array<QLineEdit*, 5> fields_{};
     std::array<QLabel*, 3> results_{}; // water, soft tissue, skin

@@ -428,6 +428,20 @@ private slots:
         QVERIFY(!Result("Label68").isEmpty());
     }
 
+    // A calculation refused among the pending events of a good one leaves nothing to show: the
+    // outer calculation does not go on to factors of the refused setting.
+    void refusedCalculationAmongPendingEvents()
+    {
+        QTimer::singleShot(0, form1.get(), [&] {
+            Field(5)->setText(QStringLiteral("151"));
+            form1->RunCalculation();
+        });
+        form1->RunCalculation();
+        QCOMPARE(messages.size(), std::size_t{1});
+        QCOMPARE(ResultTexts(), QStringList({"", "", ""}));
+        QVERIFY(!Button("Command3")->isEnabled());
+    }
+
     void referenceDataOnce_data()
     {
         QTest::addColumn<bool>("byCloseBox");
