@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/columns.h"
-#include "batch/csv.h"
+#include "columns.h"
+#include "csv.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "batch/columns.h"
+#include "columns.h"
 
 #include <algorithm>
 #include <cctype>

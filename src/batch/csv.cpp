@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "batch/csv.h"
+#include "csv.h"
 
 namespace kermacf::batch {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "batch/descriptors.h"
+#include "descriptors.h"
 
 #include "data/energy_grid.h"
 #include "model/beam_quality.h"

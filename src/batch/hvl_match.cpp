@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "batch/hvl_match.h"
+#include "hvl_match.h"
 
 #include <cmath>
 #include <optional>

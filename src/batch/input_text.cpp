@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "batch/input_text.h"
+#include "input_text.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -7,13 +7,13 @@
 #include <thread>
 #include <vector>
 
-#include "batch/columns.h"
-#include "batch/csv.h"
-#include "batch/input_text.h"
-#include "batch/options.h"
-#include "batch/report.h"
-#include "batch/row_runner.h"
-#include "batch/table_lookup.h"
+#include "columns.h"
+#include "csv.h"
+#include "input_text.h"
+#include "options.h"
+#include "report.h"
+#include "row_runner.h"
+#include "table_lookup.h"
 #include "data/calculation_state.h"
 #include "data/data_location.h"
 

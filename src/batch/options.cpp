@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "batch/options.h"
+#include "options.h"
 
 #include <charconv>
 #include <system_error>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "batch/report.h"
+#include "report.h"
 
-#include "batch/csv.h"
+#include "csv.h"
 #include "data/energy_grid.h"
 #include "data/number_format.h"
 

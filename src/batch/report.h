@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/columns.h"
-#include "batch/row_runner.h"
+#include "columns.h"
+#include "row_runner.h"
 
 namespace kermacf::batch {
 

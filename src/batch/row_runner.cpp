@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "batch/row_runner.h"
+#include "row_runner.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "batch/hvl_match.h"
+#include "hvl_match.h"
 #include "data/energy_grid.h"
 #include "data/status.h"
 #include "factors/reference_factors.h"

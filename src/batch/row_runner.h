@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/columns.h"
-#include "batch/csv.h"
-#include "batch/descriptors.h"
+#include "columns.h"
+#include "csv.h"
+#include "descriptors.h"
 #include "data/calculation_state.h"
 
 namespace kermacf::batch {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "batch/table_lookup.h"
+#include "table_lookup.h"
 
 #include <system_error>
 #include <vector>

@@ -16,7 +16,7 @@
 #include "factors/display_format.h"
 #include "factors/spectrum_factors.h"
 #include "form4.h"
-#include "layouts.h"
+#include "window_layouts.h"
 #include "messages.h"
 #include "model/spectrum.h"
 

@@ -3,7 +3,7 @@
 // colours, font, alignment and border, the two grey lines that frame the heading of the results,
 // the pictures and the tooltips.
 #include "fonts.h"
-#include "layouts.h"
+#include "window_layouts.h"
 
 namespace kermacf {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
-#include "layouts.h"
+#include "window_layouts.h"
 #include "twips.h"
 
 namespace kermacf {

@@ -3,7 +3,7 @@
 // the heading block of the factors with its two grey lines, the three factors at the effective
 // energy, the six-line note and the Close button.
 #include "fonts.h"
-#include "layouts.h"
+#include "window_layouts.h"
 
 namespace kermacf {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The strict reading of a settings row: plain decimal numbers only, the filters stored as the
 // calculator's fields store them, and every fault named by its column.
-#include "batch/columns.h"
+#include "columns.h"
 
 #include <cmath>
 #include <string>

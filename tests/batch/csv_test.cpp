@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The RFC 4180 reader and writer: what a spreadsheet or a hand-written file may contain, and the
 // damaged quoting that must be pointed out rather than misread.
-#include "batch/csv.h"
+#include "csv.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // Matching a measured HVL by the inherent filtration, on the real coefficient table: a known
 // filtration is recovered from the HVL it gives, and a measured HVL out of reach is refused with
 // the reachable range.
-#include "batch/hvl_match.h"
+#include "hvl_match.h"
 
 #include <cmath>
 #include <string>

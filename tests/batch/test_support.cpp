@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/csv.h"
+#include "csv.h"
 #include "data/table_reader.h"
 #include <sys/wait.h>
 #include <unistd.h>

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/csv.h"
+#include "csv.h"
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>

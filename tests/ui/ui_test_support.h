@@ -1,21 +1,45 @@
 // SPDX-License-Identifier: MIT
 // Helpers shared by the window tests: typing as a user does, collecting the messages the windows
-// present, and the core's own results for a setting, computed on a second CalculationState.
+// present, the core's own results for a setting, computed on a second CalculationState, and the
+// main window opened afresh for each test with the means to drive and read it.
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "data/calculation_state.h"
+#include "data/data_location.h"
 #include "data/status.h"
 #include "data/table_reader.h"
+#include "factors/display_format.h"
+#include "factors/reference_factors.h"
 #include "factors/spectrum_factors.h"
+#include "fonts.h"
+#include "form1.h"
+#include "form4.h"
+#include "look.h"
 #include "message_presenter.h"
+#include "messages.h"
 #include "model/spectrum.h"
 
 namespace kermacf::test {
@@ -82,5 +106,111 @@ inline CalculationState Calculated(const Setting& setting)
         qFatal("the setting of a test row is refused by the core");
     return state;
 }
+
+inline QString FromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The texts the main window starts with.
+inline const QStringList DefaultFields{"12", "2.5", "1.0", "0", "75"};
+
+// The main window, loaded from the table beside the tests and shown centred, with the messages it
+// presented. Each test class of the main window derives from it and opens a fresh window in its
+// init(), so that no test sees what another left behind.
+class Form1Fixture : public QObject
+{
+protected:
+    std::unique_ptr<Form1> form1;
+    std::vector<Message> messages;
+
+    // Makes a new main window, runs its load step and shows it; false when either fails.
+    [[nodiscard]] bool OpenForm1()
+    {
+        messages.clear();
+        form1 = std::make_unique<Form1>(Collector(messages));
+        const std::filesystem::path programFolder =
+            QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+        if (!form1->Load(CoefficientFileCandidates(programFolder)))
+            return false;
+        form1->ShowCentred();
+        return QTest::qWaitForWindowActive(form1.get());
+    }
+    void CloseForm1()
+    {
+        form1.reset();
+        DeleteDiscardedWindows();
+    }
+
+    template <typename T = QWidget> T* Find(const QWidget* window, const char* name) const
+    {
+        T* widget = window->findChild<T*>(QString::fromUtf8(name));
+        if (widget == nullptr)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    QLineEdit* Field(int n) const
+    {
+        return Find<QLineEdit>(form1.get(), ("Text" + std::to_string(n)).c_str());
+    }
+    QPushButton* Button(const char* name) const { return Find<QPushButton>(form1.get(), name); }
+    QString Result(const char* name) const { return Find<QLabel>(form1.get(), name)->text(); }
+    static QString FocusName()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus->objectName() : QString();
+    }
+
+    // Types the setting into the fields and chooses its option, as a user would.
+    void Enter(const QStringList& fields, int option)
+    {
+        for (int n = 1; n <= 5; ++n)
+            if (Field(n)->text() != fields.at(n - 1))
+                Retype(Field(n), fields.at(n - 1));
+        QTest::mouseClick(Find(form1.get(), ("Option" + std::to_string(option)).c_str()),
+                          Qt::LeftButton);
+    }
+    void Calculate() { QTest::mouseClick(Button("Command2"), Qt::LeftButton); }
+
+    QStringList ResultTexts() const
+    {
+        return {Result("Label68"), Result("Label69"), Result("Label70")};
+    }
+    static QStringList FactorTexts(const MaterialFactors& f)
+    {
+        return {FromStd(FormatFactor(f.Water)), FromStd(FormatFactor(f.SoftTissue)),
+                FromStd(FormatFactor(f.Skin))};
+    }
+    // The five value labels of Form4 in the order ShowReferenceData fills them.
+    static QStringList ReferenceTexts(const Form4& form4)
+    {
+        QStringList texts;
+        for (const char* name : {"Label6", "Label2", "Label68", "Label69", "Label70"})
+            texts << form4.findChild<QLabel*>(QString::fromUtf8(name))->text();
+        return texts;
+    }
+    static QStringList ExpectedReferenceTexts(const QStringList& fields, int option)
+    {
+        CalculationState state = Calculated({fields, option});
+        if (!CalculateReferenceFactors(state).Ok())
+            qFatal("reference factors refused");
+        return QStringList{FromStd(FormatFactor(10 * state.Hvl)),
+                           FromStd(FormatEnergy(state.EffectiveEnergy))} +
+               FactorTexts(state.ReferenceFactors);
+    }
+    // `count` records of eight numbers, the fourth of record `letterRecord` spoilt by a letter.
+    static QByteArray Records(int count, int letterRecord)
+    {
+        QByteArray text;
+        for (int record = 1; record <= count; ++record)
+            text += QByteArray::number(0.5 * record) +
+                    (record == letterRecord ? ",1,1,x1,1,1,1,1\n" : ",1,1,1,1,1,1,1\n");
+        return text;
+    }
+    static void DeleteDiscardedWindows()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
 
 } // namespace kermacf::test

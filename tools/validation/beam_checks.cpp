@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "batch/columns.h"
-#include "batch/row_runner.h"
+#include "columns.h"
+#include "row_runner.h"
 #include "column_curve.h"
 #include "data/status.h"
 #include "model/beam_quality.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "layout.h"
+#include "control_table.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "layout.h"
+#include "control_table.h"
 
 namespace kermacf {
 

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// The main window as it opens: the load step with its defaults, frame, fonts and captions,
+// and a coefficient file that cannot be read or a first place that holds a broken one.
+#include "form1.h"
+
+#include <QTest>
+
+#include "ui_test_support.h"
+
+using namespace kermacf;
+using namespace kermacf::test;
+
+class Form1StartupTest : public Form1Fixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareApplicationLook(); }
+    void init() { QVERIFY2(OpenForm1(), "the main window did not load its table or show"); }
+    void cleanup() { CloseForm1(); }
+
+    void firstDisplay()
+    {
+        QStringList fields;
+        for (int n = 1; n <= 5; ++n)
+            fields << Field(n)->text();
+        QCOMPARE(fields, DefaultFields);
+        QVERIFY(Find<QRadioButton>(form1.get(), "Option1")->isChecked());
+        QCOMPARE(ResultTexts(), QStringList({"", "", ""}));
+        QVERIFY(!Button("Command3")->isEnabled());
+        QCOMPARE(FocusName(), QStringLiteral("Text1"));
+        QVERIFY(form1->ReferenceWindow() == nullptr);
+        QVERIFY(messages.empty());
+
+        // The state holds the setting the fields show.
+        CalculationState shown;
+        SetDefaults(shown);
+        for (int n = 1; n <= 5; ++n)
+            StoreField(shown, n, DefaultFields.at(n - 1).toStdString());
+        const BeamParameters& p = form1->State().Parameters;
+        QCOMPARE(p.TargetAngle, shown.Parameters.TargetAngle);
+        QCOMPARE(p.InherentFilter, shown.Parameters.InherentFilter);
+        QCOMPARE(p.AddedAl, shown.Parameters.AddedAl);
+        QCOMPARE(p.AddedCu, shown.Parameters.AddedCu);
+        QCOMPARE(p.TubeVoltage, shown.Parameters.TubeVoltage);
+        QCOMPARE(p.Rectification, Rectification::ConstantPotential);
+    }
+
+    void windowFrame()
+    {
+        QCOMPARE(form1->windowTitle(),
+                 QStringLiteral(" Air kerma to absorbed dose of materials Conversion factor"));
+        QCOMPARE(form1->size(), QSize(1068, 488));
+        QCOMPARE(form1->minimumSize(), form1->maximumSize());
+        const Qt::WindowFlags flags = form1->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form1->geometry().center(),
+                 QGuiApplication::primaryScreen()->availableGeometry().center());
+    }
+
+    // Where a named face is missing its stand-in draws, whatever else is installed.
+    void fontStandIns_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("standIn");
+        QTest::newRow("メイリオ becomes Noto Sans CJK JP") << "メイリオ"
+                                                           << "Noto Sans CJK JP";
+        QTest::newRow("HG丸ｺﾞｼｯｸM-PRO becomes the rounded MotoyaLMaru") << "HG丸ｺﾞｼｯｸM-PRO"
+                                                                        << "MotoyaLMaru";
+        QTest::newRow("Times New Roman becomes Liberation Serif") << "Times New Roman"
+                                                                  << "Liberation Serif";
+    }
+
+    void fontStandIns()
+    {
+        QFETCH(QString, face);
+        QFETCH(QString, standIn);
+        if (QFontDatabase::hasFamily(face))
+            QSKIP("the face itself is installed");
+        QCOMPARE(QFontInfo(MakeFont(face.toUtf8().constData(), 12)).family(), standIn);
+    }
+
+    // Every caption is drawn with glyphs of its own font, never with empty boxes.
+    void captionsHaveGlyphs()
+    {
+        for (const QWidget* widget : form1->findChildren<QWidget*>()) {
+            QString text;
+            if (const auto* label = qobject_cast<const QLabel*>(widget))
+                text = label->text();
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                text = button->text();
+            const QFontMetrics metrics(widget->font());
+            for (const QChar c : text)
+                if (!c.isSpace())
+                    QVERIFY2(metrics.inFont(c), qPrintable(widget->objectName() + ": " + c));
+        }
+    }
+
+    void unreadableTable_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // of the file in the first place
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("no file in any place")
+            << QByteArray() << QStringList{"ファイルがありません", "/place1/", "/place2/"};
+        QTest::newRow("a letter where a number belongs")
+            << Records(300, 3)
+            << QStringList{"3 行 9 文字目", "レコード 3 の 4 番目", "数値ではありません", "「x1」",
+                           "/place1/"};
+        QTest::newRow("a file that ends after ten records")
+            << Records(10, 0) << QStringList{"途中で終わっています", "2400 個のうち 80 個"};
+    }
+
+    void unreadableTable()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, named);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QDir(folder.path()).mkpath(QStringLiteral("place1"));
+        const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
+        const std::vector<std::filesystem::path> places{base / "place1" / CoefficientFileName,
+                                                        base / "place2" / CoefficientFileName};
+        if (!content.isEmpty())
+            std::ofstream(places[0], std::ios::binary) << content.toStdString();
+
+        std::vector<Message> seen;
+        Form1 window(Collector(seen));
+        QVERIFY(!window.Load(places));
+        QCOMPARE(seen.size(), std::size_t{1});
+        QCOMPARE(seen[0].Title, TableFailureTitle());
+        QVERIFY(seen[0].Text.contains(QStringLiteral("Att_coeff2023.dat")));
+        for (const QString& part : named)
+            QVERIFY2(seen[0].Text.contains(part), qPrintable(seen[0].Text));
+    }
+
+    void tableFromTheFirstReadablePlace_data()
+    {
+        QTest::addColumn<bool>("firstBroken");
+        QTest::newRow("a broken file in the working directory falls back to the next place")
+            << true;
+        QTest::newRow("a readable file in the working directory is taken first") << false;
+    }
+
+    void tableFromTheFirstReadablePlace()
+    {
+        QFETCH(bool, firstBroken);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
+        const std::vector<std::filesystem::path> places{base / "first.dat", TablePath()};
+        QByteArray first;
+        for (int record = 1; record <= 300; ++record)
+            first += QByteArray::number(0.5 * record) + ",2,3,4,5,6,7,8\n";
+        if (firstBroken)
+            first.truncate(100);
+        std::ofstream(places[0], std::ios::binary) << first.toStdString();
+
+        std::vector<Message> seen;
+        Form1 window(Collector(seen));
+        QVERIFY(window.Load(places));
+        QVERIFY(seen.empty());
+        CoefficientTable beside;
+        QVERIFY(LoadCoefficientTable(beside, TablePath()).Ok);
+        QCOMPARE(window.State().Table.MuAl[1], firstBroken ? beside.MuAl[1] : 3.0);
+    }
+};
+
+QTEST_MAIN(Form1StartupTest)
+#include "form1_startup_test.moc"
