@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The calculator: the main window's load step reads the coefficient table from its fixed places,
 // then the window is shown and the program runs until it is closed.
+#include <cstdlib>
+
 #include <QApplication>
 #include <QFile>
-#include <cstdlib>
 
 #include "data/data_location.h"
 #include "form1.h"

@@ -9,13 +9,13 @@
 
 #include "columns.h"
 #include "csv.h"
+#include "data/calculation_state.h"
+#include "data/data_location.h"
 #include "input_text.h"
 #include "options.h"
 #include "report.h"
 #include "row_runner.h"
 #include "table_lookup.h"
-#include "data/calculation_state.h"
-#include "data/data_location.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "hvl_match.h"
 #include "data/energy_grid.h"
 #include "data/status.h"
 #include "factors/reference_factors.h"
 #include "factors/spectrum_factors.h"
+#include "hvl_match.h"
 #include "model/spectrum.h"
 
 namespace kermacf::batch {

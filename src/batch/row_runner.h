@@ -12,8 +12,8 @@
 
 #include "columns.h"
 #include "csv.h"
-#include "descriptors.h"
 #include "data/calculation_state.h"
+#include "descriptors.h"
 
 namespace kermacf::batch {
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "control_table.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QIcon>
@@ -10,8 +13,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <algorithm>
-#include <cstring>
 
 #include "caption_button.h"
 #include "fonts.h"

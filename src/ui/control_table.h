@@ -4,9 +4,10 @@
 // fonts in points, colours in red, green, blue.
 #pragma once
 
-#include <QWidget>
 #include <optional>
 #include <span>
+
+#include <QWidget>
 
 namespace kermacf {
 

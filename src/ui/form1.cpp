@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
 
+#include <vector>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,15 +12,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <vector>
 
 #include "data/table_reader.h"
 #include "factors/display_format.h"
 #include "factors/spectrum_factors.h"
 #include "form4.h"
-#include "window_layouts.h"
 #include "messages.h"
 #include "model/spectrum.h"
+#include "window_layouts.h"
 
 namespace kermacf {
 namespace {

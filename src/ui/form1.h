@@ -4,11 +4,12 @@
 // and the exit button. It owns the one CalculationState of the run.
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
 #include <array>
 #include <filesystem>
 #include <span>
+
+#include <QPointer>
+#include <QWidget>
 
 #include "data/calculation_state.h"
 #include "data/status.h"

@@ -8,8 +8,8 @@
 
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
-#include "window_layouts.h"
 #include "twips.h"
+#include "window_layouts.h"
 
 namespace kermacf {
 namespace {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "message_presenter.h"
 
+#include <cstdio>
+
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <cstdio>
 
 namespace kermacf {
 

@@ -3,8 +3,9 @@
 // value, so that tests can collect the messages instead of meeting a blocking box.
 #pragma once
 
-#include <QString>
 #include <functional>
+
+#include <QString>
 
 class QWidget;
 

@@ -4,9 +4,10 @@
 // could not be read, naming each place searched and why it failed there.
 #pragma once
 
-#include <QString>
 #include <filesystem>
 #include <span>
+
+#include <QString>
 
 #include "data/status.h"
 #include "data/table_reader.h"

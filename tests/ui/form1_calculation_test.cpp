@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // RunCalculation through the main window: the factors it shows, the events that run in its
 // middle, and its refusals with their messages.
-#include "form1.h"
-
 #include <QTest>
 
+#include "form1.h"
 #include "ui_test_support.h"
 
 using namespace kermacf;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The main window under the keyboard and the mouse before a calculation: the Enter chain,
 // focus-lost storing, the Tab order and the rectification options.
-#include "form1.h"
-
 #include <QTest>
 
+#include "form1.h"
 #include "ui_test_support.h"
 
 using namespace kermacf;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The reference data button and the window it opens: once per calculation, filled from the
 // last calculation, hidden by the next one; and the screenshots of both windows.
-#include "form1.h"
-
 #include <QTest>
 
+#include "form1.h"
 #include "ui_test_support.h"
 
 using namespace kermacf;

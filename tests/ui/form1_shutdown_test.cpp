@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The end of the program: the exit button and the main close box end it at once, with the
 // reference window shown or not.
-#include "form1.h"
-
 #include <QTest>
 
+#include "form1.h"
 #include "ui_test_support.h"
 
 using namespace kermacf;

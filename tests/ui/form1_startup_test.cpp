@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The main window as it opens: the load step with its defaults, frame, fonts and captions,
 // and a coefficient file that cannot be read or a first place that holds a broken one.
-#include "form1.h"
-
 #include <QTest>
 
+#include "form1.h"
 #include "ui_test_support.h"
 
 using namespace kermacf;

@@ -4,6 +4,12 @@
 // main window opened afresh for each test with the means to drive and read it.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -21,11 +27,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "data/calculation_state.h"
 #include "data/data_location.h"

@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <utility>
 
-#include "columns.h"
-#include "row_runner.h"
 #include "column_curve.h"
+#include "columns.h"
 #include "data/status.h"
 #include "model/beam_quality.h"
 #include "model/spectrum.h"
 #include "nist_table.h"
+#include "row_runner.h"
 
 namespace kermacf::validation {
 namespace {

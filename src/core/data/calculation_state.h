@@ -4,11 +4,11 @@
 // nothing global, so states compute side by side.
 #pragma once
 
+#include <string_view>
+
 #include "data/beam_parameters.h"
 #include "data/coefficient_table.h"
 #include "data/energy_grid.h"
-
-#include <string_view>
 
 namespace kermacf {
 
@@ -31,7 +31,7 @@ struct CalculationState
     BinArray KermaSpectrum{}; // air kerma per bin, normalised; attenuated in place by the HVL step
     BinArray KermaWeights{};  // normalised air kerma per bin, the weights of the factors
     double UnattenuatedKerma = 0.0; // sum of the normalised air kerma: 1 up to rounding
-    BinArray Transmission{};  // entry k: percent of the air kerma behind k * 0.01 cm Al
+    BinArray Transmission{};        // entry k: percent of the air kerma behind k * 0.01 cm Al
 
     double Hvl = 0.0;             // half-value layer, cm of aluminium
     double EffectiveEnergy = 0.0; // keV

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "data/data_location.h"
 
-#include "data/table_reader.h"
-
 #include <system_error>
+
+#include "data/table_reader.h"
 
 #ifndef KERMACF_DATA_DIR_FROM_BIN
 #define KERMACF_DATA_DIR_FROM_BIN "../share/kermacf"

@@ -76,8 +76,14 @@ private:
     std::size_t pos_ = 0;
 };
 
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsOctalDigit(int c) { return c >= '0' && c <= '7'; }
+bool IsDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsOctalDigit(int c)
+{
+    return c >= '0' && c <= '7';
+}
 bool IsHexDigit(int c)
 {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -100,8 +106,8 @@ double HexToDouble(const std::string& digits)
     if (digits.empty())
         return 0.0;
     double value = 0.0;
-    const auto [end, ec] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::hex);
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                           std::chars_format::hex);
     if (ec == std::errc::result_out_of_range)
         return std::numeric_limits<double>::infinity();
     return ec == std::errc{} ? value : 0.0;

@@ -72,7 +72,10 @@ struct [[nodiscard]] Status
     [[nodiscard]] bool Ok() const { return Code == Limit::None; }
 };
 
-inline Status Completed() { return Status{}; }
+inline Status Completed()
+{
+    return Status{};
+}
 
 // Short English description of a status, for logs and the batch tool (e.g.
 // "tube voltage 151 kV is above 150 kV, the end of the energy grid").

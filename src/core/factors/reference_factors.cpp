@@ -20,8 +20,8 @@ double InterpolateLogLog(const BinArray& column, double energyKeV)
     const int n = UpperBracketBin(energyKeV);
     const double lowEnergy = 0.5 * (n - 1);
     const double highEnergy = 0.5 * n;
-    const double t = (std::log(energyKeV) - std::log(lowEnergy)) /
-                     (std::log(highEnergy) - std::log(lowEnergy));
+    const double t =
+        (std::log(energyKeV) - std::log(lowEnergy)) / (std::log(highEnergy) - std::log(lowEnergy));
     const double L = std::log(column[n - 1]) + t * (std::log(column[n]) - std::log(column[n - 1]));
     return std::exp(L);
 }

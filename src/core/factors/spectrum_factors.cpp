@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "factors/spectrum_factors.h"
 
-#include "model/kerma_weights.h"
-#include "model/spectrum.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "model/kerma_weights.h"
+#include "model/spectrum.h"
 
 namespace kermacf {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "model/kerma_weights.h"
 
-#include "model/spectrum.h"
-
 #include <cmath>
+
+#include "model/spectrum.h"
 
 namespace kermacf {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "model/spectrum.h"
 
+#include <cmath>
+
 #include "model/beam_quality.h"
 #include "model/emission.h"
 #include "model/kerma_weights.h"
-
-#include <cmath>
 
 namespace kermacf {
 

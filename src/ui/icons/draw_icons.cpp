@@ -4,13 +4,14 @@
 // icon, the right-pointing arrow and the small dog. Run by hand after a change to a drawing:
 //   kermacf_draw_icons <source root>
 // The PNG files are committed; the build does not run this program.
+#include <cstdio>
+#include <functional>
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <cstdio>
-#include <functional>
 
 namespace {
 
