@@ -42,9 +42,10 @@ int Fail(const std::string& message)
 int Run(const Options& options)
 {
     CalculationState prototype;
-    if (std::string error = LoadTable(prototype.Table, options.Table, RunningExecutableDirectory());
-        !error.empty())
-        return Fail(error);
+    if (const TableLookup table =
+            LoadTable(prototype.Table, options.Table, RunningExecutableDirectory());
+        !table.Ok)
+        return Fail(table.Error);
 
     std::string text;
     if (std::string error = ReadInputText(options.Input, text); !error.empty())

@@ -4,9 +4,7 @@
 #include <charconv>
 #include <system_error>
 
-#ifndef KERMACF_VERSION
-#define KERMACF_VERSION "unknown"
-#endif
+#include "data/program_version.h"
 
 namespace kermacf::batch {
 namespace {
@@ -103,7 +101,7 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
 
 std::string VersionText()
 {
-    return "kermacf-batch " KERMACF_VERSION "\n";
+    return "kermacf-batch " + std::string(ProgramVersion) + "\n";
 }
 
 std::string HelpText()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Finding and reading the coefficient table: a file named on the command line, or the first of
-// the calculator's fixed places that holds Att_coeff2023.dat.
+// Finding and reading the coefficient table: a file named on the command line, or the file the
+// calculator would use from the current folder (ChooseCoefficientFile).
 #pragma once
 
 #include <filesystem>
@@ -8,13 +8,21 @@
 #include <string>
 
 #include "data/coefficient_table.h"
+#include "data/table_reader.h"
 
 namespace kermacf::batch {
 
-// Reads `explicitFile` when given, else the first existing candidate of
-// CoefficientFileCandidates beside `executableDirectory`. Returns an empty text on success,
-// otherwise one line saying which file failed and why, or where the table was looked for.
-[[nodiscard]] std::string LoadTable(CoefficientTable& table,
+struct TableLookup
+{
+    bool Ok = false;
+    std::string Error;  // when !Ok: one line saying which file failed and why, or where the
+                        // table was looked for
+    TableSource Source; // when Ok: the file read (an absolute path) and its SHA-256
+};
+
+// Reads `explicitFile` when given, else the file that ChooseCoefficientFile picks among the
+// places of CoefficientFileCandidates beside `executableDirectory`.
+[[nodiscard]] TableLookup LoadTable(CoefficientTable& table,
                                     const std::optional<std::filesystem::path>& explicitFile,
                                     const std::filesystem::path& executableDirectory);
 

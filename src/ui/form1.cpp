@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include "data/data_location.h"
 #include "data/table_reader.h"
 #include "factors/display_format.h"
 #include "factors/spectrum_factors.h"
@@ -27,6 +28,14 @@ namespace {
 template <typename T> T* Child(const QWidget& window, const char* name)
 {
     return window.findChild<T*>(QString::fromUtf8(name));
+}
+
+TableLoadError MissingFile()
+{
+    TableLoadError error;
+    error.Fault = TableFault::FileMissing;
+    error.Reason = "the file does not exist";
+    return error;
 }
 
 QString Text(const std::string& text)
@@ -87,21 +96,29 @@ Form4* Form1::ReferenceWindow() const
 
 bool Form1::Load(std::span<const std::filesystem::path> places)
 {
-    // 1. The coefficient table, from the first place that holds a readable file.
+    // 1. The coefficient table, from the first place where anything has its name: a damaged
+    // file there stops the start rather than letting an older copy elsewhere be used unnoticed.
+    const CoefficientFileChoice choice = ChooseCoefficientFile(places);
     std::vector<TableAttempt> attempts;
-    bool loaded = false;
-    for (const std::filesystem::path& place : places) {
-        const TableLoadResult result = LoadCoefficientTable(state_.Table, place);
-        if (result.Ok) {
-            loaded = true;
-            break;
-        }
-        attempts.push_back({place, result.Error});
-    }
-    if (!loaded) {
+    for (const std::filesystem::path& place : choice.Searched)
+        if (place != choice.File)
+            attempts.push_back({place, MissingFile()});
+    if (!choice.Found()) {
         presenter_(nullptr, TableFailureTitle(), TableFailureMessage(attempts));
         return false;
     }
+    const TableLoadResult result = LoadCoefficientTable(state_.Table, choice.File);
+    if (!result.Ok) {
+        attempts.push_back({choice.File, result.Error});
+        presenter_(nullptr, TableFailureTitle(), TableFailureMessage(attempts));
+        return false;
+    }
+    tableSource_ = result.Source;
+    std::error_code ec;
+    if (const std::filesystem::path absolute = std::filesystem::absolute(choice.File, ec); !ec)
+        tableSource_.File = absolute;
+    // The author notice tells which table every number on this window comes from.
+    Child<QLabel>(*this, "Label63")->setToolTip(CoefficientFileToolTip(tableSource_));
 
     // 2. The default parameters, and the same setting as text in the fields.
     SetDefaults(state_);

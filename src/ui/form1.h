@@ -13,6 +13,7 @@
 
 #include "data/calculation_state.h"
 #include "data/status.h"
+#include "data/table_reader.h"
 #include "message_presenter.h"
 
 class QLabel;
@@ -33,10 +34,15 @@ public:
     ~Form1() override;
 
     // The load step, run before the window is first shown: reads the coefficient table from the
-    // first of `places` that holds a readable file, sets the default parameters and the field
-    // texts, selects Option1, empties the results and disables Command3. When no place holds a
-    // readable table it presents a message naming every place and its fault and returns false.
+    // first of `places` where anything has the file's name (ChooseCoefficientFile), sets the
+    // default parameters and the field texts, selects Option1, empties the results and disables
+    // Command3. When that file cannot be read, or no place holds one, it presents a message
+    // naming the places searched and the fault and returns false.
     [[nodiscard]] bool Load(std::span<const std::filesystem::path> places);
+
+    // The coefficient file the table was loaded from (an absolute path) and its SHA-256; empty
+    // before a successful load.
+    [[nodiscard]] const TableSource& CoefficientFile() const { return tableSource_; }
 
     // Shows the window centred on the primary screen.
     void ShowCentred();
@@ -68,6 +74,7 @@ private:
     [[nodiscard]] int FieldNumber(const QObject* object) const; // 1..5, or 0
 
     CalculationState state_;
+    TableSource tableSource_;
     // Whether the state holds a completed CalculateSpectrum. A calculation that runs inside the
     // pending events of another and is refused clears it, so that the outer one does not go on to
     // show factors of a refused setting.

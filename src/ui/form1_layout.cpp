@@ -2,6 +2,7 @@
 // The fixed layout of the main window Form1: every control at its place in twips, with its text,
 // colours, font, alignment and border, the two grey lines that frame the heading of the results,
 // the pictures and the tooltips.
+#include "data/program_version.h"
 #include "fonts.h"
 #include "window_layouts.h"
 
@@ -288,7 +289,7 @@ constexpr ControlRow Controls[] = {
      .SizesToText = true},
     {.Kind = ControlKind::Label,
      .Name = "Label63",
-     .Text = "kermacf 2026",
+     .Text = ProgramNameAndVersion.data(),
      .Place = {10680, 6720, 0, 225},
      .Foreground = Grey,
      .Font = {SerifFace, 9.75},

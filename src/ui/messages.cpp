@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QTextDocument>
 
 #include "data/energy_grid.h"
 #include "data/number_format.h"
@@ -137,6 +138,15 @@ QString RefusalMessage(const Status& status)
                CheckTable.arg(FileName());
     }
     return QString::fromStdString(Describe(status));
+}
+
+QString CoefficientFileToolTip(const TableSource& source)
+{
+    // Plain text made safe for the tooltip's rich-text guess: a path may hold "<".
+    return Qt::convertFromPlainText(QStringLiteral("係数ファイル: %1\nSHA-256: %2")
+                                        .arg(QString::fromStdU16String(source.File.u16string()),
+                                             QString::fromStdString(source.Sha256)),
+                                    Qt::WhiteSpaceNoWrap);
 }
 
 QString TableFailureTitle()

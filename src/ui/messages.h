@@ -27,6 +27,9 @@ struct TableAttempt
 [[nodiscard]] QString TableFailureTitle();
 [[nodiscard]] QString TableFailureMessage(std::span<const TableAttempt> attempts);
 
+// The coefficient file in use and its SHA-256, for the tooltip of the author notice Label63.
+[[nodiscard]] QString CoefficientFileToolTip(const TableSource& source);
+
 // The loader's fault in Japanese.
 [[nodiscard]] QString TableReasonText(const TableLoadError& error);
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The main window as it opens: the load step with its defaults, frame, fonts and captions,
-// and a coefficient file that cannot be read or a first place that holds a broken one.
+// and a coefficient file that cannot be read, in the first place that holds one.
 #include <QTest>
 
 #include "form1.h"
@@ -134,35 +134,56 @@ private slots:
             QVERIFY2(seen[0].Text.contains(part), qPrintable(seen[0].Text));
     }
 
-    void tableFromTheFirstReadablePlace_data()
+    // Only a place where nothing has the file's name moves the search on: a damaged file in the
+    // working directory stops the start, so that an updated table is never passed over unnoticed.
+    void tableFromTheFirstPlaceThatHoldsOne_data()
     {
-        QTest::addColumn<bool>("firstBroken");
-        QTest::newRow("a broken file in the working directory falls back to the next place")
-            << true;
-        QTest::newRow("a readable file in the working directory is taken first") << false;
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<double>("muAl1");
+        QTest::newRow("a damaged file in the first place stops the start")
+            << QStringLiteral("damaged") << false << 0.0;
+        QTest::newRow("a sound file in the first place is taken")
+            << QStringLiteral("sound") << true << 3.0;
+        QTest::newRow("nothing in the first place moves on to the next")
+            << QStringLiteral("none") << true << -1.0;
     }
 
-    void tableFromTheFirstReadablePlace()
+    void tableFromTheFirstPlaceThatHoldsOne()
     {
-        QFETCH(bool, firstBroken);
+        QFETCH(QString, first);
+        QFETCH(bool, loads);
+        QFETCH(double, muAl1);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
         const std::vector<std::filesystem::path> places{base / "first.dat", TablePath()};
-        QByteArray first;
+        QByteArray text;
         for (int record = 1; record <= 300; ++record)
-            first += QByteArray::number(0.5 * record) + ",2,3,4,5,6,7,8\n";
-        if (firstBroken)
-            first.truncate(100);
-        std::ofstream(places[0], std::ios::binary) << first.toStdString();
+            text += QByteArray::number(0.5 * record) + ",2,3,4,5,6,7,8\n";
+        if (first == QStringLiteral("damaged"))
+            text.truncate(100);
+        if (first != QStringLiteral("none"))
+            std::ofstream(places[0], std::ios::binary) << text.toStdString();
 
         std::vector<Message> seen;
         Form1 window(Collector(seen));
-        QVERIFY(window.Load(places));
-        QVERIFY(seen.empty());
+        QCOMPARE(window.Load(places), loads);
         CoefficientTable beside;
         QVERIFY(LoadCoefficientTable(beside, TablePath()).Ok);
-        QCOMPARE(window.State().Table.MuAl[1], firstBroken ? beside.MuAl[1] : 3.0);
+        if (!loads) {
+            QCOMPARE(seen.size(), std::size_t{1});
+            QVERIFY2(seen[0].Text.contains(QStringLiteral("first.dat")), qPrintable(seen[0].Text));
+            QVERIFY2(seen[0].Text.contains(QStringLiteral("途中で終わっています")),
+                     qPrintable(seen[0].Text));
+            QVERIFY(window.CoefficientFile().Sha256.empty());
+            return;
+        }
+        QVERIFY(seen.empty());
+        QCOMPARE(window.State().Table.MuAl[1], muAl1 < 0 ? beside.MuAl[1] : muAl1);
+        QCOMPARE(window.CoefficientFile().File.filename().string(),
+                 first == QStringLiteral("none") ? std::string(CoefficientFileName)
+                                                 : std::string("first.dat"));
     }
 };
 

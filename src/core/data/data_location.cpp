@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "data/regular_file.h"
 #include "data/table_reader.h"
 
 #ifndef KERMACF_DATA_DIR_FROM_BIN
@@ -28,6 +29,24 @@ std::filesystem::path RunningExecutableDirectory()
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path{} : exe.parent_path();
+}
+
+CoefficientFileChoice ChooseCoefficientFile(std::span<const std::filesystem::path> places)
+{
+    CoefficientFileChoice choice;
+    for (const std::filesystem::path& place : places) {
+        choice.Searched.push_back(place);
+        if (CheckPath(place).Kind != PathKind::Missing) {
+            choice.File = place;
+            break;
+        }
+    }
+    return choice;
+}
+
+CoefficientFileChoice ChooseCoefficientFile(const std::filesystem::path& executableDirectory)
+{
+    return ChooseCoefficientFile(CoefficientFileCandidates(executableDirectory));
 }
 
 } // namespace kermacf

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <vector>
 
 namespace kermacf {
@@ -14,5 +15,26 @@ CoefficientFileCandidates(const std::filesystem::path& executableDirectory);
 
 // The folder of the running executable, read from /proc/self/exe; empty when unknown.
 [[nodiscard]] std::filesystem::path RunningExecutableDirectory();
+
+// Which place's coefficient file is used. Only a place where nothing at all has that name moves
+// the search on: a file that exists but is damaged, unreadable or not a regular file is the one
+// chosen, and then refused with its own fault, so that an updated table is never passed over for
+// an older copy without a word.
+struct CoefficientFileChoice
+{
+    // The place chosen, as listed; empty when nothing stands at any place.
+    std::filesystem::path File;
+    // The places looked at, in order; the chosen one last.
+    std::vector<std::filesystem::path> Searched;
+
+    [[nodiscard]] bool Found() const { return !File.empty(); }
+};
+
+[[nodiscard]] CoefficientFileChoice
+ChooseCoefficientFile(std::span<const std::filesystem::path> places);
+
+// The choice among CoefficientFileCandidates(executableDirectory), from the current folder.
+[[nodiscard]] CoefficientFileChoice
+ChooseCoefficientFile(const std::filesystem::path& executableDirectory);
 
 } // namespace kermacf

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "data/table_reader.h"
 
+#include <cerrno>
 #include <charconv>
+#include <exception>
 #include <fstream>
 #include <istream>
 #include <sstream>
 #include <streambuf>
 #include <system_error>
+
+#include "data/regular_file.h"
+#include "data/sha256.h"
 
 namespace kermacf {
 namespace {
@@ -83,8 +88,8 @@ public:
         auto fail = [&](TableFault fault, std::string reason, std::string found, int line,
                         int column) {
             error = TableLoadError{
-                fault,  numbersRead, std::move(reason), std::move(found), line, column,
-                record, item};
+                fault, numbersRead, std::move(reason), std::move(found), line, column, record,
+                item,  {}};
             return false;
         };
 
@@ -208,22 +213,28 @@ private:
 };
 
 // A fault of the file as a whole, not at a position in it.
-TableLoadError FileError(TableFault fault, std::string reason)
+TableLoadError FileError(TableFault fault, std::string reason, std::string systemReason = {})
 {
     TableLoadError error;
     error.Fault = fault;
     error.Reason = std::move(reason);
+    error.SystemReason = std::move(systemReason);
     return error;
 }
 
-} // namespace
-
-TableLoadResult ReadCoefficientTable(std::istream& in, CoefficientTable& table)
+// The system's words for an exception out of a stream buffer: a read error of a file carries
+// its errno (libstdc++ throws std::ios_base::failure from basic_filebuf::underflow).
+std::string ReadFailureReason(const std::exception& failure)
 {
-    std::streambuf* buffer = in.rdbuf();
-    if (buffer == nullptr)
-        return {false, FileError(TableFault::CannotRead, "the stream has no data")};
+    if (const auto* io = dynamic_cast<const std::ios_base::failure*>(&failure))
+        if (io->code().category() == std::generic_category() ||
+            io->code().category() == std::system_category())
+            return io->code().message();
+    return failure.what();
+}
 
+TableLoadResult ReadTable(std::streambuf& buffer, CoefficientTable& table)
+{
     // Fill a scratch table, so that a fault leaves the caller's table as it was.
     CoefficientTable scratch;
     BinArray* const columns[ItemsPerRecord - 1] = {
@@ -231,19 +242,68 @@ TableLoadResult ReadCoefficientTable(std::istream& in, CoefficientTable& table)
         &scratch.MuenAir,  &scratch.MuenSoftTissue, &scratch.MuenSkin,
         &scratch.MuenWater};
 
-    ItemReader reader(*buffer);
+    ItemReader reader(buffer);
     TableLoadError error;
-    for (int index = 0; index < NumberCount; ++index) {
-        double value = 0.0;
-        if (!reader.Next(index, value, error))
-            return {false, error};
-        const int item = index % ItemsPerRecord;
-        if (item == 0)
-            continue; // the energy of the record: the grid fixes it
-        (*columns[item - 1])[index / ItemsPerRecord + 1] = value;
+    try {
+        for (int index = 0; index < NumberCount; ++index) {
+            double value = 0.0;
+            if (!reader.Next(index, value, error))
+                return {false, error, {}};
+            const int item = index % ItemsPerRecord;
+            if (item == 0)
+                continue; // the energy of the record: the grid fixes it
+            (*columns[item - 1])[index / ItemsPerRecord + 1] = value;
+        }
+    } catch (const std::exception& failure) {
+        return {false,
+                FileError(TableFault::CannotRead, "the file cannot be read",
+                          ReadFailureReason(failure)),
+                {}};
     }
     table = scratch;
-    return {true, {}};
+    return {true, {}, {}};
+}
+
+// Hands the bytes of another buffer on unchanged and adds each to a SHA-256 as it passes.
+class HashingBuffer : public std::streambuf
+{
+public:
+    HashingBuffer(std::streambuf& source, Sha256& digest) : source_(source), digest_(digest) {}
+
+    // Reads what is left, so that the digest covers the whole file.
+    void Drain()
+    {
+        while (underflow() != traits_type::eof())
+            setg(chunk_, egptr(), egptr());
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        const std::streamsize got = source_.sgetn(chunk_, sizeof chunk_);
+        if (got <= 0)
+            return traits_type::eof();
+        digest_.Update(chunk_, static_cast<std::size_t>(got));
+        setg(chunk_, chunk_, chunk_ + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::streambuf& source_;
+    Sha256& digest_;
+    char chunk_[1 << 14];
+};
+
+} // namespace
+
+TableLoadResult ReadCoefficientTable(std::istream& in, CoefficientTable& table)
+{
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr)
+        return {false, FileError(TableFault::CannotRead, "the stream has no data"), {}};
+    return ReadTable(*buffer, table);
 }
 
 TableLoadResult ParseCoefficientTable(std::string_view text, CoefficientTable& table)
@@ -254,18 +314,45 @@ TableLoadResult ParseCoefficientTable(std::string_view text, CoefficientTable& t
 
 TableLoadResult LoadCoefficientTable(CoefficientTable& table, const std::filesystem::path& file)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        return {false, FileError(TableFault::NotAFile, "it is a directory, not a file")};
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // Looked at before opening: a FIFO would block the open and the read, a device would feed
+    // the reader without end.
+    const PathCheck check = CheckPath(file);
+    switch (check.Kind) {
+    case PathKind::RegularFile:
+        break;
+    case PathKind::Missing:
+        return {false, FileError(TableFault::FileMissing, "the file does not exist"), {}};
+    case PathKind::NotRegular:
+        return {false, FileError(TableFault::NotAFile, check.Reason), {}};
+    case PathKind::Unreachable:
         return {false,
-                std::filesystem::exists(file, ec)
-                    ? FileError(TableFault::CannotOpen, "the file cannot be opened for reading")
-                    : FileError(TableFault::FileMissing, "the file does not exist")};
-    TableLoadResult result = ReadCoefficientTable(in, table);
-    if (result.Ok && in.bad())
-        return {false, FileError(TableFault::CannotRead, "the file cannot be read")};
+                FileError(TableFault::CannotOpen, "the file cannot be opened", check.Reason),
+                {}};
+    }
+    errno = 0;
+    std::filebuf fileBuffer;
+    if (fileBuffer.open(file, std::ios::in | std::ios::binary) == nullptr) {
+        const int openErrno = errno;
+        return {
+            false,
+            FileError(TableFault::CannotOpen, "the file cannot be opened for reading",
+                      openErrno != 0 ? std::generic_category().message(openErrno) : std::string()),
+            {}};
+    }
+    Sha256 digest;
+    HashingBuffer hashing(fileBuffer, digest);
+    TableLoadResult result = ReadTable(hashing, table);
+    if (!result.Ok)
+        return result;
+    try {
+        hashing.Drain();
+    } catch (const std::exception& failure) {
+        return {false,
+                FileError(TableFault::CannotRead, "the file cannot be read",
+                          ReadFailureReason(failure)),
+                {}};
+    }
+    result.Source = {file, digest.Hex()};
     return result;
 }
 
@@ -279,6 +366,8 @@ std::string Describe(const TableLoadError& error, const std::filesystem::path& f
     text += error.Reason;
     if (!error.Found.empty())
         text += ": \"" + error.Found + "\"";
+    if (!error.SystemReason.empty())
+        text += " (" + error.SystemReason + ")";
     return text;
 }
 

@@ -21,10 +21,11 @@ inline constexpr int ItemsPerRecord = 8;
 enum class TableFault
 {
     None,
-    FileMissing,        // no file at that path
-    NotAFile,           // the path names a directory
-    CannotOpen,         // the file exists but cannot be opened for reading
-    CannotRead,         // a read error while reading
+    FileMissing,        // nothing at all has that name
+    NotAFile,           // a folder, a FIFO, a device or a socket: refused without being opened
+    CannotOpen,         // something is there but cannot be opened: no permission, a link loop,
+                        // a link to nothing (SystemReason says which)
+    CannotRead,         // a read error while reading (a failing disk or share, a stream that fails)
     EndsEarly,          // fewer than 2,400 numbers (NumbersRead tells how many)
     EmptyItem,          // nothing between two commas
     EmptyItemAtLineEnd, // a blank line, or a comma at the end of a line
@@ -46,22 +47,36 @@ struct TableLoadError
     int Column = 0;
     int Record = 0;
     int Item = 0;
+    // The operating system's own words for a file that cannot be opened or read ("Permission
+    // denied", "Input/output error"), or the kind of thing that is not a file; else empty.
+    std::string SystemReason;
+};
+
+// Where a loaded table came from: the file it was read from and the SHA-256 of all its bytes,
+// taken in the same pass as the numbers, so that the checksum is of exactly what was read.
+struct TableSource
+{
+    std::filesystem::path File;
+    std::string Sha256; // 64 lower-case hexadecimal digits, as sha256sum prints them
 };
 
 struct TableLoadResult
 {
     bool Ok = false;
     TableLoadError Error; // meaningful when !Ok
+    TableSource Source;   // filled by LoadCoefficientTable when Ok
 };
 
-// Reads a table from a stream. On failure the table is left unchanged.
+// Reads a table from a stream. On failure the table is left unchanged; a stream whose buffer
+// throws (a read error) is refused as CannotRead, never passed on as an exception.
 [[nodiscard]] TableLoadResult ReadCoefficientTable(std::istream& in, CoefficientTable& table);
 
 // Reads a table from text already in memory.
 [[nodiscard]] TableLoadResult ParseCoefficientTable(std::string_view text, CoefficientTable& table);
 
 // Opens and reads the coefficient file at the given path (by default its bare name, relative to
-// the working directory). On failure the table is left unchanged.
+// the working directory), and takes the SHA-256 of the whole file on the way. A path that is not
+// a regular file is refused without being opened. On failure the table is left unchanged.
 [[nodiscard]] TableLoadResult
 LoadCoefficientTable(CoefficientTable& table,
                      const std::filesystem::path& file = CoefficientFileName);

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// Which coefficient file is used: only a place where nothing has the file's name moves the search
+// on; whatever stands there (a damaged file, a folder, a link to nothing) is chosen, so that it is
+// refused with its own fault rather than silently passed over.
+#include "data/data_location.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/regular_file.h"
+#include "data/table_reader.h"
+#include <sys/stat.h>
+
+namespace kermacf {
+namespace {
+
+class CoefficientPlaces : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kermacf_places_" + std::to_string(::getpid()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "first");
+        std::filesystem::create_directories(dir_ / "second");
+        std::ofstream(Second(), std::ios::binary) << "a table";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path First() const { return dir_ / "first" / CoefficientFileName; }
+    std::filesystem::path Second() const { return dir_ / "second" / CoefficientFileName; }
+    CoefficientFileChoice Choose() const
+    {
+        const std::vector<std::filesystem::path> places{First(), Second()};
+        return ChooseCoefficientFile(places);
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(CoefficientPlaces, NothingInTheFirstPlaceMovesTheSearchOn)
+{
+    const CoefficientFileChoice choice = Choose();
+    EXPECT_EQ(choice.File, Second());
+    EXPECT_EQ(choice.Searched, (std::vector{First(), Second()}));
+}
+
+TEST_F(CoefficientPlaces, AnythingStandingInTheFirstPlaceIsChosen)
+{
+    const std::pair<const char*, void (*)(const std::filesystem::path&)> kinds[] = {
+        {"an empty file", [](const std::filesystem::path& p) { std::ofstream{p}; }},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"a FIFO", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0600); }},
+        {"a link to nothing",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("nowhere", p); }},
+        {"a link loop",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink(p, p); }},
+    };
+    for (const auto& [name, make] : kinds) {
+        make(First());
+        const CoefficientFileChoice choice = Choose();
+        EXPECT_EQ(choice.File, First()) << name;
+        EXPECT_EQ(choice.Searched, std::vector{First()}) << name;
+        std::filesystem::remove_all(First());
+    }
+}
+
+TEST_F(CoefficientPlaces, NothingAnywhereIsNotFoundAfterLookingEverywhere)
+{
+    std::filesystem::remove(Second());
+    const CoefficientFileChoice choice = Choose();
+    EXPECT_FALSE(choice.Found());
+    EXPECT_EQ(choice.Searched, (std::vector{First(), Second()}));
+}
+
+TEST_F(CoefficientPlaces, APathThroughAFileCountsAsNothingThere)
+{
+    // The installed data folder computed from a program folder that is not one (ENOTDIR).
+    const std::vector<std::filesystem::path> places{Second() / CoefficientFileName, Second()};
+    EXPECT_EQ(ChooseCoefficientFile(places).File, Second());
+}
+
+TEST(CoefficientFileCandidates, AreTheWorkingDirectoryThenBesideTheProgramThenItsDataFolder)
+{
+    const std::vector<std::filesystem::path> places = CoefficientFileCandidates("/opt/k/bin");
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[0], std::filesystem::path(CoefficientFileName));
+    EXPECT_EQ(places[1], std::filesystem::path("/opt/k/bin") / CoefficientFileName);
+    EXPECT_EQ(places[2].filename(), std::filesystem::path(CoefficientFileName));
+    EXPECT_EQ(places[2].parent_path().filename(), "kermacf");
+}
+
+TEST(CheckPath, TellsARegularFileFromNothingAndFromWhatCannotBeReadAsOne)
+{
+    EXPECT_EQ(CheckPath("/proc/self/mem").Kind, PathKind::RegularFile);
+    EXPECT_EQ(CheckPath("/nonexistent/kermacf").Kind, PathKind::Missing);
+    EXPECT_EQ(CheckPath("/dev/null").Kind, PathKind::NotRegular);
+    EXPECT_EQ(CheckPath("/tmp").Kind, PathKind::NotRegular);
+}
+
+} // namespace
+} // namespace kermacf
