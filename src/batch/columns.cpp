@@ -313,17 +313,4 @@ bool ParseRectification(std::string_view text, Rectification& value)
     return false;
 }
 
-std::string_view RectificationName(Rectification rectification)
-{
-    switch (rectification) {
-    case Rectification::ConstantPotential:
-        return "constant-potential";
-    case Rectification::ThreePhase12Peak:
-        return "three-phase-12-peak";
-    case Rectification::SinglePhaseFullWave:
-        return "single-phase-full-wave";
-    }
-    return "";
-}
-
 } // namespace kermacf::batch

@@ -12,24 +12,12 @@
 #include <vector>
 
 #include "data/beam_parameters.h"
+#include "data/setting_columns.h"
 
 namespace kermacf::batch {
 
-// The six tube parameters, in the order of the calculator's fields and options.
-enum class SettingColumn
-{
-    TargetAngle,
-    InherentFilter,
-    AddedAl,
-    AddedCu,
-    TubeVoltage,
-    Rectification,
-};
-inline constexpr int SettingColumnCount = 6;
-
-inline constexpr std::array<std::string_view, SettingColumnCount> SettingColumnNames = {
-    "target_angle_deg", "inherent_filter_mm_al", "added_al_mm",
-    "added_cu_mm",      "tube_voltage_kv",       "rectification"};
+// The setting columns themselves (SettingColumn, SettingColumnNames, RectificationName) are
+// defined in the core, data/setting_columns.h, for the windows' exports too.
 
 // Optional: a measured first half-value layer to which the inherent filtration is fitted.
 inline constexpr std::string_view MeasuredHvlColumnName = "measured_hvl_mm_al";
@@ -88,8 +76,5 @@ struct RowReadResult
 // 1, 2 or 3, or the names constant-potential, three-phase-12-peak, single-phase-full-wave (any
 // case); blanks around it are ignored.
 [[nodiscard]] bool ParseRectification(std::string_view text, Rectification& value);
-
-// The name under which a waveform is written ("constant-potential", ...).
-[[nodiscard]] std::string_view RectificationName(Rectification rectification);
 
 } // namespace kermacf::batch

@@ -2,16 +2,6 @@
 #include "csv.h"
 
 namespace kermacf::batch {
-namespace {
-
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-bool NeedsQuotes(const std::string& field)
-{
-    return field.find_first_of(",\"\r\n") != std::string::npos;
-}
-
-} // namespace
 
 CsvReader::CsvReader(std::string_view text) : text_(text)
 {
@@ -133,6 +123,18 @@ bool CsvReader::ReadQuotedField(std::string& field)
     }
 }
 
+bool IsBlankRecord(const CsvRecord& record)
+{
+    // Fields beyond the kept ones are not known to be empty.
+    if (record.FieldCount != record.Fields.size())
+        return false;
+    for (const std::string& field : record.Fields) {
+        if (field.find_first_not_of(" \t") != std::string::npos)
+            return false;
+    }
+    return true;
+}
+
 CsvReadResult ReadCsv(std::string_view text)
 {
     CsvReadResult result;
@@ -143,30 +145,6 @@ CsvReadResult ReadCsv(std::string_view text)
     result.Ok = !reader.Failed();
     result.Error = reader.Error();
     return result;
-}
-
-void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields)
-{
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        if (k > 0)
-            out.push_back(',');
-        const std::string& field = fields[k];
-        // A record of one empty field is written as "" so that it does not read back as an
-        // empty line, which is no record at all.
-        const bool loneEmptyField = fields.size() == 1 && field.empty();
-        if (!NeedsQuotes(field) && !loneEmptyField) {
-            out += field;
-            continue;
-        }
-        out.push_back('"');
-        for (const char c : field) {
-            if (c == '"')
-                out.push_back('"');
-            out.push_back(c);
-        }
-        out.push_back('"');
-    }
-    out.push_back('\n');
 }
 
 } // namespace kermacf::batch

@@ -10,11 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "data/csv_record.h"
+
 namespace kermacf::batch {
 
 // No settings file has anywhere near this many columns; the fields of a longer record beyond
 // these are counted, not held in memory.
 inline constexpr std::size_t MaxFieldsPerRecord = 4096;
+
+// The UTF-8 byte order mark: skipped at the start of a settings file, written first on request.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 struct CsvRecord
 {
@@ -68,11 +73,14 @@ private:
     CsvError error_;
 };
 
+// True when every field of the record holds nothing but spaces and tabs: what a spreadsheet
+// writes for an empty line (",,,,,,"). Such a record is skipped like an empty line.
+[[nodiscard]] bool IsBlankRecord(const CsvRecord& record);
+
 // All records of a text at once, by the rules of CsvReader.
 [[nodiscard]] CsvReadResult ReadCsv(std::string_view text);
 
-// Appends one record and a line end ("\n"). A field that holds a comma, a quote, a CR or an LF
-// is enclosed in quotes, with its quotes doubled.
-void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields);
+// The writer lives in the core, so that the windows' exports write records the same way.
+using kermacf::AppendCsvRecord;
 
 } // namespace kermacf::batch

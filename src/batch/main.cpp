@@ -58,8 +58,10 @@ int Run(const Options& options)
     {
         CsvReader check(text);
         CsvRecord record;
-        while (check.Next(record))
-            ++recordCount;
+        while (check.Next(record)) {
+            if (!IsBlankRecord(record))
+                ++recordCount;
+        }
         if (check.Failed())
             return Fail(inputName + ", line " + std::to_string(check.Error().Line) + ", column " +
                         std::to_string(check.Error().Column) + ": " + check.Error().Reason);
@@ -69,8 +71,16 @@ int Run(const Options& options)
                                 "inherent_filter_mm_al, added_al_mm, added_cu_mm, "
                                 "tube_voltage_kv and rectification");
     CsvReader reader(text);
+    // The next record that is not blank; a row of empty fields counts as an empty line.
+    const auto nextRecord = [&reader](CsvRecord& record) {
+        while (reader.Next(record)) {
+            if (!IsBlankRecord(record))
+                return true;
+        }
+        return false;
+    };
     CsvRecord headerRecord;
-    if (!reader.Next(headerRecord))
+    if (!nextRecord(headerRecord))
         return Fail(inputName + " could not be read again");
     if (headerRecord.FieldCount > MaxFieldsPerRecord)
         return Fail(inputName + ", line " + std::to_string(headerRecord.Line) +
@@ -84,14 +94,15 @@ int Run(const Options& options)
     const ColumnMap& map = mapped.Map;
 
     const NumberText number(options.Digits);
-    std::string out;
+    // The byte order mark comes with the header, so that a run stopped before it writes nothing.
+    std::string out = options.Bom ? std::string(ByteOrderMark) : std::string();
     AppendCsvRecord(out,
                     options.Spectrum ? SpectrumHeader(header, map) : ResultHeader(header, map));
 
     std::size_t refused = 0;
     const auto nextRow = [&] {
         CsvRecord record;
-        if (!reader.Next(record))
+        if (!nextRecord(record))
             record = CsvRecord{}; // cannot happen: the text was checked above
         return record;
     };

@@ -68,6 +68,8 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
             options.Version = true;
         } else if (name == "--spectrum") {
             options.Spectrum = true;
+        } else if (name == "--bom") {
+            options.Bom = true;
         } else if (name == "--digits") {
             long long digits = 0;
             if (!ParseWhole(*value, 0, MaxDigits, digits)) {
@@ -113,6 +115,9 @@ writes CSV to standard output, one result row per input row, in input order.
 
 Options:
   --spectrum      write the per-bin spectra of every row instead of the factor table
+  --bom           write a UTF-8 byte order mark first, so that a spreadsheet set up for
+                  Japanese (Excel) opens the output as UTF-8 rather than as Shift-JIS and
+                  does not garble Japanese label columns
   --digits N      round every number to N decimals (0 to 17); without it, numbers are written
                   in the shortest form that reads back as the same double
   --table FILE    read the coefficients from FILE; without it, Att_coeff2023.dat is looked for
@@ -122,7 +127,8 @@ Options:
   -h, --help      show this help and exit
   --version       show the version and exit
 
-Input: a header row naming these columns, in any order (names compared exactly):
+Input: a header row naming these columns, in any order (names compared exactly, case
+included, after removing spaces and tabs around them):
   target_angle_deg        target angle, degrees (above 0, at most 90)
   inherent_filter_mm_al   inherent filtration, mm Al equivalent (0 or more)
   added_al_mm             added aluminium filter, mm (0 or more)
@@ -138,7 +144,9 @@ Input: a header row naming these columns, in any order (names compared exactly):
 Any other column (a label such as room or quality) is copied to the output unchanged.
 Numbers are plain decimals (70, 2.5, 1e-1; blanks around them are ignored). The filters are
 entered in mm and multiplied by 0.1 as the calculator's fields do, so a row gives bit for bit
-the calculator's results. Quoting follows RFC 4180; CRLF and LF line ends are read.
+the calculator's results. Quoting follows RFC 4180; CRLF, LF and CR line ends are read; a UTF-8
+byte order mark at the start is ignored; empty lines and rows whose fields are all empty (as a
+spreadsheet writes an empty line: ,,,,,,) are skipped.
 
 Output columns, after the input columns:
   fitted_inherent_filter_mm_al  the fitted inherent filtration, mm Al (only with
@@ -157,10 +165,19 @@ Output columns, after the input columns:
   error                         empty when the row computed; otherwise the column or the limit
                                 concerned and what is accepted (the results are then empty)
 
-With --spectrum, the output has the columns row (the data row, counted from 1), the label
-columns, energy_kev, tube_spectrum (emission summed over the voltage waveform, relative units),
-kerma_weight (air-kerma fraction behind the filters; the bins of a row sum to 1) and error:
-300 lines per row for the bins of 0.5 to 150 keV, or one line with the error.
+With --spectrum, the output has 300 lines per row, one for each bin of 0.5 to 150 keV, or one
+line with the error, in the columns:
+  row                           the data row, counted from 1
+  the input columns             the row's fields as given, on every line
+  fitted_inherent_filter_mm_al  as above (only with measured_hvl_mm_al)
+  energy_kev                    photon energy of the bin, keV
+  tube_spectrum                 energy fluence emitted by the target, summed over the
+                                voltage waveform, before any filter (relative units)
+  kerma_weight                  share of the filtered beam's air kerma in the bin
+                                (dimensionless; the bins of a row sum to 1)
+  photon_fluence                relative photon fluence of the filtered beam: share of its
+                                photons in the bin (dimensionless; the bins sum to 1)
+  error                         empty, or the reason on the line of a refused row
 
 Exit status: 0 when every row computed; 1 when some rows were refused (see their error
 column); 2 for a usage error, an unreadable settings file, a header without a required column

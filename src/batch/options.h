@@ -17,6 +17,7 @@ struct Options
     bool Help = false;
     bool Version = false;
     bool Spectrum = false;     // per-bin spectra instead of the factor table
+    bool Bom = false;          // a UTF-8 byte order mark before the output
     std::optional<int> Digits; // decimals of every number; shortest form when absent
     std::optional<std::filesystem::path> Table; // coefficient file; the fixed places when absent
     std::optional<unsigned> Jobs;               // threads; all cores when absent

@@ -2,14 +2,14 @@
 #include "report.h"
 
 #include "csv.h"
-#include "data/energy_grid.h"
 #include "data/number_format.h"
 
 namespace kermacf::batch {
 namespace {
 
 constexpr std::string_view FittedColumnName = "fitted_inherent_filter_mm_al";
-constexpr std::string_view ErrorColumnName = "error";
+// One error column closes both tables.
+constexpr std::string_view ErrorColumnName = SpectrumErrorColumn.Name;
 
 // The results of a row, in output order, after the optional fitted filtration.
 constexpr std::string_view ResultColumnNames[] = {"hvl_mm_al",
@@ -23,9 +23,6 @@ constexpr std::string_view ResultColumnNames[] = {"hvl_mm_al",
                                                   "hvl2_mm_al",
                                                   "homogeneity_coefficient",
                                                   "mean_energy_kev"};
-
-constexpr std::string_view SpectrumColumnNames[] = {"energy_kev", "tube_spectrum", "kerma_weight"};
-constexpr std::string_view RowColumnName = "row";
 
 std::string Field(const std::vector<std::string>& fields, std::size_t index)
 {
@@ -46,9 +43,10 @@ std::string NumberText::operator()(double value) const
 
 std::vector<std::string_view> ReservedColumnNames()
 {
-    std::vector<std::string_view> names{FittedColumnName, ErrorColumnName, RowColumnName};
+    std::vector<std::string_view> names{FittedColumnName, ErrorColumnName, SpectrumRowColumn.Name};
     names.insert(names.end(), std::begin(ResultColumnNames), std::end(ResultColumnNames));
-    names.insert(names.end(), std::begin(SpectrumColumnNames), std::end(SpectrumColumnNames));
+    for (const TableColumn& column : SpectrumColumns)
+        names.push_back(column.Name);
     return names;
 }
 
@@ -94,10 +92,12 @@ void AppendResultRow(std::string& out, const std::vector<std::string>& fields, c
 std::vector<std::string> SpectrumHeader(const std::vector<std::string>& inputHeader,
                                         const ColumnMap& map)
 {
-    std::vector<std::string> header{std::string(RowColumnName)};
-    for (const std::size_t k : map.Labels)
-        header.push_back(inputHeader[k]);
-    header.insert(header.end(), std::begin(SpectrumColumnNames), std::end(SpectrumColumnNames));
+    std::vector<std::string> header{std::string(SpectrumRowColumn.Name)};
+    header.insert(header.end(), inputHeader.begin(), inputHeader.end());
+    if (map.MeasuredHvl)
+        header.emplace_back(FittedColumnName);
+    for (const TableColumn& column : SpectrumColumns)
+        header.emplace_back(column.Name);
     header.emplace_back(ErrorColumnName);
     return header;
 }
@@ -106,21 +106,25 @@ void AppendSpectrumRows(std::string& out, std::size_t rowNumber,
                         const std::vector<std::string>& fields, const ColumnMap& map,
                         const RowOutcome& outcome, const NumberText& number)
 {
+    // The setting of the row on every line, as in the factor table, so that the lines of a row
+    // can be matched to its factors by the setting alone.
     std::vector<std::string> record{std::to_string(rowNumber)};
-    for (const std::size_t k : map.Labels)
+    for (std::size_t k = 0; k < map.Width; ++k)
         record.push_back(Field(fields, k));
+    const bool computed = outcome.Error.empty() && outcome.HasSpectra;
+    if (map.MeasuredHvl)
+        record.push_back(computed ? Optional(outcome.FittedInherentFilterMm, number) : "");
     const std::size_t first = record.size();
-    if (!outcome.Error.empty() || !outcome.HasSpectra) {
-        record.resize(first + std::size(SpectrumColumnNames));
+    if (!computed) {
+        record.resize(first + SpectrumColumnCount);
         record.push_back(outcome.Error);
         AppendCsvRecord(out, record);
         return;
     }
-    record.resize(first + std::size(SpectrumColumnNames) + 1);
-    for (int i = 1; i <= BinCount; ++i) {
-        record[first] = number(BinWidth * i);
-        record[first + 1] = number(outcome.TubeSpectrum[i]);
-        record[first + 2] = number(outcome.KermaWeights[i]);
+    record.resize(first + SpectrumColumnCount + 1);
+    for (const SpectrumLine& line : outcome.Spectrum) {
+        for (int c = 0; c < SpectrumColumnCount; ++c)
+            record[first + c] = number(line[c]);
         AppendCsvRecord(out, record);
     }
 }

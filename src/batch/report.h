@@ -39,13 +39,14 @@ private:
 void AppendResultRow(std::string& out, const std::vector<std::string>& fields, const ColumnMap& map,
                      const RowOutcome& outcome, const NumberText& number);
 
-// The header of the spectrum table: row, the label columns, energy_kev, tube_spectrum,
-// kerma_weight, error.
+// The header of the spectrum table: row, the input header, fitted_inherent_filter_mm_al when the
+// input has a measured HVL, the per-bin columns (SpectrumColumns) and error.
 [[nodiscard]] std::vector<std::string> SpectrumHeader(const std::vector<std::string>& inputHeader,
                                                       const ColumnMap& map);
 
-// The lines of one input row (rowNumber counts the data rows from 1): bins 1 to 300, or one line
-// with the error when the row was refused.
+// The lines of one input row (rowNumber counts the data rows from 1), each with the row's input
+// fields and fitted filtration: bins 1 to 300, or one line with the error when the row was
+// refused.
 void AppendSpectrumRows(std::string& out, std::size_t rowNumber,
                         const std::vector<std::string>& fields, const ColumnMap& map,
                         const RowOutcome& outcome, const NumberText& number);

@@ -60,16 +60,6 @@ Status Calculate(CalculationState& state)
     return CalculateReferenceFactors(state);
 }
 
-// The bins the beam model writes for this voltage, 0 elsewhere.
-BinArray WithinRange(const BinArray& values, double tubeVoltage)
-{
-    BinArray kept{};
-    const double lastBin = 2 * tubeVoltage;
-    for (int i = 2; i <= lastBin && i <= BinCount; ++i)
-        kept[i] = values[i];
-    return kept;
-}
-
 } // namespace
 
 RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& settings,
@@ -105,9 +95,12 @@ RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& sett
     outcome.ReferenceFactors = state.ReferenceFactors;
     outcome.Descriptors = DescribeBeam(state);
     if (keepSpectra) {
+        if (const Status status = TabulateSpectrum(state, outcome.Spectrum); !status.Ok()) {
+            RowOutcome refused;
+            refused.Error = RefusalText(status);
+            return refused;
+        }
         outcome.HasSpectra = true;
-        outcome.TubeSpectrum = WithinRange(state.TubeSpectrum, parameters.TubeVoltage);
-        outcome.KermaWeights = WithinRange(state.KermaWeights, parameters.TubeVoltage);
     }
     return outcome;
 }

@@ -14,6 +14,7 @@
 #include "csv.h"
 #include "data/calculation_state.h"
 #include "descriptors.h"
+#include "model/spectrum_table.h"
 
 namespace kermacf::batch {
 
@@ -30,8 +31,7 @@ struct RowOutcome
 
     // The per-bin spectra, kept only when asked for: 0 outside bins 2 to 2 * TubeVoltage.
     bool HasSpectra = false;
-    BinArray TubeSpectrum{};
-    BinArray KermaWeights{};
+    SpectrumTable Spectrum{};
 };
 
 // Computes one row on a fresh copy of `prototype` (which holds the coefficient table): the

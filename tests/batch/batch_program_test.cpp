@@ -13,6 +13,7 @@
 #include "factors/spectrum_factors.h"
 #include "model/beam_quality.h"
 #include "model/spectrum.h"
+#include "model/spectrum_table.h"
 #include "test_support.h"
 
 namespace kermacf::batch::test {
@@ -237,6 +238,62 @@ TEST(BatchProgramTest, ReadsQuotingAndCrlfAndWritesRfc4180)
     EXPECT_EQ(row.at("note"), "two\r\nlines");
 }
 
+TEST(BatchProgramTest, BomOptionPutsAByteOrderMarkBeforeTheHeaderOnly)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    // A Japanese label, which a spreadsheet garbles when it takes UTF-8 for Shift-JIS.
+    const std::string input = "部屋,target_angle_deg,inherent_filter_mm_al,added_al_mm,added_cu_mm,"
+                              "tube_voltage_kv,rectification\n第1撮影室,12,2.5,1,0,75,1\n";
+    const ProgramRun plain = RunBatch({}, input);
+    ASSERT_EQ(plain.ExitStatus, 0) << plain.Err;
+    EXPECT_EQ(plain.Out.rfind("部屋,", 0), 0u) << "no mark without the option";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--bom"}, std::vector<std::string>{"--bom", "--spectrum"}}) {
+        const ProgramRun run = RunBatch(arguments, input);
+        ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+        ASSERT_EQ(run.Out.rfind(bom, 0), 0u) << arguments.back();
+        const std::string header = arguments.size() == 1 ? "部屋," : "row,部屋,";
+        EXPECT_EQ(run.Out.substr(bom.size(), header.size()), header) << "the header follows";
+        EXPECT_EQ(run.Out.find(bom, 1), std::string::npos) << "one mark, at the start";
+        EXPECT_EQ(ReadRows(run.Out).front().at("部屋"), "第1撮影室") << "bytes kept as they are";
+    }
+    EXPECT_EQ(RunBatch({"--bom"}, input).Out, bom + plain.Out);
+    // A run stopped before the header writes nothing at all, not even the mark.
+    const ProgramRun failed = RunBatch({"--bom"}, "room,tube_voltage_kv\nA,70\n");
+    EXPECT_EQ(failed.ExitStatus, 2);
+    EXPECT_EQ(failed.Out, "");
+}
+
+TEST(BatchProgramTest, RowsOfEmptyFieldsAreSkippedLikeEmptyLines)
+{
+    // What a spreadsheet writes for empty lines: before the header, between rows, at the end,
+    // with CRLF, and with only blanks in the fields.
+    const std::string input = ",,,,,,,\r\n" + Header +
+                              "A,12,2.5,1,0,75,1\r\n,,,,,,,\r\n\r\n"
+                              " , ,\t,,,,,\nB,12,2.5,1,0,80,1\n,,,,,,,\n,,,\n";
+    const ProgramRun run = RunBatch({}, input);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Out;
+    const std::vector<Row> rows = ReadRows(run.Out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("room"), "A");
+    EXPECT_EQ(rows[1].at("room"), "B");
+    EXPECT_EQ(rows[1].at("error"), "");
+
+    const std::vector<Row> lines = ReadRows(RunBatch({"--spectrum"}, input).Out);
+    ASSERT_EQ(lines.size(), 600u);
+    EXPECT_EQ(lines[300].at("row"), "2") << "skipped rows are not counted";
+
+    // A row with one field filled is a row, and is refused for what it lacks.
+    const ProgramRun partial = RunBatch({}, Header + ",,,,,75,\n");
+    EXPECT_EQ(partial.ExitStatus, 1);
+    EXPECT_NE(ReadRows(partial.Out).at(0).at("error").find("target_angle_deg: is empty"),
+              std::string::npos);
+
+    const ProgramRun blankOnly = RunBatch({}, ",,,,\n,,,,\n");
+    EXPECT_EQ(blankOnly.ExitStatus, 2);
+    EXPECT_NE(blankOnly.Err.find("is empty"), std::string::npos) << blankOnly.Err;
+}
+
 TEST(BatchProgramTest, DigitsRoundEveryNumberOfTheRow)
 {
     const std::string input = Header + "A,12,2.5,1.0,0,75,1\n";
@@ -259,14 +316,31 @@ TEST(BatchProgramTest, SpectrumGivesEveryBinOfEveryRow)
     const std::vector<Row> lines = ReadRows(run.Out);
     ASSERT_EQ(lines.size(), 300u + 1u + 300u);
     EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')),
-              "row,room,energy_kev,tube_spectrum,kerma_weight,error");
+              "row,room,target_angle_deg,inherent_filter_mm_al,added_al_mm,added_cu_mm,"
+              "tube_voltage_kv,rectification,energy_kev,tube_spectrum,kerma_weight,"
+              "photon_fluence,error");
 
     const CalculationState window = AsTheWindowComputes({"12", "2.5", "1", "0", "75"}, 1);
+    const BeamParameters& p = window.Parameters;
+    // The photon fluence by a second road, without the air coefficients through which the tool
+    // forms it: the emitted energy fluence times the filter transmission, over the energy.
+    std::vector<double> photons(301, 0.0);
+    double photonTotal = 0.0;
+    for (int i = 2; i <= 150; ++i) {
+        photons[i] = window.TubeSpectrum[i] *
+                     std::exp(-window.Table.MuAl[i] * (p.InherentFilter + p.AddedAl) -
+                              window.Table.MuCu[i] * p.AddedCu) /
+                     (0.5 * i);
+        photonTotal += photons[i];
+    }
     double weightSum = 0.0;
+    double photonSum = 0.0;
     for (int i = 1; i <= 300; ++i) {
         const Row& line = lines[static_cast<std::size_t>(i - 1)];
         EXPECT_EQ(line.at("row"), "1");
         EXPECT_EQ(line.at("room"), "A");
+        EXPECT_EQ(line.at("tube_voltage_kv"), "75") << "the setting on every line";
+        EXPECT_EQ(line.at("inherent_filter_mm_al"), "2.5");
         EXPECT_EQ(Number(line.at("energy_kev")), 0.5 * i);
         const double weight = Number(line.at("kerma_weight"));
         const double expectedWeight = (i >= 2 && i <= 150) ? window.KermaWeights[i] : 0.0;
@@ -274,12 +348,19 @@ TEST(BatchProgramTest, SpectrumGivesEveryBinOfEveryRow)
         weightSum += weight;
         EXPECT_EQ(Number(line.at("tube_spectrum")), i <= 150 ? window.TubeSpectrum[i] : 0.0)
             << "bin " << i;
+        const double photon = Number(line.at("photon_fluence"));
+        const double expectedPhoton = i <= 150 ? photons[i] / photonTotal : 0.0;
+        EXPECT_NEAR(photon, expectedPhoton, 1e-9 * expectedPhoton + 1e-300) << "bin " << i;
+        photonSum += photon;
     }
     EXPECT_NEAR(weightSum, 1.0, 1e-12);
+    EXPECT_NEAR(photonSum, 1.0, 1e-12);
 
     const Row& refused = lines[300];
     EXPECT_EQ(refused.at("row"), "2");
+    EXPECT_EQ(refused.at("tube_voltage_kv"), "151") << "a refused row keeps its setting";
     EXPECT_EQ(refused.at("energy_kev"), "");
+    EXPECT_EQ(refused.at("photon_fluence"), "");
     EXPECT_NE(refused.at("error").find("above 150 kV"), std::string::npos);
 
     double singlePhaseSum = 0.0;
@@ -288,6 +369,40 @@ TEST(BatchProgramTest, SpectrumGivesEveryBinOfEveryRow)
         singlePhaseSum += Number(lines[k].at("kerma_weight"));
     }
     EXPECT_NEAR(singlePhaseSum, 1.0, 1e-12);
+}
+
+TEST(BatchProgramTest, SpectrumLinesCarryTheFittedFiltrationOfTheirFactorRow)
+{
+    const std::string input = "target_angle_deg,inherent_filter_mm_al,added_al_mm,added_cu_mm,"
+                              "tube_voltage_kv,rectification,measured_hvl_mm_al\n"
+                              "12,,0,0,70,1,2.58\n";
+    const ProgramRun factors = RunBatch({}, input);
+    const ProgramRun spectra = RunBatch({"--spectrum"}, input);
+    ASSERT_EQ(factors.ExitStatus, 0) << factors.Err;
+    ASSERT_EQ(spectra.ExitStatus, 0) << spectra.Err;
+    const Row row = ReadRows(factors.Out).at(0);
+    const std::vector<Row> lines = ReadRows(spectra.Out);
+    ASSERT_EQ(lines.size(), 300u);
+    for (const Row& line : lines) {
+        EXPECT_EQ(line.at("fitted_inherent_filter_mm_al"), row.at("fitted_inherent_filter_mm_al"));
+        EXPECT_EQ(line.at("measured_hvl_mm_al"), "2.58");
+        EXPECT_EQ(line.at("error"), "");
+    }
+}
+
+TEST(BatchProgramTest, WindowsSpectrumExportIsTheToolsSpectrumTable)
+{
+    // The export of a calculation in the windows writes what the tool writes for a settings file
+    // with the six columns in their order and the same setting, byte for byte.
+    const CalculationState window = AsTheWindowComputes({"12", "2.5", "0.3", "0.1", "80.5"}, 3);
+    std::string exported;
+    ASSERT_TRUE(AppendSpectrumCsv(window, exported).Ok());
+    const ProgramRun run =
+        RunBatch({"--spectrum"},
+                 "target_angle_deg,inherent_filter_mm_al,added_al_mm,added_cu_mm,"
+                 "tube_voltage_kv,rectification\n12,2.5,0.3,0.1,80.5,single-phase-full-wave\n");
+    ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(exported, run.Out);
 }
 
 TEST(BatchProgramTest, FitsTheInherentFiltrationToAMeasuredHvl)
@@ -355,6 +470,7 @@ TEST(BatchProgramTest, HelpExplainsEveryOptionAndColumn)
     const ProgramRun help = RunBatch({"--help"});
     EXPECT_EQ(help.ExitStatus, 0);
     for (const char* word : {"--spectrum",
+                             "--bom",
                              "--digits",
                              "--table",
                              "--jobs",
@@ -386,6 +502,7 @@ TEST(BatchProgramTest, HelpExplainsEveryOptionAndColumn)
                              "energy_kev",
                              "tube_spectrum",
                              "kerma_weight",
+                             "photon_fluence",
                              "Exit status"})
         EXPECT_NE(help.Out.find(word), std::string::npos) << word;
 
