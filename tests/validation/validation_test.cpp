@@ -149,6 +149,32 @@ TEST(PtbMeasuredHvls, AluminiumAloneBelowMeasuredWithinThirteenPercent)
     }
 }
 
+// Section 6: the inherent filtration fitted to PTB's measured HVL gives that HVL, and moves no
+// factor by more than 0.5 % from PTB's 2.5 mm Al (largest change observed +0.36 %, skin at
+// 120 kV, rounded up to the next half per cent); the change of skin grows with the voltage from
+// 70 kV on, as the HVL's shortfall does.
+TEST(PtbMeasuredHvls, FittingTheFiltrationToThemMovesNoFactorByMoreThanHalfAPercent)
+{
+    double lastSkin = 0.0;
+    for (const PtbComparison& r : Ptb()) {
+        ASSERT_TRUE(r.Fitted.Ok()) << r.Reference.TubeVoltageKv << " kV: " << r.Fitted.Error;
+        ASSERT_TRUE(r.LeftOut.Ok());
+        EXPECT_LE(std::abs(r.Fitted.HvlMm - r.Reference.HvlMm), 0.0005);
+        EXPECT_GT(r.Fitted.InherentFilterMm, PtbAluminiumMm) << "the model's beam is too soft";
+        const MaterialFactors& a = r.LeftOut.SpectrumFactors;
+        const MaterialFactors& b = r.Fitted.SpectrumFactors;
+        for (const double change :
+             {PercentOf(b.Water, a.Water), PercentOf(b.SoftTissue, a.SoftTissue),
+              PercentOf(b.Skin, a.Skin)})
+            EXPECT_LE(std::abs(change), 0.5) << r.Reference.TubeVoltageKv << " kV";
+        const double skin = PercentOf(b.Skin, a.Skin);
+        if (r.Reference.TubeVoltageKv >= 70) {
+            EXPECT_GT(skin, lastSkin) << r.Reference.TubeVoltageKv << " kV";
+        }
+        lastSkin = skin;
+    }
+}
+
 // Section 4: every kept beam within 1.2 % of TG-61, the largest difference observed (+1.13 %)
 // rounded up to the next tenth; each HVL must keep at least one beam, or its row compares
 // nothing.

@@ -120,13 +120,15 @@ std::vector<PtbComparison> ComparePtbHvls(const CalculationState& prototype,
                                           const std::optional<BinArray>& berylliumAir)
 {
     std::vector<BeamRequest> requests;
-    for (const MeasuredHvl& m : PtbMeasuredHvls)
+    for (const MeasuredHvl& m : PtbMeasuredHvls) {
         requests.push_back({PtbTargetAngleDeg, m.TubeVoltageKv, PtbAluminiumMm, std::nullopt});
+        requests.push_back({PtbTargetAngleDeg, m.TubeVoltageKv, 0.0, m.HvlMm});
+    }
     const std::vector<BeamResult> beams = ComputeBeams(prototype, requests);
 
     std::vector<PtbComparison> comparisons;
     for (std::size_t k = 0; k < PtbMeasuredHvls.size(); ++k) {
-        PtbComparison c{PtbMeasuredHvls[k], beams[k], std::nullopt, {}};
+        PtbComparison c{PtbMeasuredHvls[k], beams[2 * k], std::nullopt, {}, beams[2 * k + 1]};
         if (berylliumAir) {
             BeamParameters p;
             p.TargetAngle = PtbTargetAngleDeg;

@@ -50,6 +50,10 @@ struct PtbComparison
     // its HVL by the program's own rule; absent without the transmission.
     std::optional<double> WithBerylliumAirHvlMm;
     std::string WithBerylliumAirError;
+    // The same tube with its inherent filtration fitted to the measured HVL, as kermacf-batch
+    // fits a row with measured_hvl_mm_al: how far the factors move when the model's beam is
+    // hardened to the measured one.
+    BeamResult Fitted;
 };
 
 [[nodiscard]] std::vector<PtbComparison>

@@ -84,4 +84,9 @@ inline constexpr std::array<WaterToAirRatio, 8> Tg61WaterToAir = {{
     {8.0, 1.045},
 }};
 
+// The stated uncertainty of the energy-absorption coefficients: the combined standard
+// uncertainty of mu_en/rho for kilovoltage X-ray spectra up to 100 kV, per cent (P. Andreo,
+// D. T. Burns and F. Salvat, Phys. Med. Biol. 57, 2117 (2012); 2.5 % for mammography spectra).
+inline constexpr double EnergyAbsorptionUncertaintyPercent = 1.6;
+
 } // namespace kermacf::validation

@@ -110,7 +110,9 @@ void WriteIntroduction(std::string& out)
                    "the IEC 61267 standard radiation qualities, half-value layers measured at PTB "
                    "and the water-to-air ratios of AAPM TG-61. It also shows how far the "
                    "conventional single-energy method lies from the spectrum-weighted factors, "
-                   "which is the reason the program exists.");
+                   "which is the reason the program exists, what the model's known softness at "
+                   "high tube voltage does to the factors, and ends with an uncertainty "
+                   "statement for the factors that a user can cite.");
     Paragraph(out, "Every number here is the program's own output. `kermacf-validation` "
                    "(`tools/validation/`) computes each beam as `kermacf-batch` computes a row "
                    "(the calculate command, then the reference data command) and writes this "
@@ -634,6 +636,234 @@ void WriteConventional(std::string& out, const std::vector<RqrComparison>& rows)
                           "values that the calculator shows beside its results.");
 }
 
+// ---------------------------------------------------------------- 6. Softness and the factors
+
+// The change of each factor, per cent, when the inherent filtration is fitted to PTB's measured
+// HVL instead of PTB's 2.5 mm Al, by voltage.
+std::vector<MaterialDifference> SoftnessShifts(const std::vector<PtbComparison>& rows)
+{
+    std::vector<MaterialDifference> materials = {{"water", &MaterialFactors::Water, {}},
+                                                 {"soft tissue", &MaterialFactors::SoftTissue, {}},
+                                                 {"skin", &MaterialFactors::Skin, {}}};
+    for (const PtbComparison& r : rows) {
+        if (!r.LeftOut.Ok() || !r.Fitted.Ok())
+            continue;
+        for (MaterialDifference& m : materials)
+            m.Percent.Add(
+                PercentOf(r.Fitted.SpectrumFactors.*m.Member, r.LeftOut.SpectrumFactors.*m.Member),
+                Energy(r.Reference.TubeVoltageKv));
+    }
+    return materials;
+}
+
+// The largest magnitude of a set of changes.
+double LargestMagnitude(const Extremes<std::string>& e)
+{
+    return std::max(std::abs(e.Low), std::abs(e.High));
+}
+
+void WriteSoftness(std::string& out, const std::vector<PtbComparison>& rows)
+{
+    Block(out, "## 6. What the model's softness does to the factors\n");
+    Paragraph(out, "Section 3 shows the model's beams softer than PTB's measured ones, the more "
+                   "the higher the voltage. How much that matters for the conversion factors is "
+                   "measured here: for each of PTB's voltages the inherent filtration is fitted to "
+                   "PTB's measured HVL, as `kermacf-batch` does with a `measured_hvl_mm_al` "
+                   "column, and the factors of that beam are compared with those of PTB's tube as "
+                   "the calculator computes it (" +
+                       Energy(PtbTargetAngleDeg) + "°, " + Fixed(PtbAluminiumMm, 1) +
+                       " mm Al, whose HVL section 3 shows too low). The fit makes up both for the "
+                       "beryllium and the air the program has no field for and for the model's "
+                       "own softness.");
+    MarkdownTable table({{"kV", Align::Right},
+                         {"PTB measured HVL", Align::Right},
+                         {"program HVL, 2.5 mm Al (%)", Align::Right},
+                         {"fitted filtration", Align::Right},
+                         {"water, 2.5 mm Al", Align::Right},
+                         {"water, fitted", Align::Right},
+                         {"water (%)", Align::Right},
+                         {"soft tissue (%)", Align::Right},
+                         {"skin (%)", Align::Right}});
+    for (const PtbComparison& r : rows) {
+        if (!r.LeftOut.Ok() || !r.Fitted.Ok()) {
+            table.AddRow({Energy(r.Reference.TubeVoltageKv), Fixed(r.Reference.HvlMm, 2), "refused",
+                          "-", "-", "-", "-", "-", "-"});
+            continue;
+        }
+        const MaterialFactors& a = r.LeftOut.SpectrumFactors;
+        const MaterialFactors& b = r.Fitted.SpectrumFactors;
+        table.AddRow({Energy(r.Reference.TubeVoltageKv), Fixed(r.Reference.HvlMm, 2),
+                      PercentDifference(r.LeftOut.HvlMm, r.Reference.HvlMm),
+                      Fixed(r.Fitted.InherentFilterMm, 3), Fixed(a.Water, 4), Fixed(b.Water, 4),
+                      PercentDifference(b.Water, a.Water),
+                      PercentDifference(b.SoftTissue, a.SoftTissue),
+                      PercentDifference(b.Skin, a.Skin)});
+    }
+    Block(out, table.Text());
+
+    const std::vector<MaterialDifference> shifts = SoftnessShifts(rows);
+    std::string text;
+    double largest = 0.0;
+    for (std::size_t k = 0; k < shifts.size(); ++k) {
+        const MaterialDifference& m = shifts[k];
+        if (!m.Percent.Any)
+            continue;
+        largest = std::max(largest, LargestMagnitude(m.Percent));
+        text += k == 0 ? "" : (k + 1 == shifts.size() ? " and " : ", ");
+        text += Signed(m.Percent.High, 2) + " % for " + std::string(m.Name) + " (" +
+                m.Percent.AtHigh + " kV)";
+    }
+    if (!text.empty())
+        Paragraph(out,
+                  "The changes grow with the voltage, as the shortfall of the HVL does. The "
+                  "largest are " +
+                      text + ", where the HVL of PTB's tube as computed falls " +
+                      Fixed(-PercentOf(rows.back().LeftOut.HvlMm, rows.back().Reference.HvlMm), 1) +
+                      " % short of the measured one; no factor moves by more than " +
+                      Fixed(largest, 2) +
+                      " %. An HVL some 10 % too low therefore moves the factors by a few "
+                      "tenths of a per cent, skin the most: the factors depend on the "
+                      "spectrum only through the ratios of the materials' coefficients to "
+                      "air's, which change slowly with energy between 30 and 80 keV. Where "
+                      "the HVL of a tube has been measured, give it to `kermacf-batch` in "
+                      "`measured_hvl_mm_al`: the factors are then those of a beam with the "
+                      "measured HVL, and this error no longer applies.");
+    Paragraph(out, "Band (test): fitting moves no factor by more than 0.5 % at any of PTB's "
+                   "voltages (the largest change observed, rounded up to the next half per "
+                   "cent).");
+}
+
+// ---------------------------------------------------------------- 7. Uncertainty
+
+struct UncertaintyBudget
+{
+    std::string_view Name;
+    double DataPercent = 0.0;  // the coefficient data
+    double TablePercent = 0.0; // the table's interpolation between NIST's energies
+    double ModelPercent = 0.0; // the spectrum model's softness
+    double CombinedPercent = 0.0;
+};
+
+// The leave-one-out median error of a column of section 1.2, per cent; 0 when absent.
+double MedianLeaveOneOut(const std::vector<tablegen::ColumnLeaveOneOut>& columns,
+                         std::string_view column)
+{
+    for (const tablegen::ColumnLeaveOneOut& c : columns)
+        if (c.Column == column)
+            return 100.0 * c.Error.MedianMagnitude;
+    return 0.0;
+}
+
+std::vector<UncertaintyBudget> Budgets(const ValidationResults& results)
+{
+    const std::vector<MaterialDifference> shifts = SoftnessShifts(results.Ptb);
+    const double air = MedianLeaveOneOut(results.LeaveOneOut, "MuenAir");
+    const struct
+    {
+        std::string_view Name;
+        std::string_view Column;
+    } materials[] = {
+        {"water", "MuenWater"}, {"soft tissue", "MuenSoftTissue"}, {"skin", "MuenSkin"}};
+    std::vector<UncertaintyBudget> budgets;
+    for (std::size_t k = 0; k < std::size(materials); ++k) {
+        UncertaintyBudget b;
+        b.Name = materials[k].Name;
+        b.DataPercent = EnergyAbsorptionUncertaintyPercent;
+        b.TablePercent =
+            std::hypot(MedianLeaveOneOut(results.LeaveOneOut, materials[k].Column), air);
+        // The largest change of section 6 as the half-width of a rectangular distribution.
+        b.ModelPercent = LargestMagnitude(shifts[k].Percent) / std::sqrt(3.0);
+        b.CombinedPercent =
+            std::sqrt(b.DataPercent * b.DataPercent + b.TablePercent * b.TablePercent +
+                      b.ModelPercent * b.ModelPercent);
+        budgets.push_back(b);
+    }
+    return budgets;
+}
+
+double LargestCombined(const std::vector<UncertaintyBudget>& budgets)
+{
+    double largest = 0.0;
+    for (const UncertaintyBudget& b : budgets)
+        largest = std::max(largest, b.CombinedPercent);
+    return largest;
+}
+
+// One decimal, rounded up, as an uncertainty is stated.
+std::string RoundedUp(double percent)
+{
+    return Fixed(std::ceil(percent * 10.0 - 1e-9) / 10.0, 1);
+}
+
+void WriteUncertainty(std::string& out, const ValidationResults& results)
+{
+    Block(out, "## 7. Uncertainty of the factors\n");
+    Paragraph(out, "The spectrum-weighted factors are air-kerma weighted means of the ratio of a "
+                   "material's mass energy-absorption coefficient to air's. Their uncertainty has "
+                   "three parts, each a relative standard uncertainty (k = 1) in per cent:");
+    Block(out,
+          Bullet("*coefficient data*: the combined standard uncertainty of mu_en/rho for "
+                 "kilovoltage X-ray spectra up to 100 kV, " +
+                 Fixed(EnergyAbsorptionUncertaintyPercent, 1) +
+                 " % (P. Andreo, D. T. Burns and F. Salvat, Phys. Med. Biol. 57, 2117 (2012), "
+                 "from the spread of the published data sets, NIST's among them; 2.5 % for "
+                 "mammography spectra; J. H. Hubbell, Phys. Med. Biol. 44, R1 (1999), gives 1 to 2 "
+                 "% as the envelope of the photon data). It "
+                 "is taken whole for the ratio to air: the errors of the materials' and air's "
+                 "coefficients are largely shared, so this overstates the ratio's uncertainty "
+                 "rather than understating it.") +
+              Bullet("*the table*: the leave-one-out median errors of section 1.2 of the "
+                     "material's column and of the air column, added in quadrature. Dropping a "
+                     "point doubles NIST's spacing, so this too overstates.") +
+              Bullet("*the spectrum model*: the largest change of section 6 for the material, "
+                     "taken as the half-width of a rectangular distribution (divided by √3)."));
+    const std::vector<UncertaintyBudget> budgets = Budgets(results);
+    MarkdownTable table({{"factor", Align::Left},
+                         {"coefficient data (%)", Align::Right},
+                         {"table (%)", Align::Right},
+                         {"spectrum model (%)", Align::Right},
+                         {"combined, k = 1 (%)", Align::Right},
+                         {"expanded, k = 2 (%)", Align::Right}});
+    for (const UncertaintyBudget& b : budgets)
+        table.AddRow({std::string(b.Name), Fixed(b.DataPercent, 2), Fixed(b.TablePercent, 2),
+                      Fixed(b.ModelPercent, 2), Fixed(b.CombinedPercent, 2),
+                      Fixed(2.0 * b.CombinedPercent, 2)});
+    Block(out, table.Text());
+
+    Extremes<double> tg61;
+    for (const Tg61Comparison& r : results.Tg61)
+        for (const Tg61Beam& b : r.Beams)
+            tg61.Add(PercentOf(b.Beam.SpectrumFactors.Water, r.Reference.Ratio), r.Reference.HvlMm);
+    const double largest = LargestCombined(budgets);
+    if (tg61.Any)
+        Paragraph(out, "The measured comparisons agree with this: the water factors of section 4 "
+                       "lie within " +
+                           Span(tg61.Low, tg61.High, 1) +
+                           " % of TG-61's ratios, inside the expanded uncertainty. The budget "
+                           "holds from " +
+                           Energy(PtbMeasuredHvls.front().TubeVoltageKv) + " to " +
+                           Energy(PtbMeasuredHvls.back().TubeVoltageKv) +
+                           " kV, where the model's softness was measured against PTB. Above "
+                           "that it was not measured, and the shortfall of section 3 grows with "
+                           "the voltage, so give a measured HVL there.");
+    Paragraph(out, "A statement to cite, with the largest combined uncertainty of the table "
+                   "rounded up:");
+    Block(out, Wrapped("The spectrum-weighted conversion factors from air kerma to absorbed dose "
+                       "in water, soft tissue and skin computed by kermacf for diagnostic X-ray "
+                       "beams from " +
+                           Energy(PtbMeasuredHvls.front().TubeVoltageKv) + " to " +
+                           Energy(PtbMeasuredHvls.back().TubeVoltageKv) +
+                           " kV (tungsten target, aluminium and copper filtration) have a "
+                           "relative standard uncertainty of " +
+                           RoundedUp(largest) + " % (k = 1), an expanded uncertainty of " +
+                           RoundedUp(2.0 * largest) +
+                           " % (k = 2, about 95 %), dominated by the uncertainty of the "
+                           "energy-absorption coefficients. The factors at the effective energy "
+                           "(the conventional values) are not covered: they differ from the "
+                           "spectrum-weighted ones by up to the amounts of section 5.",
+                       "> ", "> "));
+}
+
 } // namespace
 
 CalculationState LoadPrototype(const std::filesystem::path& tableFile)
@@ -739,6 +969,18 @@ std::string ValidationSummary(const ValidationResults& results)
                   : " For the RQR qualities the conventional single-energy factors differ from "
                     "the spectrum-weighted ones by " +
                         ranges + ".";
+
+    const std::vector<MaterialDifference> shifts = SoftnessShifts(results.Ptb);
+    if (shifts[0].Percent.Any && shifts[2].Percent.Any)
+        text += " Fitting the inherent filtration to PTB's measured half-value layers moves the "
+                "water factor by at most " +
+                Signed(shifts[0].Percent.High, 2) + " % and the skin factor by " +
+                Signed(shifts[2].Percent.High, 2) + " % (" + shifts[2].Percent.AtHigh +
+                " kV); with the coefficient data's own uncertainty, the spectrum-weighted "
+                "factors have a relative standard uncertainty of " +
+                RoundedUp(LargestCombined(Budgets(results))) + " % (k = 1) from " +
+                Energy(PtbMeasuredHvls.front().TubeVoltageKv) + " to " +
+                Energy(PtbMeasuredHvls.back().TubeVoltageKv) + " kV.";
     return text;
 }
 
@@ -755,6 +997,8 @@ std::string ValidationDocument(const ValidationResults& results)
     WritePtb(out, results.Ptb);
     WriteTg61(out, results.Tg61);
     WriteConventional(out, results.Rqr);
+    WriteSoftness(out, results.Ptb);
+    WriteUncertainty(out, results);
     Block(out, "## Summary\n");
     Paragraph(out, ValidationSummary(results));
     return out;
