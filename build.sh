@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Set-up, build and start in one step on Debian 12.
-#   ./build.sh run    build the calculator and start it
-#   ./build.sh test   build everything and run every test headless
+#   ./build.sh run      build the calculator and start it
+#   ./build.sh test     build everything and run every test headless
+#   ./build.sh package  build the Debian package build/package/kermacf_VERSION_amd64.deb
 # Each installs the Debian packages it needs when they are missing (apt-get; sudo when not root)
 # and downloads nothing else.
 set -euo pipefail
 cd "$(dirname "$0")"
+command=${1:-}
 
 need_packages() {
     local need=""
@@ -14,10 +16,21 @@ need_packages() {
     done
     if [ -n "$need" ]; then
         local sudo=""
-        [ "$(id -u)" = 0 ] || sudo=sudo
+        if [ "$(id -u)" != 0 ]; then
+            if ! command -v sudo >/dev/null; then
+                echo "These Debian packages are missing:$need" >&2
+                echo "They are installed with apt-get, which needs root, and sudo is not available." >&2
+                echo "Either run this script as root, or have them installed first, as root:" >&2
+                echo "  apt-get install$need" >&2
+                echo "and then run $0 $command again as this user." >&2
+                exit 1
+            fi
+            sudo=sudo
+        fi
         echo "Installing Debian packages:$need"
-        $sudo apt-get update
-        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $need
+        $sudo apt-get -o DPkg::Lock::Timeout=600 update
+        $sudo env DEBIAN_FRONTEND=noninteractive \
+            apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends $need
     fi
 }
 
@@ -26,8 +39,12 @@ need_packages() {
 # locales for the test that proves the number texts do not depend on a comma-decimal locale.
 base="g++ cmake ninja-build qt6-base-dev fonts-noto-cjk fonts-motoya-l-maruberi fonts-liberation2
       libgtest-dev libbenchmark-dev dpkg-dev locales"
+# The test of the installed tree renders the manual pages and validates the desktop metadata.
+checks="man-db desktop-file-utils appstream"
+# cpack's DEB generator: dpkg-shlibdeps (dpkg-dev) finds the library dependencies and needs file.
+packaging="file dpkg-dev"
 
-case "${1:-}" in
+case "$command" in
 run)
     need_packages $base
     cmake --preset default
@@ -36,12 +53,31 @@ run)
     exec build/default/bin/kermacf
     ;;
 test)
-    need_packages $base
+    need_packages $base $checks
     export QT_QPA_PLATFORM=offscreen
     cmake --workflow --preset default
     ;;
+package)
+    need_packages $base $packaging
+    # A Release build for /usr, apart from the test build, with the programs only.
+    cmake --preset package
+    cmake --build --preset package
+    rm -f build/package/kermacf_*.deb
+    (cd build/package && cpack -G DEB)
+    deb=$(ls build/package/kermacf_*.deb)
+    if command -v lintian >/dev/null; then
+        lintian --info "$deb" || true
+    fi
+    echo
+    echo "Built $deb"
+    if [ "$(id -u)" = 0 ]; then
+        echo "Install it with:  apt install ./$deb"
+    else
+        echo "Install it with:  sudo apt install ./$deb"
+    fi
+    ;;
 *)
-    echo "usage: $0 run | test" >&2
+    echo "usage: $0 run | test | package" >&2
     exit 2
     ;;
 esac

@@ -3,6 +3,10 @@
 # a working directory that holds no coefficient table:
 #   - with its table in <prefix>/share/kermacf it must keep running (timeout ends it: status 124);
 #   - with the table taken away it must end at once with a non-zero status and say which file.
+# It also checks what the package documents itself with: the manual pages render with man
+# without a warning, the documentation folder holds the copyright file, the changelog, the
+# READMEs and the examples, the README's RQR example gives what the README shows when run from
+# the installed files alone, and the desktop entry and the AppStream metadata validate.
 # Usage: check_install.sh <build-dir>
 set -euo pipefail
 
@@ -17,15 +21,65 @@ fail() {
     echo "check_install: $*" >&2
     exit 1
 }
-for file in bin/kermacf share/kermacf/Att_coeff2023.dat share/applications/kermacf.desktop \
-            share/metainfo/kermacf.metainfo.xml share/icons/hicolor/32x32/apps/kermacf.png \
-            share/icons/hicolor/48x48/apps/kermacf.png; do
+app_id=org.kermacf.kermacf
+doc=share/doc/kermacf
+for file in bin/kermacf bin/kermacf-batch share/kermacf/Att_coeff2023.dat \
+            share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+            share/icons/hicolor/32x32/apps/kermacf.png share/icons/hicolor/48x48/apps/kermacf.png \
+            share/man/man1/kermacf.1.gz share/man/man1/kermacf-batch.1.gz \
+            $doc/copyright $doc/changelog.gz $doc/README.md $doc/README.ja.md \
+            $doc/docs/batch.md $doc/docs/validation.md $doc/docs/images/form1.png \
+            $doc/examples/rqr_qualities.csv $doc/examples/department.csv; do
     [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
+
+# The manual pages: rendered by man-db's own pipeline, any warning of groff or man fails.
+command -v man >/dev/null || fail "man is needed to render the manual pages (Debian: man-db)"
+for page in kermacf kermacf-batch; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" \
+               2>&1 >"$stage/$page.txt") || fail "man could not render $page(1): $warnings"
+    [ -z "$warnings" ] || fail "man warns about $page(1): $warnings"
+    grep -q "^NAME" "$stage/$page.txt" || fail "$page(1) renders without a NAME section"
+done
+
+# Every option and column that kermacf-batch --help names is in its manual page.
+for word in $("$prefix/bin/kermacf-batch" --help | grep -oE -- '--[a-z]+|\b[a-z]+(_[a-z0-9]+)+\b' | sort -u); do
+    grep -qF -- "$word" "$stage/kermacf-batch.txt" || fail "kermacf-batch(1) does not mention $word"
+done
+
+# The copyright file is machine-readable (DEP-5), the changelog names this version.
+head -n 1 "$prefix/$doc/copyright" | grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+    fail "the copyright file is not in the machine-readable format"
+version=$("$prefix/bin/kermacf-batch" --version | head -n 1 | awk '{print $2}')
+gzip -dc "$prefix/$doc/changelog.gz" | head -n 1 | grep -qF "kermacf ($version)" ||
+    fail "the changelog does not start with version $version"
+
+# The desktop entry and the AppStream metadata, where the validators are installed.
+if command -v desktop-file-validate >/dev/null; then
+    out=$(desktop-file-validate "$prefix/share/applications/$app_id.desktop" 2>&1) ||
+        fail "desktop-file-validate: $out"
+    [ -z "$out" ] || fail "desktop-file-validate: $out"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml" \
+        >"$stage/appstream.txt" 2>&1 || { cat "$stage/appstream.txt" >&2; fail "appstreamcli validate"; }
+    grep -q "^[EWIP]:" "$stage/appstream.txt" && { cat "$stage/appstream.txt" >&2; fail "appstreamcli reports issues"; }
+fi
 
 mkdir "$stage/elsewhere"
 cd "$stage/elsewhere"
 export QT_QPA_PLATFORM=offscreen
+
+# The README's RQR example from the installed files alone: the output block that follows the
+# command in the installed README is what the installed tool writes for the installed example.
+awk '/--digits 3 examples\/rqr_qualities.csv` writes/ { found = 1; next }
+     found && /^```/ { if (inside) exit; inside = 1; next }
+     inside { print }' "$prefix/$doc/README.md" >"$stage/rqr_expected.csv"
+[ -s "$stage/rqr_expected.csv" ] || fail "the installed README shows no output of the RQR example"
+"$prefix/bin/kermacf-batch" --digits 3 "$prefix/$doc/examples/rqr_qualities.csv" >"$stage/rqr.csv" ||
+    fail "the RQR example did not compute from the installed files"
+diff -u "$stage/rqr_expected.csv" "$stage/rqr.csv" >&2 ||
+    fail "the RQR example does not give what the README shows"
 
 status=0
 timeout 3 "$prefix/bin/kermacf" >"$stage/out.txt" 2>&1 || status=$?
@@ -40,4 +94,5 @@ esac
 grep -q "Att_coeff2023.dat" "$stage/out.txt" || fail "the message does not name the table file"
 grep -q "$prefix/share/kermacf" "$stage/out.txt" || fail "the message does not name the data folder"
 
-echo "check_install: installed program starts from another directory and finds its table"
+echo "check_install: installed program starts from another directory and finds its table;" \
+     "manual pages, documentation and desktop metadata check out"
