@@ -12,6 +12,7 @@
 
 #include "data/calculation_state.h"
 #include "data/table_reader.h"
+#include "factors/all_factors.h"
 #include "factors/reference_factors.h"
 #include "factors/spectrum_factors.h"
 #include "model/spectrum.h"
@@ -33,11 +34,7 @@ std::unique_ptr<CalculationState> LoadedState(benchmark::State& bench)
 void RunCalculation(benchmark::State& bench, CalculationState& state)
 {
     for (auto _ : bench) {
-        Status status = CalculateSpectrum(state);
-        if (status.Ok())
-            status = CalculateSpectrumFactors(state);
-        if (status.Ok())
-            status = CalculateReferenceFactors(state);
+        const Status status = CalculateAllFactors(state);
         if (!status.Ok()) {
             bench.SkipWithError(Describe(status).c_str());
             break;

@@ -3,16 +3,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <system_error>
+
+#include "data/plain_decimal.h"
 
 namespace kermacf::batch {
 namespace {
-
-// Filters are entered in mm and held in cm: a multiplication by the double nearest 0.1, not a
-// division by 10, exactly as the calculator's fields store them, so that a row gives bit for bit
-// the results the windows give for the same texts.
-constexpr double MillimetresToCentimetres = 0.1;
 
 constexpr double MaxTargetAngle = 90.0; // degrees
 
@@ -35,47 +30,6 @@ std::string_view TrimBlanks(std::string_view text)
         return {};
     const std::size_t last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The shape of a plain decimal number, checked before the conversion: from_chars alone would
-// also take "inf", "nan" and hexadecimal forms.
-bool HasPlainDecimalShape(std::string_view s)
-{
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    std::size_t digits = 0;
-    while (i < s.size() && IsDigit(s[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && IsDigit(s[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        std::size_t exponentDigits = 0;
-        while (i < s.size() && IsDigit(s[i])) {
-            ++i;
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
-            return false;
-    }
-    return i == s.size();
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
@@ -107,10 +61,12 @@ public:
 
         if (map_.MeasuredHvl) {
             const std::string_view text = Field(*map_.MeasuredHvl);
-            double hvl = 0.0;
-            if (!TrimBlanks(text).empty() && Number(MeasuredHvlColumnName, text, hvl)) {
-                if (hvl > 0.0)
-                    result.Settings.MeasuredHvlMm = hvl;
+            std::optional<double> hvl;
+            if (!TrimBlanks(text).empty())
+                hvl = Number(MeasuredHvlColumnName, text);
+            if (hvl) {
+                if (*hvl > 0.0)
+                    result.Settings.MeasuredHvlMm = *hvl;
                 else
                     Fault(MeasuredHvlColumnName,
                           Quoted(text) + " is not above 0; a measured HVL in mm Al is needed");
@@ -120,10 +76,9 @@ public:
         // be left empty (a value given must still be a number, and is not used).
         const bool fitting = result.Settings.MeasuredHvlMm.has_value();
 
-        double angle = 0.0;
-        if (Setting(SettingColumn::TargetAngle, angle)) {
-            if (angle > 0.0 && angle <= MaxTargetAngle)
-                p.TargetAngle = angle;
+        if (const std::optional<double> angle = Setting(SettingColumn::TargetAngle)) {
+            if (*angle > 0.0 && *angle <= MaxTargetAngle)
+                p.TargetAngle = *angle;
             else
                 Fault(Name(SettingColumn::TargetAngle),
                       Quoted(Text(SettingColumn::TargetAngle)) +
@@ -140,24 +95,25 @@ public:
             if (fitting && filter.column == SettingColumn::InherentFilter &&
                 TrimBlanks(Text(filter.column)).empty())
                 continue;
-            double mm = 0.0;
-            if (!Setting(filter.column, mm))
+            const std::optional<double> mm = Setting(filter.column);
+            if (!mm)
                 continue;
-            if (mm >= 0.0)
-                *filter.target = mm * MillimetresToCentimetres;
+            if (*mm >= 0.0)
+                *filter.target = FilterCmFromMm(*mm);
             else
                 Fault(Name(filter.column), Quoted(Text(filter.column)) +
                                                " is negative; a thickness of 0 mm or more is "
                                                "accepted");
         }
-        double voltage = 0.0;
-        if (Setting(SettingColumn::TubeVoltage, voltage))
-            p.TubeVoltage = voltage;
+        if (const std::optional<double> voltage = Setting(SettingColumn::TubeVoltage))
+            p.TubeVoltage = *voltage;
 
         const std::string_view waveform = Text(SettingColumn::Rectification);
         if (TrimBlanks(waveform).empty())
             Missing(SettingColumn::Rectification, "1, 2 or 3 or the name of the waveform");
-        else if (!ParseRectification(waveform, p.Rectification))
+        else if (const std::optional<Rectification> r = ParseRectification(waveform))
+            p.Rectification = *r;
+        else
             Fault(Name(SettingColumn::Rectification),
                   Quoted(waveform) +
                       " is not one of 1 or constant-potential, 2 or three-phase-12-peak, 3 or "
@@ -198,23 +154,24 @@ private:
                                 "; " + std::string(wanted) + " is needed");
     }
 
-    bool Number(std::string_view column, std::string_view text, double& value)
+    // The number of a field, or none when the field holds no plain decimal (the fault noted).
+    std::optional<double> Number(std::string_view column, std::string_view text)
     {
-        const std::string reason = ParsePlainDecimal(text, value);
-        if (reason.empty())
-            return true;
-        Fault(column, reason);
-        return false;
+        const DecimalFieldResult number = ReadDecimalField(text);
+        if (number.Ok)
+            return number.Value;
+        Fault(column, number.Error);
+        return std::nullopt;
     }
 
-    bool Setting(SettingColumn column, double& value)
+    std::optional<double> Setting(SettingColumn column)
     {
         const std::string_view text = Text(column);
         if (TrimBlanks(text).empty()) {
             Missing(column, "a plain decimal number");
-            return false;
+            return std::nullopt;
         }
-        return Number(Name(column), text, value);
+        return Number(Name(column), text);
     }
 
     const std::vector<std::string>& fields_;
@@ -281,36 +238,31 @@ RowReadResult ReadRowSettings(const std::vector<std::string>& fields, const Colu
     return RowReader(fields, map, fieldCount).Read();
 }
 
-std::string ParsePlainDecimal(std::string_view text, double& value)
+DecimalFieldResult ReadDecimalField(std::string_view text)
 {
-    std::string_view s = TrimBlanks(text);
-    if (!HasPlainDecimalShape(s))
-        return Quoted(text) + " is not a plain decimal number (such as 70, 2.5 or 1e-1)";
-    // from_chars reads no plus sign.
-    if (s.front() == '+')
-        s.remove_prefix(1);
-    double parsed = 0.0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), parsed);
-    if (ec == std::errc::result_out_of_range)
-        return Quoted(text) + " lies beyond the range of double-precision numbers";
-    if (ec != std::errc{} || end != s.data() + s.size())
-        return Quoted(text) + " is not a plain decimal number (such as 70, 2.5 or 1e-1)";
-    value = parsed;
-    return {};
+    DecimalFieldResult result;
+    const PlainDecimalResult number = ParsePlainDecimal(TrimBlanks(text));
+    if (number.Ok) {
+        result.Ok = true;
+        result.Value = number.Value;
+    } else if (number.Fault == PlainDecimalFault::OutOfRange) {
+        result.Error = Quoted(text) + " lies beyond the range of double-precision numbers";
+    } else {
+        result.Error = Quoted(text) + " is not a plain decimal number (such as 70, 2.5 or 1e-1)";
+    }
+    return result;
 }
 
-bool ParseRectification(std::string_view text, Rectification& value)
+std::optional<Rectification> ParseRectification(std::string_view text)
 {
     const std::string_view s = TrimBlanks(text);
     for (const Rectification r : {Rectification::ConstantPotential, Rectification::ThreePhase12Peak,
                                   Rectification::SinglePhaseFullWave}) {
         const std::string number = std::to_string(static_cast<int>(r));
-        if (s == number || EqualsIgnoringCase(s, RectificationName(r))) {
-            value = r;
-            return true;
-        }
+        if (s == number || EqualsIgnoringCase(s, RectificationName(r)))
+            return r;
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace kermacf::batch

@@ -68,13 +68,18 @@ struct RowReadResult
 [[nodiscard]] RowReadResult ReadRowSettings(const std::vector<std::string>& fields,
                                             const ColumnMap& map, std::size_t fieldCount = 0);
 
-// A plain decimal number: optional sign, digits with at most one full stop (at least one digit),
-// optional exponent E or e with optional sign and digits; blanks around it are ignored. Returns
-// an empty text on success, otherwise the reason.
-[[nodiscard]] std::string ParsePlainDecimal(std::string_view text, double& value);
+struct DecimalFieldResult
+{
+    bool Ok = false;
+    double Value = 0.0;
+    std::string Error; // the field quoted and what is wrong with it, when !Ok
+};
+
+// A field holding a plain decimal number (ParsePlainDecimal), blanks around it ignored.
+[[nodiscard]] DecimalFieldResult ReadDecimalField(std::string_view text);
 
 // 1, 2 or 3, or the names constant-potential, three-phase-12-peak, single-phase-full-wave (any
-// case); blanks around it are ignored.
-[[nodiscard]] bool ParseRectification(std::string_view text, Rectification& value);
+// case); blanks around it are ignored. None for any other text.
+[[nodiscard]] std::optional<Rectification> ParseRectification(std::string_view text);
 
 } // namespace kermacf::batch

@@ -10,8 +10,9 @@ CsvReader::CsvReader(std::string_view text) : text_(text)
     lineStart_ = pos_;
 }
 
-bool CsvReader::Next(CsvRecord& record)
+std::optional<CsvRecord> CsvReader::Next()
 {
+    CsvRecord record;
     while (!failed_ && pos_ < text_.size()) {
         record.Fields.clear();
         record.FieldCount = 0;
@@ -21,7 +22,7 @@ bool CsvReader::Next(CsvRecord& record)
             std::string field;
             bool quoted = false;
             if (!ReadField(field, quoted))
-                return false;
+                return std::nullopt;
             anyQuoted = anyQuoted || quoted;
             ++record.FieldCount;
             if (record.Fields.size() < MaxFieldsPerRecord)
@@ -36,9 +37,9 @@ bool CsvReader::Next(CsvRecord& record)
         // An empty line is one empty, unquoted field: it holds no record.
         const bool emptyLine = record.Fields.size() == 1 && record.Fields[0].empty() && !anyQuoted;
         if (!emptyLine)
-            return true;
+            return record;
     }
-    return false;
+    return std::nullopt;
 }
 
 bool CsvReader::AtLineEnd() const
@@ -139,9 +140,8 @@ CsvReadResult ReadCsv(std::string_view text)
 {
     CsvReadResult result;
     CsvReader reader(text);
-    CsvRecord record;
-    while (reader.Next(record))
-        result.Records.push_back(std::move(record));
+    while (std::optional<CsvRecord> record = reader.Next())
+        result.Records.push_back(std::move(*record));
     result.Ok = !reader.Failed();
     result.Error = reader.Error();
     return result;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,8 +53,8 @@ class CsvReader
 public:
     explicit CsvReader(std::string_view text);
 
-    // The next record; false at the end of the text or at an error (then Failed()).
-    [[nodiscard]] bool Next(CsvRecord& record);
+    // The next record; none at the end of the text or at an error (then Failed()).
+    [[nodiscard]] std::optional<CsvRecord> Next();
     [[nodiscard]] bool Failed() const { return failed_; }
     [[nodiscard]] const CsvError& Error() const { return error_; }
 

@@ -41,28 +41,35 @@ std::string Problem(ReadEnd end, const std::string& what, int readErrno)
 
 } // namespace
 
-std::string ReadInputText(const std::string& path, std::string& text)
+InputTextResult ReadInputText(const std::string& path)
 {
-    text.clear();
+    InputTextResult result;
+    const auto fail = [&result](std::string error) {
+        result.Text.clear();
+        result.Error = std::move(error);
+        return std::move(result);
+    };
     if (path == "-") {
-        const ReadEnd end = ReadAll(stdin, text);
-        return end == ReadEnd::Complete ? std::string{} : Problem(end, "standard input", errno);
+        const ReadEnd end = ReadAll(stdin, result.Text);
+        if (end != ReadEnd::Complete)
+            return fail(Problem(end, "standard input", errno));
+        result.Ok = true;
+        return result;
     }
     const std::string what = "the settings file " + path;
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
-        return "cannot read " + what + ": it is a directory";
+        return fail("cannot read " + what + ": it is a directory");
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
-        return "cannot open " + what + ": " + std::strerror(errno);
-    const ReadEnd end = ReadAll(file, text);
+        return fail("cannot open " + what + ": " + std::strerror(errno));
+    const ReadEnd end = ReadAll(file, result.Text);
     const int readErrno = errno;
     std::fclose(file);
-    if (end != ReadEnd::Complete) {
-        text.clear();
-        return Problem(end, what, readErrno);
-    }
-    return {};
+    if (end != ReadEnd::Complete)
+        return fail(Problem(end, what, readErrno));
+    result.Ok = true;
+    return result;
 }
 
 } // namespace kermacf::batch

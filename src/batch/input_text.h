@@ -11,8 +11,14 @@ namespace kermacf::batch {
 // (a device), is refused rather than read until the memory runs out.
 inline constexpr std::size_t MaxInputBytes = std::size_t{64} << 20;
 
-// Reads the file at `path`, or standard input when it is "-", into `text`. Returns an empty text
-// on success, otherwise one line naming the file and the reason.
-[[nodiscard]] std::string ReadInputText(const std::string& path, std::string& text);
+struct InputTextResult
+{
+    bool Ok = false;
+    std::string Text;  // the whole input, when Ok
+    std::string Error; // when !Ok: one line naming the file and the reason
+};
+
+// Reads the file at `path`, or standard input when it is "-".
+[[nodiscard]] InputTextResult ReadInputText(const std::string& path);
 
 } // namespace kermacf::batch

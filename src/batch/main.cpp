@@ -48,8 +48,10 @@ int Run(const Options& options)
         return Fail(table.Error);
 
     std::string text;
-    if (std::string error = ReadInputText(options.Input, text); !error.empty())
-        return Fail(error);
+    InputTextResult input = ReadInputText(options.Input);
+    if (!input.Ok)
+        return Fail(input.Error);
+    text = std::move(input.Text);
     const std::string inputName = options.Input == "-" ? "standard input" : options.Input;
 
     // The whole text is checked first, so that damaged quoting stops the tool before any
@@ -57,9 +59,8 @@ int Run(const Options& options)
     std::size_t recordCount = 0;
     {
         CsvReader check(text);
-        CsvRecord record;
-        while (check.Next(record)) {
-            if (!IsBlankRecord(record))
+        while (const std::optional<CsvRecord> record = check.Next()) {
+            if (!IsBlankRecord(*record))
                 ++recordCount;
         }
         if (check.Failed())
@@ -72,16 +73,17 @@ int Run(const Options& options)
                                 "tube_voltage_kv and rectification");
     CsvReader reader(text);
     // The next record that is not blank; a row of empty fields counts as an empty line.
-    const auto nextRecord = [&reader](CsvRecord& record) {
-        while (reader.Next(record)) {
-            if (!IsBlankRecord(record))
-                return true;
+    const auto nextRecord = [&reader]() -> std::optional<CsvRecord> {
+        while (std::optional<CsvRecord> record = reader.Next()) {
+            if (!IsBlankRecord(*record))
+                return record;
         }
-        return false;
+        return std::nullopt;
     };
-    CsvRecord headerRecord;
-    if (!nextRecord(headerRecord))
+    const std::optional<CsvRecord> headerRead = nextRecord();
+    if (!headerRead)
         return Fail(inputName + " could not be read again");
+    const CsvRecord& headerRecord = *headerRead;
     if (headerRecord.FieldCount > MaxFieldsPerRecord)
         return Fail(inputName + ", line " + std::to_string(headerRecord.Line) +
                     ": the header row names " + std::to_string(headerRecord.FieldCount) +
@@ -101,10 +103,9 @@ int Run(const Options& options)
 
     std::size_t refused = 0;
     const auto nextRow = [&] {
-        CsvRecord record;
-        if (!nextRecord(record))
-            record = CsvRecord{}; // cannot happen: the text was checked above
-        return record;
+        // The text was checked above, so every record reads again.
+        std::optional<CsvRecord> record = nextRecord();
+        return record ? std::move(*record) : CsvRecord{};
     };
     const auto compute = [&](const CsvRecord& record) {
         const RowReadResult row = ReadRowSettings(record.Fields, map, record.FieldCount);
@@ -116,7 +117,7 @@ int Run(const Options& options)
         return ComputeRow(prototype, row.Settings, options.Spectrum);
     };
     const auto emit = [&](std::size_t r, const CsvRecord& record, RowOutcome& outcome) {
-        if (!outcome.Error.empty())
+        if (!outcome.Ok)
             ++refused;
         if (options.Spectrum)
             AppendSpectrumRows(out, r + 1, record.Fields, map, outcome, number);

@@ -68,7 +68,7 @@ void AppendResultRow(std::string& out, const std::vector<std::string>& fields, c
     record.reserve(map.Width + std::size(ResultColumnNames) + 2);
     for (std::size_t k = 0; k < map.Width; ++k)
         record.push_back(Field(fields, k));
-    const bool computed = outcome.Error.empty();
+    const bool computed = outcome.Ok;
     if (map.MeasuredHvl)
         record.push_back(computed ? Optional(outcome.FittedInherentFilterMm, number) : "");
     if (computed) {
@@ -111,7 +111,7 @@ void AppendSpectrumRows(std::string& out, std::size_t rowNumber,
     std::vector<std::string> record{std::to_string(rowNumber)};
     for (std::size_t k = 0; k < map.Width; ++k)
         record.push_back(Field(fields, k));
-    const bool computed = outcome.Error.empty() && outcome.HasSpectra;
+    const bool computed = outcome.Ok && outcome.HasSpectra;
     if (map.MeasuredHvl)
         record.push_back(computed ? Optional(outcome.FittedInherentFilterMm, number) : "");
     const std::size_t first = record.size();

@@ -10,16 +10,13 @@
 
 #include "data/energy_grid.h"
 #include "data/status.h"
-#include "factors/reference_factors.h"
-#include "factors/spectrum_factors.h"
-#include "hvl_match.h"
+#include "factors/all_factors.h"
+#include "matching/hvl_match.h"
 #include "model/spectrum.h"
 
 namespace kermacf::batch {
 namespace {
 
-constexpr double MillimetresToCentimetres = 0.1; // as the calculator's fields store the filters
-constexpr double CentimetresToMillimetres = 10.0;
 // Finished rows that may wait for an earlier, slower one, per thread.
 constexpr std::size_t RowsAheadPerThread = 16;
 
@@ -50,16 +47,6 @@ std::string RefusalText(const Status& status)
     return prefix + ": " + Describe(status);
 }
 
-// The calculator's calculate and reference data commands on one state.
-Status Calculate(CalculationState& state)
-{
-    if (Status status = CalculateSpectrum(state); !status.Ok())
-        return status;
-    if (Status status = CalculateSpectrumFactors(state); !status.Ok())
-        return status;
-    return CalculateReferenceFactors(state);
-}
-
 } // namespace
 
 RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& settings,
@@ -72,23 +59,24 @@ RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& sett
         search.Parameters = parameters;
         const HvlMatchResult match = MatchInherentFilter(search, *settings.MeasuredHvlMm);
         if (!match.Ok) {
-            outcome.Error = match.Refusal.Ok()
-                                ? std::string(MeasuredHvlColumnName) + ": " + match.Error
-                                : RefusalText(match.Refusal);
+            outcome.Error = match.Error.Refusal.Ok()
+                                ? std::string(MeasuredHvlColumnName) + ": " + match.Error.Reason
+                                : RefusalText(match.Error.Refusal);
             return outcome;
         }
         outcome.FittedInherentFilterMm = match.InherentFilterMm;
-        parameters.InherentFilter = match.InherentFilterMm * MillimetresToCentimetres;
+        parameters.InherentFilter = FilterCmFromMm(match.InherentFilterMm);
     }
 
     // A fresh state per row, so that nothing of an earlier row on this thread can show.
     CalculationState state = prototype;
     state.Parameters = parameters;
-    if (const Status status = Calculate(state); !status.Ok()) {
+    if (const Status status = CalculateAllFactors(state); !status.Ok()) {
         outcome.Error = RefusalText(status);
         outcome.FittedInherentFilterMm.reset();
         return outcome;
     }
+    outcome.Ok = true;
     outcome.HvlMm = state.Hvl * CentimetresToMillimetres;
     outcome.EffectiveEnergyKeV = state.EffectiveEnergy;
     outcome.SpectrumFactors = state.SpectrumFactors;

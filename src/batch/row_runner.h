@@ -13,14 +13,15 @@
 #include "columns.h"
 #include "csv.h"
 #include "data/calculation_state.h"
-#include "descriptors.h"
+#include "model/beam_descriptors.h"
 #include "model/spectrum_table.h"
 
 namespace kermacf::batch {
 
 struct RowOutcome
 {
-    std::string Error; // empty when the row computed
+    bool Ok = false;   // the row computed
+    std::string Error; // when !Ok: the column or limit concerned and what is accepted
 
     std::optional<double> FittedInherentFilterMm; // mm Al, when a measured HVL was matched
     double HvlMm = 0.0;                           // mm Al

@@ -55,7 +55,11 @@ QString ColumnAtBin(Subject subject, int bin)
         .arg(QString::fromUtf8(SubjectName(subject)), Number(bin * BinWidth), QString::number(bin));
 }
 
-const QString VoltageRange = QStringLiteral("2.5 kV 以上 150 kV 以下の管電圧を入力して下さい。");
+QString VoltageRange()
+{
+    return QStringLiteral("%1 kV 以上 %2 kV 以下の管電圧を入力して下さい。")
+        .arg(Number(MinTubeVoltage), Number(MaxTubeVoltage));
+}
 const QString CheckTable = QStringLiteral("係数ファイル %1 を確認して下さい。");
 
 } // namespace
@@ -77,13 +81,13 @@ QString RefusalMessage(const Status& status)
                    "通常の範囲の数値を入力して下さい。")
             .arg(SubjectText(status.Subject));
     case Limit::TubeVoltageAboveGrid:
-        return QStringLiteral("Ｘ線管電圧 %1 kV は、計算できる上限の 150 kV を超えています。\n")
-                   .arg(value) +
-               VoltageRange;
+        return QStringLiteral("Ｘ線管電圧 %1 kV は、計算できる上限の %2 kV を超えています。\n")
+                   .arg(value, Number(MaxTubeVoltage)) +
+               VoltageRange();
     case Limit::TubeVoltageBelowFactorRange:
-        return QStringLiteral("Ｘ線管電圧 %1 kV は、計算できる下限の 2.5 kV より低い値です。\n")
-                   .arg(value) +
-               VoltageRange;
+        return QStringLiteral("Ｘ線管電圧 %1 kV は、計算できる下限の %2 kV より低い値です。\n")
+                   .arg(value, Number(MinTubeVoltage)) +
+               VoltageRange();
     case Limit::TargetAngleTangentZero:
         return QStringLiteral(
                    "Ｘ線管ターゲット角度 %1 度では、ターゲット内の光子の経路が求められません "
@@ -102,9 +106,10 @@ QString RefusalMessage(const Status& status)
     case Limit::LowEnergyKermaShare:
         return QStringLiteral(
                    "2 keV 以下の光子が空気カーマの %1 % を占めています "
-                   "(変換係数は 2.5 keV 以上で求めるため、0.1 % までしか認められません)。\n"
+                   "(変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。\n"
                    "固有フィルタ (Al当量) を厚くして下さい。")
-            .arg(QString::fromStdString(FormatFixed(status.Value * 100.0, 2, 1)));
+            .arg(QString::fromStdString(FormatFixed(status.Value * 100.0, 2, 1)),
+                 Number(FirstFactorEnergy));
     case Limit::HvlBeyondCurve:
         return QStringLiteral(
             "半価層がアルミニウム 3 cm (30 mm) 以上になり、計算できる範囲を超えています。\n"
@@ -115,14 +120,14 @@ QString RefusalMessage(const Status& status)
             .arg(value);
     case Limit::NoEnergyBracket:
         return QStringLiteral("このＸ線の実効減弱係数 %1 /cm より小さいアルミニウムの減弱係数が "
-                              "150 keV までになく、実効エネルギーを求められません。\n"
+                              "%2 keV までになく、実効エネルギーを求められません。\n"
                               "フィルタを薄くするか、管電圧を下げて下さい。")
-            .arg(value);
+            .arg(value, Number(GridEndEnergy));
     case Limit::EffectiveEnergyOutOfRange:
         return QStringLiteral("実効エネルギー %1 keV が、変換係数を求められる範囲 "
-                              "(0.5 keV 以上 150 keV 未満) の外にあります。\n"
+                              "(%2 keV 以上 %3 keV 未満) の外にあります。\n"
                               "フィルタか管電圧を変えて下さい。")
-            .arg(value);
+            .arg(value, Number(BinWidth), Number(GridEndEnergy));
     case Limit::NonPositiveCoefficient:
         if (status.Subject == Subject::Transmission)
             return QStringLiteral("アルミニウム %1 cm での透過率が正の値になりません (%2 %)。\n"

@@ -122,10 +122,10 @@ TEST(BatchProgramTest, DescribesTheBeamBeyondTheCalculatorsValues)
 
     // Second HVL: from the 50 % to the 25 % point of the same curve; a beam hardens as it is
     // filtered, so the second HVL is the larger and the homogeneity coefficient below 1.
-    double quarterCm = 0.0;
-    ASSERT_TRUE(ThicknessAtTransmission(window, 25, quarterCm).Ok());
+    const ThicknessResult quarter = ThicknessAtTransmission(window, 25);
+    ASSERT_TRUE(quarter.Ok);
     const double hvl2 = Number(row.at("hvl2_mm_al"));
-    EXPECT_DOUBLE_EQ(hvl2, (quarterCm - window.Hvl) * 10);
+    EXPECT_DOUBLE_EQ(hvl2, (quarter.ThicknessCm - window.Hvl) * 10);
     EXPECT_GT(hvl2, Number(row.at("hvl_mm_al")));
     const double homogeneity = Number(row.at("homogeneity_coefficient"));
     EXPECT_DOUBLE_EQ(homogeneity, Number(row.at("hvl_mm_al")) / hvl2);

@@ -28,15 +28,15 @@ class PlainDecimalTest : public testing::TestWithParam<DecimalCase>
 
 TEST_P(PlainDecimalTest, AcceptsOnlyPlainDecimals)
 {
-    double value = -999.0;
-    const std::string reason = ParsePlainDecimal(GetParam().text, value);
+    const DecimalFieldResult field = ReadDecimalField(GetParam().text);
     if (GetParam().accepted) {
-        EXPECT_EQ(reason, "");
-        EXPECT_EQ(value, GetParam().value);
+        EXPECT_TRUE(field.Ok) << field.Error;
+        EXPECT_EQ(field.Error, "");
+        EXPECT_EQ(field.Value, GetParam().value);
     } else {
-        EXPECT_NE(reason.find(std::string("'") + GetParam().text + "'"), std::string::npos)
-            << "the reason quotes the text: " << reason;
-        EXPECT_EQ(value, -999.0) << "a refused text leaves the value alone";
+        EXPECT_FALSE(field.Ok) << field.Value;
+        EXPECT_NE(field.Error.find(std::string("'") + GetParam().text + "'"), std::string::npos)
+            << "the reason quotes the text: " << field.Error;
     }
 }
 
@@ -73,18 +73,10 @@ TEST(RectificationTest, NumbersAndNamesGiveTheWaveform)
                  {"constant-potential", Rectification::ConstantPotential},
                  {"Three-Phase-12-Peak", Rectification::ThreePhase12Peak},
                  {"single-phase-full-wave", Rectification::SinglePhaseFullWave}};
-    for (const auto& c : cases) {
-        Rectification r = c.expected == Rectification::ConstantPotential
-                              ? Rectification::SinglePhaseFullWave
-                              : Rectification::ConstantPotential;
-        EXPECT_TRUE(ParseRectification(c.text, r)) << c.text;
-        EXPECT_EQ(r, c.expected) << c.text;
-    }
-    for (const char* text : {"0", "4", "1.0", "", "single-phase", "inverter"}) {
-        Rectification r = Rectification::ThreePhase12Peak;
-        EXPECT_FALSE(ParseRectification(text, r)) << text;
-        EXPECT_EQ(r, Rectification::ThreePhase12Peak) << text;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseRectification(c.text), c.expected) << c.text;
+    for (const char* text : {"0", "4", "1.0", "", "single-phase", "inverter"})
+        EXPECT_FALSE(ParseRectification(text).has_value()) << text;
 }
 
 const std::vector<std::string> Header = {

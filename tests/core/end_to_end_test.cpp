@@ -13,6 +13,7 @@
 
 #include "data/calculation_state.h"
 #include "data/status.h"
+#include "factors/all_factors.h"
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
 #include "factors/spectrum_factors.h"
@@ -50,16 +51,6 @@ std::unique_ptr<CalculationState> Enter(const Typed& typed)
     return state;
 }
 
-// The calculate road followed by the reference road.
-Status RunRoad(CalculationState& state)
-{
-    if (Status status = CalculateSpectrum(state); !status.Ok())
-        return status;
-    if (Status status = CalculateSpectrumFactors(state); !status.Ok())
-        return status;
-    return CalculateReferenceFactors(state);
-}
-
 void ExpectAgreesWithTheReference(const CalculationState& state)
 {
     const literal::Result expected = literal::Evaluate(state.Table, state.Parameters);
@@ -94,7 +85,7 @@ TEST(EndToEnd, DefaultsStraightAfterStartAgreeWithTheReferenceAndArePlausible)
     auto state = std::make_unique<CalculationState>();
     state->Table = test::RealTable();
     SetDefaults(*state);
-    ASSERT_TRUE(RunRoad(*state).Ok());
+    ASSERT_TRUE(CalculateAllFactors(*state).Ok());
     ExpectAgreesWithTheReference(*state);
 
     // 75 kV behind 3.5 mm Al: a half-value layer of a few mm Al, as for diagnostic tubes with
@@ -128,7 +119,7 @@ TEST_P(PlausibleBeam, AgreesWithTheReferenceAndLiesInThePhysicalBands)
 {
     const PlausibleCase& c = GetParam();
     auto state = Enter(c.Entry);
-    ASSERT_TRUE(RunRoad(*state).Ok());
+    ASSERT_TRUE(CalculateAllFactors(*state).Ok());
     ExpectAgreesWithTheReference(*state);
 
     const MaterialFactors& f = state->SpectrumFactors;
@@ -166,8 +157,8 @@ TEST(EndToEnd, MoreAluminiumHardensTheBeam)
 {
     auto thin = Enter({{"12", "2.5", "1.0", "0", "75"}, 1});
     auto thick = Enter({{"12", "2.5", "4.0", "0", "75"}, 1});
-    ASSERT_TRUE(RunRoad(*thin).Ok());
-    ASSERT_TRUE(RunRoad(*thick).Ok());
+    ASSERT_TRUE(CalculateAllFactors(*thin).Ok());
+    ASSERT_TRUE(CalculateAllFactors(*thick).Ok());
     EXPECT_GT(thick->Hvl, thin->Hvl);
     EXPECT_GT(thick->EffectiveEnergy, thin->EffectiveEnergy);
 }
@@ -272,7 +263,7 @@ TEST_P(RefusedSetting, IsRefusedWithItsLimitSubjectAndValue)
 {
     const LimitCase& c = GetParam();
     auto state = Enter(c.Entry);
-    const Status status = RunRoad(*state);
+    const Status status = CalculateAllFactors(*state);
     EXPECT_EQ(status.Code, c.Code) << Describe(status);
     EXPECT_EQ(status.Subject, c.About);
     if (c.Value == ReferenceShare) {
@@ -319,7 +310,7 @@ class NormalSetting : public testing::TestWithParam<NormalCase>
 TEST_P(NormalSetting, IsComputedAsTheFormulasSay)
 {
     auto state = Enter(GetParam().Entry);
-    const Status status = RunRoad(*state);
+    const Status status = CalculateAllFactors(*state);
     ASSERT_TRUE(status.Ok()) << Describe(status);
     ExpectAgreesWithTheReference(*state);
 }
@@ -346,7 +337,7 @@ TEST(EndToEnd, TwoStatesComputeSideBySideIndependently)
     std::unique_ptr<CalculationState> together[2];
     for (int s = 0; s < 2; ++s) {
         alone[s] = Enter(settings[s]);
-        ASSERT_TRUE(RunRoad(*alone[s]).Ok());
+        ASSERT_TRUE(CalculateAllFactors(*alone[s]).Ok());
         together[s] = Enter(settings[s]);
     }
     Status (*const steps[])(CalculationState&) = {CheckedEmission, CalculateKermaWeights,

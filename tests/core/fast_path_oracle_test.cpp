@@ -16,6 +16,7 @@
 
 #include "data/calculation_state.h"
 #include "data/status.h"
+#include "factors/all_factors.h"
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
 #include "factors/spectrum_factors.h"
@@ -149,11 +150,7 @@ void ExpectSameResults(const BeamParameters& p, const literal::Result& expected)
     auto state = std::make_unique<CalculationState>();
     state->Table = test::RealTable();
     state->Parameters = p;
-    Status status = CalculateSpectrum(*state);
-    if (status.Ok())
-        status = CalculateSpectrumFactors(*state);
-    if (status.Ok())
-        status = CalculateReferenceFactors(*state);
+    const Status status = CalculateAllFactors(*state);
     ASSERT_EQ(status.Code, expected.Refusal) << Describe(status);
     if (expected.Refusal != Limit::None)
         return;

@@ -12,6 +12,7 @@
 
 #include "data/calculation_state.h"
 #include "data/status.h"
+#include "factors/all_factors.h"
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
 #include "factors/spectrum_factors.h"
@@ -107,16 +108,6 @@ BeamParameters ParametersOf(const Setting& s)
     return p;
 }
 
-// The calculate road of the windows: the spectrum, then both factor steps.
-Status RunCore(CalculationState& state)
-{
-    if (Status status = CalculateSpectrum(state); !status.Ok())
-        return status;
-    if (Status status = CalculateSpectrumFactors(state); !status.Ok())
-        return status;
-    return CalculateReferenceFactors(state);
-}
-
 class OracleAgreement : public testing::TestWithParam<Setting>
 {
 };
@@ -129,7 +120,7 @@ TEST_P(OracleAgreement, CoreGivesTheReferenceResultsOrTheSameRefusal)
     auto state = std::make_unique<CalculationState>();
     state->Table = test::RealTable();
     state->Parameters = p;
-    const Status status = RunCore(*state);
+    const Status status = CalculateAllFactors(*state);
 
     ASSERT_EQ(status.Code, expected.Refusal) << Describe(status);
     if (expected.Refusal != Limit::None)

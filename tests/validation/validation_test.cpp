@@ -105,7 +105,7 @@ TEST(RqrQualities, FittedHvlWithinHalfAMicrometreOfTheStandardAtBothAngles)
     ASSERT_EQ(Rqr().size(), RqrQualities.size());
     for (const RqrComparison& r : Rqr()) {
         for (const BeamResult* beam : {&r.At12Deg, &r.At30Deg}) {
-            ASSERT_TRUE(beam->Ok()) << r.Quality.Name << ": " << beam->Error;
+            ASSERT_TRUE(beam->Ok) << r.Quality.Name << ": " << beam->Error;
             EXPECT_LE(std::abs(beam->HvlMm - r.Quality.HvlMm), 0.0005)
                 << r.Quality.Name << ": HVL " << beam->HvlMm << " mm with "
                 << beam->InherentFilterMm << " mm Al";
@@ -138,7 +138,7 @@ TEST(PtbMeasuredHvls, AluminiumAloneBelowMeasuredWithinThirteenPercent)
 {
     ASSERT_EQ(Ptb().size(), PtbMeasuredHvls.size());
     for (const PtbComparison& r : Ptb()) {
-        ASSERT_TRUE(r.LeftOut.Ok()) << r.Reference.TubeVoltageKv << " kV: " << r.LeftOut.Error;
+        ASSERT_TRUE(r.LeftOut.Ok) << r.Reference.TubeVoltageKv << " kV: " << r.LeftOut.Error;
         const double percent = PercentOf(r.LeftOut.HvlMm, r.Reference.HvlMm);
         EXPECT_LT(percent, 0.0) << r.Reference.TubeVoltageKv << " kV";
         EXPECT_GE(percent, -13.0) << r.Reference.TubeVoltageKv << " kV";

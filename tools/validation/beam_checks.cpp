@@ -6,17 +6,16 @@
 #include <utility>
 
 #include "column_curve.h"
-#include "columns.h"
+#include "data/beam_parameters.h"
 #include "data/status.h"
+#include "factors/all_factors.h"
+#include "matching/hvl_match.h"
 #include "model/beam_quality.h"
 #include "model/spectrum.h"
 #include "nist_table.h"
-#include "row_runner.h"
 
 namespace kermacf::validation {
 namespace {
-
-constexpr double MillimetresToCentimetres = 0.1; // as the calculator's fields store the filters
 
 struct BeamRequest
 {
@@ -26,49 +25,71 @@ struct BeamRequest
     std::optional<double> MatchHvlMm; // fit the inherent filtration to this HVL
 };
 
-BeamResult FromOutcome(const batch::RowOutcome& outcome)
+// One beam as kermacf-batch computes a row: with a measured HVL the inherent filtration is
+// fitted first and the beam then computed with the fitted value, as the filter field stores it.
+BeamResult ComputeBeam(const CalculationState& prototype, const BeamRequest& r)
 {
     BeamResult result;
-    result.Error = outcome.Error;
-    if (outcome.FittedInherentFilterMm)
-        result.InherentFilterMm = *outcome.FittedInherentFilterMm;
-    result.HvlMm = outcome.HvlMm;
-    result.EffectiveEnergyKeV = outcome.EffectiveEnergyKeV;
-    result.SpectrumFactors = outcome.SpectrumFactors;
-    result.ReferenceFactors = outcome.ReferenceFactors;
+    CalculationState state = prototype;
+    state.Parameters = BeamParameters{};
+    state.Parameters.TargetAngle = r.TargetAngleDeg;
+    state.Parameters.InherentFilter = FilterCmFromMm(r.InherentFilterMm);
+    state.Parameters.TubeVoltage = r.TubeVoltageKv;
+    state.Parameters.Rectification = Rectification::ConstantPotential;
+    double inherentFilterMm = r.InherentFilterMm;
+    if (r.MatchHvlMm) {
+        CalculationState search = state;
+        const HvlMatchResult match = MatchInherentFilter(search, *r.MatchHvlMm);
+        if (!match.Ok) {
+            result.Error =
+                match.Error.Refusal.Ok() ? match.Error.Reason : Describe(match.Error.Refusal);
+            return result;
+        }
+        inherentFilterMm = match.InherentFilterMm;
+        state.Parameters.InherentFilter = FilterCmFromMm(match.InherentFilterMm);
+    }
+    if (const Status status = CalculateAllFactors(state); !status.Ok()) {
+        result.Error = Describe(status);
+        return result;
+    }
+    result.Ok = true;
+    result.InherentFilterMm = inherentFilterMm;
+    result.HvlMm = state.Hvl * CentimetresToMillimetres;
+    result.EffectiveEnergyKeV = state.EffectiveEnergy;
+    result.SpectrumFactors = state.SpectrumFactors;
+    result.ReferenceFactors = state.ReferenceFactors;
     return result;
 }
 
-// The rows as kermacf-batch computes them, one after the other.
 std::vector<BeamResult> ComputeBeams(const CalculationState& prototype,
                                      const std::vector<BeamRequest>& requests)
 {
     std::vector<BeamResult> results;
-    for (const BeamRequest& r : requests) {
-        batch::RowSettings settings;
-        settings.Parameters.TargetAngle = r.TargetAngleDeg;
-        settings.Parameters.InherentFilter = r.InherentFilterMm * MillimetresToCentimetres;
-        settings.Parameters.TubeVoltage = r.TubeVoltageKv;
-        settings.Parameters.Rectification = Rectification::ConstantPotential;
-        settings.MeasuredHvlMm = r.MatchHvlMm;
-        BeamResult result = FromOutcome(batch::ComputeRow(prototype, settings, false));
-        if (!r.MatchHvlMm)
-            result.InherentFilterMm = r.InherentFilterMm;
-        results.push_back(std::move(result));
-    }
+    for (const BeamRequest& r : requests)
+        results.push_back(ComputeBeam(prototype, r));
     return results;
 }
+
+struct HvlResult
+{
+    bool Ok = false;
+    double HvlMm = 0.0; // mm Al, when Ok
+    Status Refusal;     // when !Ok
+};
 
 // HVL (mm Al) of a beam whose air-kerma spectrum passes an extra filter the program has no
 // field for: the program's normalised air kerma per bin times the filter's transmission, then
 // the program's own transmission curve and half-value rule.
-Status HvlBehindExtraFilter(const CalculationState& prototype, const BeamParameters& parameters,
-                            const BinArray& transmission, double& hvlMm)
+HvlResult HvlBehindExtraFilter(const CalculationState& prototype, const BeamParameters& parameters,
+                               const BinArray& transmission)
 {
+    HvlResult result;
     CalculationState state = prototype;
     state.Parameters = parameters;
-    if (Status status = CalculateSpectrum(state); !status.Ok())
-        return status;
+    if (Status status = CalculateSpectrum(state); !status.Ok()) {
+        result.Refusal = status;
+        return result;
+    }
     const double lastBin = 2 * parameters.TubeVoltage;
     double total = 0.0;
     for (int i = 2; i <= lastBin; ++i) {
@@ -76,10 +97,15 @@ Status HvlBehindExtraFilter(const CalculationState& prototype, const BeamParamet
         total = total + state.KermaSpectrum[i];
     }
     state.UnattenuatedKerma = total;
-    if (Status status = CalculateBeamQuality(state); !status.Ok())
-        return status;
-    hvlMm = state.Hvl / MillimetresToCentimetres;
-    return Completed();
+    if (Status status = CalculateBeamQuality(state); !status.Ok()) {
+        result.Refusal = status;
+        return result;
+    }
+    // Divided by the mm-to-cm factor rather than multiplied by 10, as this figure has always
+    // been formed (the two can differ in the last bit).
+    result.Ok = true;
+    result.HvlMm = state.Hvl / MillimetresToCentimetres;
+    return result;
 }
 
 } // namespace
@@ -132,15 +158,14 @@ std::vector<PtbComparison> ComparePtbHvls(const CalculationState& prototype,
         if (berylliumAir) {
             BeamParameters p;
             p.TargetAngle = PtbTargetAngleDeg;
-            p.InherentFilter = PtbAluminiumMm * MillimetresToCentimetres;
+            p.InherentFilter = FilterCmFromMm(PtbAluminiumMm);
             p.TubeVoltage = PtbMeasuredHvls[k].TubeVoltageKv;
             p.Rectification = Rectification::ConstantPotential;
-            double hvlMm = 0.0;
-            const Status status = HvlBehindExtraFilter(prototype, p, *berylliumAir, hvlMm);
-            if (status.Ok())
-                c.WithBerylliumAirHvlMm = hvlMm;
+            const HvlResult behind = HvlBehindExtraFilter(prototype, p, *berylliumAir);
+            if (behind.Ok)
+                c.WithBerylliumAirHvlMm = behind.HvlMm;
             else
-                c.WithBerylliumAirError = Describe(status);
+                c.WithBerylliumAirError = Describe(behind.Refusal);
         }
         comparisons.push_back(std::move(c));
     }
@@ -166,7 +191,7 @@ std::vector<Tg61Comparison> CompareTg61Ratios(const CalculationState& prototype)
             const BeamResult& beam = beams[next++];
             // A voltage that cannot reach the HVL within the batch tool's search range is no
             // beam of this quality; neither is one outside the kept filtrations.
-            if (beam.Ok() && beam.InherentFilterMm >= Tg61LeastFilterMm &&
+            if (beam.Ok && beam.InherentFilterMm >= Tg61LeastFilterMm &&
                 beam.InherentFilterMm <= Tg61MostFilterMm)
                 c.Beams.push_back({kv, beam});
         }

@@ -19,14 +19,13 @@ namespace kermacf::validation {
 // fitted to it first.
 struct BeamResult
 {
-    std::string Error; // the batch tool's refusal; empty when the row computed
+    bool Ok = false;   // the beam computed
+    std::string Error; // when !Ok: the refusal, in English
     double InherentFilterMm = 0.0;
     double HvlMm = 0.0;
     double EffectiveEnergyKeV = 0.0;
     MaterialFactors SpectrumFactors;
     MaterialFactors ReferenceFactors;
-
-    [[nodiscard]] bool Ok() const { return Error.empty(); }
 };
 
 struct RqrComparison

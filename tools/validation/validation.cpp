@@ -276,7 +276,7 @@ void WriteRqrFits(std::string& out, const std::vector<RqrComparison>& rows)
                          {"effective energy (keV)", Align::Right}});
     for (const RqrComparison& r : rows) {
         const BeamResult& b = r.At12Deg;
-        if (!b.Ok()) {
+        if (!b.Ok) {
             table.AddRow({Quality(r), Energy(r.Quality.TubeVoltageKv), Fixed(r.Quality.HvlMm, 2),
                           "refused: " + b.Error, "-", "-", "-"});
             continue;
@@ -312,7 +312,7 @@ void WriteRqrFactors(std::string& out, const std::vector<RqrComparison>& rows)
                          {"skin, conventional", Align::Right}});
     for (const RqrComparison& r : rows) {
         const BeamResult& b = r.At12Deg;
-        if (!b.Ok())
+        if (!b.Ok)
             continue;
         table.AddRow({Quality(r), Energy(r.Quality.TubeVoltageKv), Fixed(r.Quality.HvlMm, 2),
                       Fixed(b.SpectrumFactors.Water, 4), Fixed(b.SpectrumFactors.SoftTissue, 4),
@@ -326,7 +326,7 @@ Extremes<std::string> EneaDifferences(const std::vector<RqrComparison>& rows)
 {
     Extremes<std::string> percent;
     for (const RqrComparison& r : rows)
-        if (r.At30Deg.Ok())
+        if (r.At30Deg.Ok)
             percent.Add(PercentOf(r.At30Deg.InherentFilterMm, r.Quality.EneaTotalAlMm), Quality(r));
     return percent;
 }
@@ -351,7 +351,7 @@ void WriteEnea(std::string& out, const std::vector<RqrComparison>& rows)
                          {"difference (%)", Align::Right}});
     for (const RqrComparison& r : rows) {
         const BeamResult& b = r.At30Deg;
-        if (!b.Ok()) {
+        if (!b.Ok) {
             table.AddRow({Quality(r), Energy(r.Quality.TubeVoltageKv),
                           Fixed(r.Quality.EneaTotalAlMm, 2), "refused: " + b.Error, "-", "-"});
             continue;
@@ -431,7 +431,7 @@ void WritePtb(std::string& out, const std::vector<PtbComparison>& rows)
         const double measured = r.Reference.HvlMm;
         std::string leftOut = "refused: " + r.LeftOut.Error;
         std::string leftOutDiff = "-";
-        if (r.LeftOut.Ok()) {
+        if (r.LeftOut.Ok) {
             leftOut = Fixed(r.LeftOut.HvlMm, 3);
             leftOutDiff = PercentDifference(r.LeftOut.HvlMm, measured);
         }
@@ -564,7 +564,7 @@ std::vector<MaterialDifference> ConventionalDifferences(const std::vector<RqrCom
                                                  {"soft tissue", &MaterialFactors::SoftTissue, {}},
                                                  {"skin", &MaterialFactors::Skin, {}}};
     for (const RqrComparison& r : rows) {
-        if (!r.At12Deg.Ok())
+        if (!r.At12Deg.Ok)
             continue;
         for (MaterialDifference& m : materials)
             m.Percent.Add(PercentOf(r.At12Deg.ReferenceFactors.*m.Member,
@@ -613,7 +613,7 @@ void WriteConventional(std::string& out, const std::vector<RqrComparison>& rows)
                          {"skin (%)", Align::Right}});
     for (const RqrComparison& r : rows) {
         const BeamResult& b = r.At12Deg;
-        if (!b.Ok())
+        if (!b.Ok)
             continue;
         table.AddRow(
             {Quality(r), Energy(r.Quality.TubeVoltageKv), Fixed(b.EffectiveEnergyKeV, 2),
@@ -912,7 +912,7 @@ std::string ValidationSummary(const ValidationResults& results)
 
     Extremes<std::string> fitted;
     for (const RqrComparison& r : results.Rqr)
-        if (r.At12Deg.Ok())
+        if (r.At12Deg.Ok)
             fitted.Add(r.At12Deg.InherentFilterMm, Quality(r));
     const Extremes<std::string> enea = EneaDifferences(results.Rqr);
     if (fitted.Any && enea.Any) {

@@ -9,28 +9,25 @@ BeamParameters DefaultBeamParameters()
     // them: the filters in mm times the double nearest 0.1.
     BeamParameters p;
     p.TargetAngle = 12.0;
-    p.InherentFilter = 2.5 * 0.1;
-    p.AddedAl = 1.0 * 0.1;
-    p.AddedCu = 0.0 * 0.1;
+    p.InherentFilter = FilterCmFromMm(2.5);
+    p.AddedAl = FilterCmFromMm(1.0);
+    p.AddedCu = FilterCmFromMm(0.0);
     p.TubeVoltage = 75.0;
     p.Rectification = Rectification::ConstantPotential;
     return p;
 }
 
-bool RectificationFromNumber(int number, Rectification& out)
+std::optional<Rectification> RectificationFromNumber(int number)
 {
     switch (number) {
     case 1:
-        out = Rectification::ConstantPotential;
-        return true;
+        return Rectification::ConstantPotential;
     case 2:
-        out = Rectification::ThreePhase12Peak;
-        return true;
+        return Rectification::ThreePhase12Peak;
     case 3:
-        out = Rectification::SinglePhaseFullWave;
-        return true;
+        return Rectification::SinglePhaseFullWave;
     default:
-        return false;
+        return std::nullopt;
     }
 }
 

@@ -12,28 +12,28 @@ void SetDefaults(CalculationState& state)
 
 bool SetRectification(CalculationState& state, int optionNumber)
 {
-    return RectificationFromNumber(optionNumber, state.Parameters.Rectification);
+    const std::optional<Rectification> rectification = RectificationFromNumber(optionNumber);
+    if (rectification)
+        state.Parameters.Rectification = *rectification;
+    return rectification.has_value();
 }
 
 bool StoreField(CalculationState& state, int fieldNumber, std::string_view text)
 {
     const double number = ParseLeadingNumber(text);
-    // Filters are typed in mm and held in cm: a multiplication by the double nearest 0.1, not a
-    // division by 10 (3 mm gives a hair above the double nearest 0.3 cm).
-    constexpr double MillimetresToCentimetres = 0.1;
     BeamParameters& p = state.Parameters;
     switch (fieldNumber) {
     case 1:
         p.TargetAngle = number;
         return true;
     case 2:
-        p.InherentFilter = number * MillimetresToCentimetres;
+        p.InherentFilter = FilterCmFromMm(number);
         return true;
     case 3:
-        p.AddedAl = number * MillimetresToCentimetres;
+        p.AddedAl = FilterCmFromMm(number);
         return true;
     case 4:
-        p.AddedCu = number * MillimetresToCentimetres;
+        p.AddedCu = FilterCmFromMm(number);
         return true;
     case 5:
         p.TubeVoltage = number;

@@ -4,12 +4,12 @@
 #include <charconv>
 #include <system_error>
 
+#include "data/beam_parameters.h"
 #include "data/number_format.h"
 
 namespace kermacf {
 namespace {
 
-constexpr double CentimetresToMillimetres = 10.0;
 // Enough digits to recover any text of up to 15 significant digits, few enough to drop the last
 // bit that the mm-to-cm-and-back multiplications may leave.
 constexpr int FilterSignificantDigits = 15;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "data/status.h"
 
+#include "data/energy_grid.h"
 #include "data/number_format.h"
 
 namespace kermacf {
@@ -56,10 +57,12 @@ std::string Describe(const Status& status)
     case Limit::ParameterNotFinite:
         return std::string(SubjectName(status.Subject)) + " is not a finite number (" + value + ")";
     case Limit::TubeVoltageAboveGrid:
-        return "tube voltage " + value + " kV is above 150 kV, the end of the energy grid";
+        return "tube voltage " + value + " kV is above " + Number(MaxTubeVoltage) +
+               " kV, the end of the energy grid";
     case Limit::TubeVoltageBelowFactorRange:
-        return "tube voltage " + value +
-               " kV is below 2.5 kV; the conversion factors are defined from 2.5 kV to 150 kV";
+        return "tube voltage " + value + " kV is below " + Number(MinTubeVoltage) +
+               " kV; the conversion factors are defined from " + Number(MinTubeVoltage) +
+               " kV to " + Number(MaxTubeVoltage) + " kV";
     case Limit::TargetAngleTangentZero:
         return "target angle " + value + " degrees has a tangent of zero; use an angle such as 12";
     case Limit::NoAirKerma:
@@ -74,10 +77,11 @@ std::string Describe(const Status& status)
     case Limit::HvlNotPositive:
         return "the half-value layer came out as " + value + " cm, not a positive number";
     case Limit::NoEnergyBracket:
-        return "no energy up to 150 keV has an aluminium attenuation coefficient below " + value +
-               " 1/cm";
+        return "no energy up to " + Number(GridEndEnergy) +
+               " keV has an aluminium attenuation coefficient below " + value + " 1/cm";
     case Limit::EffectiveEnergyOutOfRange:
-        return "effective energy " + value + " keV is outside 0.5 keV to below 150 keV";
+        return "effective energy " + value + " keV is outside " + Number(BinWidth) +
+               " keV to below " + Number(GridEndEnergy) + " keV";
     case Limit::NonPositiveCoefficient:
         return std::string(SubjectName(status.Subject)) + " at bin " + bin + " is " + value +
                ", not positive, where its logarithm is needed";

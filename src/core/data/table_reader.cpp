@@ -2,14 +2,13 @@
 #include "data/table_reader.h"
 
 #include <cerrno>
-#include <charconv>
 #include <exception>
 #include <fstream>
 #include <istream>
 #include <sstream>
 #include <streambuf>
-#include <system_error>
 
+#include "data/plain_decimal.h"
 #include "data/regular_file.h"
 #include "data/sha256.h"
 
@@ -27,49 +26,9 @@ bool IsBlank(int c)
 {
     return c == ' ' || c == '\t';
 }
-bool IsDigit(int c)
-{
-    return c >= '0' && c <= '9';
-}
 bool IsLineEnd(int c)
 {
     return c == '\r' || c == '\n';
-}
-
-// Plain decimal number: optional sign, digits with an optional full stop (at least one digit),
-// optional exponent E or e with optional sign and at least one digit.
-bool IsPlainDecimal(std::string_view item)
-{
-    std::size_t i = 0;
-    if (i < item.size() && (item[i] == '+' || item[i] == '-'))
-        ++i;
-    std::size_t digits = 0;
-    while (i < item.size() && IsDigit(item[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < item.size() && item[i] == '.') {
-        ++i;
-        while (i < item.size() && IsDigit(item[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < item.size() && (item[i] == 'e' || item[i] == 'E')) {
-        ++i;
-        if (i < item.size() && (item[i] == '+' || item[i] == '-'))
-            ++i;
-        std::size_t exponentDigits = 0;
-        while (i < item.size() && IsDigit(item[i])) {
-            ++i;
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
-            return false;
-    }
-    return i == item.size();
 }
 
 // Reads the stream character by character, tracking line and column, and hands out items.
@@ -119,18 +78,13 @@ public:
                         "empty item (a blank line or a comma at the end of a line)", "", line,
                         column);
         }
-        if (!IsPlainDecimal(text))
-            return fail(TableFault::NotANumber, "not a number", Shorten(text), line, column);
-        const char* first = text.data();
-        if (*first == '+')
-            ++first; // from_chars takes a minus sign only
-        const auto [end, ec] =
-            std::from_chars(first, text.data() + text.size(), value, std::chars_format::general);
-        if (ec == std::errc::result_out_of_range)
+        const PlainDecimalResult number = ParsePlainDecimal(text);
+        if (number.Fault == PlainDecimalFault::OutOfRange)
             return fail(TableFault::OutOfRange, "the number is out of the double range",
                         Shorten(text), line, column);
-        if (ec != std::errc{} || end != text.data() + text.size())
+        if (!number.Ok)
             return fail(TableFault::NotANumber, "not a number", Shorten(text), line, column);
+        value = number.Value;
 
         // The separator after the item: blanks, then a comma or a line end, or the start of the
         // next item after at least one blank. The last number needs no separator.

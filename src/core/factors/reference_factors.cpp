@@ -30,7 +30,7 @@ Status CalculateReferenceFactors(CalculationState& state)
 {
     state.ReferenceFactors = MaterialFactors{};
     const double E = state.EffectiveEnergy;
-    if (!(E >= 0.5 && E < 150.0))
+    if (!(E >= BinWidth && E < GridEndEnergy))
         return {Limit::EffectiveEnergyOutOfRange, E, Subject::None, 0};
 
     const CoefficientTable& table = state.Table;

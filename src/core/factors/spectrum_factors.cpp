@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/parameter_checks.h"
 #include "model/kerma_weights.h"
-#include "model/spectrum.h"
 
 namespace kermacf {
 
@@ -16,12 +16,8 @@ Status CalculateSpectrumFactors(CalculationState& state)
 
     const BeamParameters& p = state.Parameters;
     const CoefficientTable& table = state.Table;
-    if (!std::isfinite(p.TubeVoltage))
-        return {Limit::ParameterNotFinite, p.TubeVoltage, Subject::TubeVoltage, 0};
-    if (p.TubeVoltage > MaxTubeVoltage)
-        return {Limit::TubeVoltageAboveGrid, p.TubeVoltage, Subject::TubeVoltage, 0};
-    if (p.TubeVoltage < MinTubeVoltage)
-        return {Limit::TubeVoltageBelowFactorRange, p.TubeVoltage, Subject::TubeVoltage, 0};
+    if (Status status = CheckTubeVoltageForFactors(p.TubeVoltage); !status.Ok())
+        return status;
 
     // A practically unfiltered beam puts much of its air kerma below 2.5 keV, where the sum
     // below does not look; refuse it rather than renormalise.

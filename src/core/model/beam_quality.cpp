@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/spectrum.h"
+#include "data/parameter_checks.h"
 
 namespace kermacf {
 namespace {
@@ -20,25 +20,34 @@ constexpr double Ln2SixDecimals = 0.693147;
 // Finds the first step i >= 2 whose transmission is below `percent` (an entry equal to it does
 // not stop the search; entry 1 is never compared) and interpolates ln(transmission) linearly
 // between steps i - 1 and i.
-Status InterpolateCrossing(const BinArray& transmission, double percent, double& thicknessCm)
+ThicknessResult InterpolateCrossing(const BinArray& transmission, double percent)
 {
+    ThicknessResult result;
+    const auto refuse = [&result](const Status& status) {
+        result.Refusal = status;
+        return result;
+    };
     int i = 2;
     while (transmission[i] >= percent) {
         ++i;
         if (i > TransmissionSteps)
-            return {Limit::HvlBeyondCurve, percent, Subject::Transmission, TransmissionSteps};
+            return refuse(
+                {Limit::HvlBeyondCurve, percent, Subject::Transmission, TransmissionSteps});
     }
     for (const int k : {i - 1, i})
         if (!(transmission[k] > 0.0))
-            return {Limit::NonPositiveCoefficient, transmission[k], Subject::Transmission, k};
+            return refuse(
+                {Limit::NonPositiveCoefficient, transmission[k], Subject::Transmission, k});
     // A flat step (possible only between entries 1 and 2, with a table whose aluminium does not
     // attenuate) never reaches the percentage: the thickness would be infinite.
     const double fall = std::log(transmission[i]) - std::log(transmission[i - 1]);
     if (fall == 0.0)
-        return {Limit::HvlNotPositive, std::numeric_limits<double>::infinity(), Subject::None, 0};
+        return refuse(
+            {Limit::HvlNotPositive, std::numeric_limits<double>::infinity(), Subject::None, 0});
     const double f = (std::log(percent) - std::log(transmission[i - 1])) / fall;
-    thicknessCm = ((i - 1) + f) * AluminiumStep;
-    return Completed();
+    result.Ok = true;
+    result.ThicknessCm = ((i - 1) + f) * AluminiumStep;
+    return result;
 }
 
 } // namespace
@@ -47,10 +56,8 @@ Status CalculateBeamQuality(CalculationState& state)
 {
     const BeamParameters& p = state.Parameters;
     const BinArray& muAl = state.Table.MuAl;
-    if (!std::isfinite(p.TubeVoltage))
-        return {Limit::ParameterNotFinite, p.TubeVoltage, Subject::TubeVoltage, 0};
-    if (p.TubeVoltage > MaxTubeVoltage)
-        return {Limit::TubeVoltageAboveGrid, p.TubeVoltage, Subject::TubeVoltage, 0};
+    if (Status status = CheckTubeVoltageOnGrid(p.TubeVoltage); !status.Ok())
+        return status;
     if (!(state.UnattenuatedKerma > 0.0) || !std::isfinite(state.UnattenuatedKerma))
         return {Limit::NoAirKerma, state.UnattenuatedKerma, Subject::None, 0};
 
@@ -97,9 +104,10 @@ Status CalculateBeamQuality(CalculationState& state)
     }
 
     // Half-value layer: where ln(transmission) crosses ln 50.
-    double hvl = 0.0;
-    if (Status crossing = InterpolateCrossing(state.Transmission, 50, hvl); !crossing.Ok())
-        return crossing;
+    const ThicknessResult crossing = InterpolateCrossing(state.Transmission, 50);
+    if (!crossing.Ok)
+        return crossing.Refusal;
+    const double hvl = crossing.ThicknessCm;
     state.Hvl = hvl;
     if (!(hvl > 0.0) || !std::isfinite(hvl))
         return {Limit::HvlNotPositive, hvl, Subject::None, 0};
@@ -129,14 +137,14 @@ Status CalculateBeamQuality(CalculationState& state)
     const double q = (std::log(muAl[j]) - std::log(effectiveMu)) / span;
     state.EffectiveEnergy =
         std::exp(std::log(0.5 * j) - q * (std::log(0.5 * j) - std::log(0.5 * (j - 1))));
-    if (!(state.EffectiveEnergy >= 0.5 && state.EffectiveEnergy < 150.0))
+    if (!(state.EffectiveEnergy >= BinWidth && state.EffectiveEnergy < GridEndEnergy))
         return {Limit::EffectiveEnergyOutOfRange, state.EffectiveEnergy, Subject::None, 0};
     return Completed();
 }
 
-Status ThicknessAtTransmission(const CalculationState& state, double percent, double& thicknessCm)
+ThicknessResult ThicknessAtTransmission(const CalculationState& state, double percent)
 {
-    return InterpolateCrossing(state.Transmission, percent, thicknessCm);
+    return InterpolateCrossing(state.Transmission, percent);
 }
 
 } // namespace kermacf

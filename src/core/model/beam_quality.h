@@ -16,10 +16,18 @@ namespace kermacf {
 // number.
 Status CalculateBeamQuality(CalculationState& state);
 
-// Thickness of aluminium (cm) at which the transmission curve of the last calculation falls to
-// the given percentage, by the same log-linear interpolation as the half-value layer. Used for
-// the second half-value layer (25 %). Refuses (HvlBeyondCurve) when the curve does not fall
-// below the percentage within its 300 steps.
-Status ThicknessAtTransmission(const CalculationState& state, double percent, double& thicknessCm);
+struct ThicknessResult
+{
+    bool Ok = false;
+    double ThicknessCm = 0.0; // cm of aluminium, when Ok
+    Status Refusal;           // when !Ok
+};
+
+// Thickness of aluminium at which the transmission curve of the last calculation falls to the
+// given percentage, by the same log-linear interpolation as the half-value layer. Used for the
+// second half-value layer (25 %). Refuses (HvlBeyondCurve) when the curve does not fall below the
+// percentage within its 300 steps.
+[[nodiscard]] ThicknessResult ThicknessAtTransmission(const CalculationState& state,
+                                                      double percent);
 
 } // namespace kermacf

@@ -3,21 +3,13 @@
 
 #include <cmath>
 
+#include "data/parameter_checks.h"
 #include "model/electron_walk.h"
 #include "model/emission_kernel.h"
-#include "model/spectrum.h"
+#include "model/target_angle.h"
 
 namespace kermacf {
 namespace {
-
-// The conversions from degrees use 3.14159, not the exact pi: at 90 degrees the sine then falls
-// short of 1 by less than 1e-12, so the peak voltage itself is never reached. The results depend
-// on it (at 75 kV the last bin is 149, not 150).
-constexpr double Pi = 3.14159;
-double Radians(double degrees)
-{
-    return (Pi * degrees) / 180.0;
-}
 
 constexpr double KLineThreshold = 70.0; // kV, just above the tungsten K edge (69.5 keV)
 
@@ -89,12 +81,12 @@ double CharacteristicPercent(double V)
 Status CalculateEmission(CalculationState& state)
 {
     const BeamParameters& p = state.Parameters;
-    if (!std::isfinite(p.TubeVoltage))
-        return {Limit::ParameterNotFinite, p.TubeVoltage, Subject::TubeVoltage, 0};
-    if (!std::isfinite(p.TargetAngle))
-        return {Limit::ParameterNotFinite, p.TargetAngle, Subject::TargetAngle, 0};
-    if (p.TubeVoltage > MaxTubeVoltage)
-        return {Limit::TubeVoltageAboveGrid, p.TubeVoltage, Subject::TubeVoltage, 0};
+    if (Status status = CheckFinite(
+            {{p.TubeVoltage, Subject::TubeVoltage}, {p.TargetAngle, Subject::TargetAngle}});
+        !status.Ok())
+        return status;
+    if (Status status = CheckTubeVoltageOnGrid(p.TubeVoltage); !status.Ok())
+        return status;
 
     for (int i = 1; i <= BinCount; ++i)
         state.TubeSpectrum[i] = 0.0;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "model/spectrum.h"
+#include "data/parameter_checks.h"
 
 namespace kermacf {
 
@@ -11,19 +11,14 @@ Status CalculateKermaWeights(CalculationState& state)
 {
     const BeamParameters& p = state.Parameters;
     const CoefficientTable& table = state.Table;
-    const struct
-    {
-        double value;
-        Subject subject;
-    } inputs[] = {{p.InherentFilter, Subject::InherentFilter},
-                  {p.AddedAl, Subject::AddedAl},
-                  {p.AddedCu, Subject::AddedCu},
-                  {p.TubeVoltage, Subject::TubeVoltage}};
-    for (const auto& input : inputs)
-        if (!std::isfinite(input.value))
-            return {Limit::ParameterNotFinite, input.value, input.subject, 0};
-    if (p.TubeVoltage > MaxTubeVoltage)
-        return {Limit::TubeVoltageAboveGrid, p.TubeVoltage, Subject::TubeVoltage, 0};
+    if (Status status = CheckFinite({{p.InherentFilter, Subject::InherentFilter},
+                                     {p.AddedAl, Subject::AddedAl},
+                                     {p.AddedCu, Subject::AddedCu},
+                                     {p.TubeVoltage, Subject::TubeVoltage}});
+        !status.Ok())
+        return status;
+    if (Status status = CheckTubeVoltageOnGrid(p.TubeVoltage); !status.Ok())
+        return status;
 
     // Every pass runs over the bins from 1 keV while i <= 2 * TubeVoltage, the bound kept real.
     const double lastBin = 2 * p.TubeVoltage;

@@ -15,11 +15,9 @@ namespace kermacf {
 // to a non-finite number.
 Status CalculateKermaWeights(CalculationState& state);
 
-// The conversion factors sum from bin 5 (2.5 keV) on, while the weights start at bin 2.
-inline constexpr int FirstFactorBin = 5;
-
 // Share of the normalised air kerma held by bins 1 to 4 (up to 2 keV), which the factors leave
-// out; for any real tube it is negligible, for a practically unfiltered beam it is not.
+// out (they sum from FirstFactorBin on, the weights from bin 2); for any real tube it is
+// negligible, for a practically unfiltered beam it is not.
 [[nodiscard]] double LowEnergyKermaShare(const CalculationState& state);
 
 // The largest share of the air kerma below 2.5 keV that a calculation accepts.

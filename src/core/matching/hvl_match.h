@@ -9,20 +9,26 @@
 #include "data/calculation_state.h"
 #include "data/status.h"
 
-namespace kermacf::batch {
+namespace kermacf {
 
 inline constexpr double HvlMatchToleranceMm = 0.0005;     // mm Al, on the computed HVL
 inline constexpr double MaxFittedInherentFilterMm = 30.0; // mm Al; the search runs from 0
+
+// Why no inherent filtration matches: either a refusal of the calculation that no filtration
+// changes (Refusal not Ok, for instance a tube voltage above 150 kV), or a measured HVL that the
+// accepted filtrations do not reach (Refusal Ok, Reason says in English which range is
+// reachable and why).
+struct HvlMatchError
+{
+    Status Refusal;
+    std::string Reason;
+};
 
 struct HvlMatchResult
 {
     bool Ok = false;
     double InherentFilterMm = 0.0; // mm Al: the filtration found, when Ok
-    // When !Ok: either a refusal of the core that no filtration changes (Refusal not Ok, for
-    // instance a tube voltage above 150 kV), or a measured HVL outside the reachable range
-    // (Refusal Ok, Error says which range is reachable and why).
-    Status Refusal;
-    std::string Error;
+    HvlMatchError Error;           // when !Ok
 };
 
 // Reads the parameters of `state` other than InherentFilter and the coefficient table; uses
@@ -33,4 +39,4 @@ struct HvlMatchResult
 // computed HVL lies within 0.0005 mm of the measured one.
 [[nodiscard]] HvlMatchResult MatchInherentFilter(CalculationState& state, double measuredHvlMm);
 
-} // namespace kermacf::batch
+} // namespace kermacf

@@ -1,23 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "hvl_match.h"
+#include "matching/hvl_match.h"
 
 #include <cmath>
 #include <optional>
 #include <utility>
 
+#include "data/beam_parameters.h"
 #include "data/number_format.h"
-#include "factors/reference_factors.h"
-#include "factors/spectrum_factors.h"
-#include "model/beam_quality.h"
+#include "factors/all_factors.h"
 #include "model/emission.h"
-#include "model/kerma_weights.h"
 #include "model/spectrum.h"
 
-namespace kermacf::batch {
+namespace kermacf {
 namespace {
 
-constexpr double MillimetresToCentimetres = 0.1; // as the calculator's fields store the filters
-constexpr double CentimetresToMillimetres = 10.0;
 // Bracket width (mm) below which a search that has not met the tolerance has found an edge of
 // the accepted range rather than a root.
 constexpr double EdgeWidthMm = 1e-9;
@@ -78,10 +74,10 @@ public:
         // The emission does not depend on the filters: it is computed once, and each probe
         // runs the remaining steps of the calculation (filtration, beam quality, factors).
         state_.Parameters.InherentFilter = 0.0;
-        result.Refusal = CheckBeamParameters(state_.Parameters);
-        if (result.Refusal.Ok())
-            result.Refusal = CalculateEmission(state_);
-        if (!result.Refusal.Ok())
+        result.Error.Refusal = CheckBeamParameters(state_.Parameters);
+        if (result.Error.Refusal.Ok())
+            result.Error.Refusal = CalculateEmission(state_);
+        if (!result.Error.Refusal.Ok())
             return result;
 
         const Probe lo = Evaluate(0.0);
@@ -138,10 +134,10 @@ public:
             return OutOfReach(result, {b, lo.Accepted ? a : lo}, EndAt(hi, b), "below");
         if (!b.Accepted)
             return OutOfReach(result, EndAt(lo, a), {a, hi.Accepted ? b : hi}, "above");
-        result.Error = "no inherent filtration gives a computed HVL within " +
-                       FormatShortest(HvlMatchToleranceMm) + " mm of " + Mm(targetMm_) +
-                       " mm: it steps from " + Mm(a.HvlMm) + " to " + Mm(b.HvlMm) + " mm at " +
-                       Mm(a.FilterMm) + " mm";
+        result.Error.Reason = "no inherent filtration gives a computed HVL within " +
+                              FormatShortest(HvlMatchToleranceMm) + " mm of " + Mm(targetMm_) +
+                              " mm: it steps from " + Mm(a.HvlMm) + " to " + Mm(b.HvlMm) +
+                              " mm at " + Mm(a.FilterMm) + " mm";
         return result;
     }
 
@@ -154,12 +150,8 @@ private:
     {
         Probe p;
         p.FilterMm = filterMm;
-        state_.Parameters.InherentFilter = filterMm * MillimetresToCentimetres;
-        Status status = CalculateFilteredBeam(state_);
-        if (status.Ok())
-            status = CalculateSpectrumFactors(state_);
-        if (status.Ok())
-            status = CalculateReferenceFactors(state_);
+        state_.Parameters.InherentFilter = FilterCmFromMm(filterMm);
+        const Status status = CalculateAllFactorsOfFilters(state_);
         if (!status.Ok()) {
             p.Refusal = status;
             p.Position = SideOfRefusal(status);
@@ -182,7 +174,7 @@ private:
             return true;
         }
         if (p.Position == Side::Failed) {
-            result.Refusal = p.Refusal;
+            result.Error.Refusal = p.Refusal;
             return true;
         }
         return false;
@@ -223,9 +215,9 @@ private:
 
     HvlMatchResult& NothingAccepted(HvlMatchResult& result, const Probe& refused) const
     {
-        result.Error = "no inherent filtration from 0 to " +
-                       FormatShortest(MaxFittedInherentFilterMm) +
-                       " mm Al gives an accepted calculation (" + Describe(refused.Refusal) + ")";
+        result.Error.Reason =
+            "no inherent filtration from 0 to " + FormatShortest(MaxFittedInherentFilterMm) +
+            " mm Al gives an accepted calculation (" + Describe(refused.Refusal) + ")";
         return result;
     }
 
@@ -233,16 +225,17 @@ private:
     HvlMatchResult& OutOfReach(HvlMatchResult& result, const RangeEnd& low, const RangeEnd& high,
                                const char* direction) const
     {
-        result.Error = "the measured HVL " + FormatShortest(targetMm_) + " mm is " + direction +
-                       " the reachable range " + Mm(low.Accepted.HvlMm) + " to " +
-                       Mm(high.Accepted.HvlMm) + " mm Al (inherent filtration " +
-                       Mm(low.Accepted.FilterMm) + " to " + Mm(high.Accepted.FilterMm) +
-                       " mm Al with the other settings of the row)";
+        result.Error.Reason = "the measured HVL " + FormatShortest(targetMm_) + " mm is " +
+                              direction + " the reachable range " + Mm(low.Accepted.HvlMm) +
+                              " to " + Mm(high.Accepted.HvlMm) + " mm Al (inherent filtration " +
+                              Mm(low.Accepted.FilterMm) + " to " + Mm(high.Accepted.FilterMm) +
+                              " mm Al with the other settings of the row)";
         for (const auto& [end, fewer] : {std::pair{&low, true}, std::pair{&high, false}}) {
             if (const std::optional<Probe>& refused = end->RefusedBeyond)
-                result.Error += std::string("; with ") + (fewer ? "less" : "more") +
-                                " inherent filtration the calculation is refused (at " +
-                                Mm(refused->FilterMm) + " mm: " + Describe(refused->Refusal) + ")";
+                result.Error.Reason += std::string("; with ") + (fewer ? "less" : "more") +
+                                       " inherent filtration the calculation is refused (at " +
+                                       Mm(refused->FilterMm) +
+                                       " mm: " + Describe(refused->Refusal) + ")";
         }
         return result;
     }
@@ -258,4 +251,4 @@ HvlMatchResult MatchInherentFilter(CalculationState& state, double measuredHvlMm
     return FilterSearch(state, measuredHvlMm).Run();
 }
 
-} // namespace kermacf::batch
+} // namespace kermacf

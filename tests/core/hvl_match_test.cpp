@@ -2,7 +2,7 @@
 // Matching a measured HVL by the inherent filtration, on the real coefficient table: a known
 // filtration is recovered from the HVL it gives, and a measured HVL out of reach is refused with
 // the reachable range.
-#include "hvl_match.h"
+#include "matching/hvl_match.h"
 
 #include <cmath>
 #include <string>
@@ -11,12 +11,18 @@
 
 #include "data/number_format.h"
 #include "model/spectrum.h"
-#include "test_support.h"
+#include "synthetic_table.h"
 
-namespace kermacf::batch {
+namespace kermacf {
 namespace {
 
-using test::TablePrototype;
+// A state holding the committed table, as the batch tool prepares one for its rows.
+CalculationState TablePrototype()
+{
+    CalculationState state;
+    state.Table = test::RealTable();
+    return state;
+}
 
 BeamParameters Setting(double kV, Rectification rectification, double inherentMm, double addedAlMm,
                        double addedCuMm)
@@ -68,7 +74,7 @@ TEST_P(HvlMatchRecoversTest, AKnownFiltration)
     state.Parameters = known;
     state.Parameters.InherentFilter = 123.0; // ignored: the filtration is what is sought
     const HvlMatchResult match = MatchInherentFilter(state, measured);
-    ASSERT_TRUE(match.Ok) << match.Error;
+    ASSERT_TRUE(match.Ok) << match.Error.Reason;
     EXPECT_NEAR(match.InherentFilterMm, c.inherentMm, 0.005);
 
     BeamParameters fitted = known;
@@ -96,14 +102,15 @@ TEST(HvlMatchTest, RefusesAMeasuredHvlBelowTheReachableRange)
     state.Parameters = Setting(70, Rectification::ConstantPotential, 0, 0, 0);
     const HvlMatchResult match = MatchInherentFilter(state, 0.01);
     ASSERT_FALSE(match.Ok);
-    EXPECT_TRUE(match.Refusal.Ok()) << "not a refusal of the setting itself";
-    EXPECT_NE(match.Error.find("the measured HVL 0.01 mm is below the reachable range"),
+    EXPECT_TRUE(match.Error.Refusal.Ok()) << "not a refusal of the setting itself";
+    EXPECT_NE(match.Error.Reason.find("the measured HVL 0.01 mm is below the reachable range"),
               std::string::npos)
-        << match.Error;
-    EXPECT_NE(match.Error.find("with less inherent filtration the calculation is refused (at "
-                               "0.0000 mm: bins up to 2 keV hold"),
-              std::string::npos)
-        << match.Error;
+        << match.Error.Reason;
+    EXPECT_NE(
+        match.Error.Reason.find("with less inherent filtration the calculation is refused (at "
+                                "0.0000 mm: bins up to 2 keV hold"),
+        std::string::npos)
+        << match.Error.Reason;
 }
 
 TEST(HvlMatchTest, RefusesAMeasuredHvlAboveTheReachableRange)
@@ -113,12 +120,13 @@ TEST(HvlMatchTest, RefusesAMeasuredHvlAboveTheReachableRange)
     const double highest = HvlMm(Setting(70, Rectification::ConstantPotential, 30, 1, 0));
     const HvlMatchResult match = MatchInherentFilter(state, 25.0);
     ASSERT_FALSE(match.Ok);
-    EXPECT_NE(match.Error.find("the measured HVL 25 mm is above the reachable range"),
+    EXPECT_NE(match.Error.Reason.find("the measured HVL 25 mm is above the reachable range"),
               std::string::npos)
-        << match.Error;
+        << match.Error.Reason;
     // The range ends at the HVL of 30 mm Al, written with four decimals.
-    EXPECT_NE(match.Error.find(" to " + FormatFixed(highest, 4, 1) + " mm Al"), std::string::npos)
-        << match.Error;
+    EXPECT_NE(match.Error.Reason.find(" to " + FormatFixed(highest, 4, 1) + " mm Al"),
+              std::string::npos)
+        << match.Error.Reason;
 }
 
 TEST(HvlMatchTest, PassesOnARefusalThatNoFiltrationCures)
@@ -127,8 +135,8 @@ TEST(HvlMatchTest, PassesOnARefusalThatNoFiltrationCures)
     state.Parameters = Setting(151, Rectification::ConstantPotential, 0, 0, 0);
     const HvlMatchResult match = MatchInherentFilter(state, 3.0);
     ASSERT_FALSE(match.Ok);
-    EXPECT_EQ(match.Refusal.Code, Limit::TubeVoltageAboveGrid);
+    EXPECT_EQ(match.Error.Refusal.Code, Limit::TubeVoltageAboveGrid);
 }
 
 } // namespace
-} // namespace kermacf::batch
+} // namespace kermacf

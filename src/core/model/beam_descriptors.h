@@ -8,7 +8,7 @@
 
 #include "data/calculation_state.h"
 
-namespace kermacf::batch {
+namespace kermacf {
 
 struct BeamDescriptors
 {
@@ -28,4 +28,4 @@ struct BeamDescriptors
 // Psi_i / E_i, so the mean is sum Psi_i / sum (Psi_i / E_i).
 [[nodiscard]] std::optional<double> MeanPhotonEnergy(const CalculationState& state);
 
-} // namespace kermacf::batch
+} // namespace kermacf

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "descriptors.h"
+#include "model/beam_descriptors.h"
 
 #include "data/energy_grid.h"
 #include "model/beam_quality.h"
 
-namespace kermacf::batch {
+namespace kermacf {
 namespace {
 
 constexpr double QuarterTransmission = 25.0; // percent: the end of the second half-value layer
-constexpr double CentimetresToMillimetres = 10.0;
 
 } // namespace
 
@@ -38,9 +37,9 @@ std::optional<double> MeanPhotonEnergy(const CalculationState& state)
 BeamDescriptors DescribeBeam(const CalculationState& state)
 {
     BeamDescriptors descriptors;
-    double quarterCm = 0.0;
-    if (ThicknessAtTransmission(state, QuarterTransmission, quarterCm).Ok()) {
-        const double hvl2Cm = quarterCm - state.Hvl;
+    if (const ThicknessResult quarter = ThicknessAtTransmission(state, QuarterTransmission);
+        quarter.Ok) {
+        const double hvl2Cm = quarter.ThicknessCm - state.Hvl;
         if (hvl2Cm > 0.0) {
             descriptors.Hvl2Mm = hvl2Cm * CentimetresToMillimetres;
             descriptors.HomogeneityCoefficient = state.Hvl / hvl2Cm;
@@ -50,4 +49,4 @@ BeamDescriptors DescribeBeam(const CalculationState& state)
     return descriptors;
 }
 
-} // namespace kermacf::batch
+} // namespace kermacf
