@@ -157,8 +157,8 @@ TEST(PtbMeasuredHvls, FittingTheFiltrationToThemMovesNoFactorByMoreThanHalfAPerc
 {
     double lastSkin = 0.0;
     for (const PtbComparison& r : Ptb()) {
-        ASSERT_TRUE(r.Fitted.Ok()) << r.Reference.TubeVoltageKv << " kV: " << r.Fitted.Error;
-        ASSERT_TRUE(r.LeftOut.Ok());
+        ASSERT_TRUE(r.Fitted.Ok) << r.Reference.TubeVoltageKv << " kV: " << r.Fitted.Error;
+        ASSERT_TRUE(r.LeftOut.Ok);
         EXPECT_LE(std::abs(r.Fitted.HvlMm - r.Reference.HvlMm), 0.0005);
         EXPECT_GT(r.Fitted.InherentFilterMm, PtbAluminiumMm) << "the model's beam is too soft";
         const MaterialFactors& a = r.LeftOut.SpectrumFactors;

@@ -646,7 +646,7 @@ std::vector<MaterialDifference> SoftnessShifts(const std::vector<PtbComparison>&
                                                  {"soft tissue", &MaterialFactors::SoftTissue, {}},
                                                  {"skin", &MaterialFactors::Skin, {}}};
     for (const PtbComparison& r : rows) {
-        if (!r.LeftOut.Ok() || !r.Fitted.Ok())
+        if (!r.LeftOut.Ok || !r.Fitted.Ok)
             continue;
         for (MaterialDifference& m : materials)
             m.Percent.Add(
@@ -685,7 +685,7 @@ void WriteSoftness(std::string& out, const std::vector<PtbComparison>& rows)
                          {"soft tissue (%)", Align::Right},
                          {"skin (%)", Align::Right}});
     for (const PtbComparison& r : rows) {
-        if (!r.LeftOut.Ok() || !r.Fitted.Ok()) {
+        if (!r.LeftOut.Ok || !r.Fitted.Ok) {
             table.AddRow({Energy(r.Reference.TubeVoltageKv), Fixed(r.Reference.HvlMm, 2), "refused",
                           "-", "-", "-", "-", "-", "-"});
             continue;
