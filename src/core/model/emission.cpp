@@ -11,8 +11,6 @@
 namespace kermacf {
 namespace {
 
-constexpr double KLineThreshold = 70.0; // kV, just above the tungsten K edge (69.5 keV)
-
 struct PhaseAngleSet
 {
     int First;
@@ -34,17 +32,6 @@ PhaseAngleSet PhaseAnglesOf(Rectification rectification)
     }
     return {90, 90, 1};
 }
-
-struct CharacteristicLine
-{
-    int Bin;
-    double Fraction; // of the total K-line output
-};
-
-// Tungsten K alpha 1, K alpha 2, K beta 1, K beta 2 at the nearest grid bins (59.5, 58, 67,
-// 69 keV), added in this order.
-constexpr CharacteristicLine CharacteristicLines[] = {
-    {119, 0.5048}, {116, 0.2908}, {134, 0.162}, {138, 0.0424}};
 
 // Relative tube current at a phase angle: it rises with the 1.5 power of the voltage and
 // saturates from 0.75 of the peak voltage on (single-phase only).
@@ -120,7 +107,7 @@ Status CalculateEmission(CalculationState& state)
             for (int i = 2; i <= lastBin; ++i)
                 continuumSum = continuumSum + state.BinEmission[i];
             const double P = continuumSum * k * 0.01;
-            for (const CharacteristicLine& line : CharacteristicLines)
+            for (const CharacteristicLine& line : TungstenKLines)
                 state.BinEmission[line.Bin] = state.BinEmission[line.Bin] + line.Fraction * P;
         }
 

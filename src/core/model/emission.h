@@ -9,6 +9,31 @@
 
 namespace kermacf {
 
+// A tungsten K line of the emission at its nearest grid bin.
+struct CharacteristicLine
+{
+    enum class Series
+    {
+        Alpha,
+        Beta,
+    };
+    int Bin;
+    double Fraction; // of the total K-line output
+    Series Group;
+};
+
+// Tungsten K alpha 1, K alpha 2, K beta 1, K beta 2 at the nearest grid bins (59.5, 58, 67,
+// 69 keV), added in this order.
+inline constexpr CharacteristicLine TungstenKLines[] = {
+    {119, 0.5048, CharacteristicLine::Series::Alpha},
+    {116, 0.2908, CharacteristicLine::Series::Alpha},
+    {134, 0.162, CharacteristicLine::Series::Beta},
+    {138, 0.0424, CharacteristicLine::Series::Beta}};
+
+// The K lines are emitted only at phase voltages above this, just above the tungsten K edge
+// (69.5 keV).
+inline constexpr double KLineThreshold = 70.0; // kV
+
 // Reads TargetAngle, TubeVoltage, Rectification and MuW; clears and fills TubeSpectrum (bins 2 up
 // to twice the peak voltage, relative units) and leaves the 90-degree emission in BinEmission.
 // Refuses a non-finite angle or voltage, a voltage above 150 kV and a target angle whose tangent
