@@ -39,8 +39,9 @@ need_packages() {
 # locales for the test that proves the number texts do not depend on a comma-decimal locale.
 base="g++ cmake ninja-build qt6-base-dev fonts-noto-cjk fonts-motoya-l-maruberi fonts-liberation2
       libgtest-dev libbenchmark-dev dpkg-dev locales"
-# The test of the installed tree renders the manual pages and validates the desktop metadata.
-checks="man-db desktop-file-utils appstream"
+# The test of the installed tree renders the manual pages and validates the desktop metadata;
+# the window tests read the PDF reports back with pdfinfo and pdftotext.
+checks="man-db desktop-file-utils appstream poppler-utils"
 # cpack's DEB generator: dpkg-shlibdeps (dpkg-dev) finds the library dependencies and needs file.
 packaging="file dpkg-dev"
 

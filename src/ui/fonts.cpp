@@ -11,8 +11,12 @@ namespace kermacf {
 void InstallFontSubstitutions()
 {
     QFont::insertSubstitutions(QString::fromUtf8(GothicFace), {QStringLiteral("Noto Sans CJK JP")});
+    // MotoyaLMaru is fixed-pitch: its Latin letters and punctuation run half an em each, which
+    // widens the main heading from 959 to 999 px. Liberation Sans draws those, proportionally,
+    // and MotoyaLMaru the kana and kanji it lacks (954 px).
     QFont::insertSubstitutions(QString::fromUtf8(RoundedGothicFace),
-                               {QStringLiteral("MotoyaLMaru"), QStringLiteral("Noto Sans CJK JP")});
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("MotoyaLMaru"),
+                                QStringLiteral("Noto Sans CJK JP")});
     QFont::insertSubstitutions(QString::fromUtf8(SerifFace), {QStringLiteral("Liberation Serif")});
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The font faces the windows name and the faces that stand in for them where they are missing:
-// "メイリオ" becomes Noto Sans CJK JP, "HG丸ｺﾞｼｯｸM-PRO" the rounded MotoyaLMaru (else Noto Sans
-// CJK JP) and "Times New Roman" Liberation Serif.
+// "メイリオ" becomes Noto Sans CJK JP, "HG丸ｺﾞｼｯｸM-PRO" the rounded MotoyaLMaru for kana and kanji
+// with the proportional Liberation Sans for Latin text (else Noto Sans CJK JP) and "Times New
+// Roman" Liberation Serif.
 #pragma once
 
 #include <QFont>

@@ -20,6 +20,8 @@
 #include "form4.h"
 #include "messages.h"
 #include "model/spectrum.h"
+#include "selectable_labels.h"
+#include "spectrum_window.h"
 #include "window_layouts.h"
 
 namespace kermacf {
@@ -45,10 +47,10 @@ QString Text(const std::string& text)
 
 } // namespace
 
-Form1::Form1(MessagePresenter presenter)
+Form1::Form1(MessagePresenter presenter, MessagePresenter informer)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      presenter_(std::move(presenter))
+      presenter_(std::move(presenter)), informer_(std::move(informer))
 {
     ApplyWindowSetting(*this, Form1Window());
     BuildControls(*this, Form1Controls(), Form1Lines());
@@ -82,11 +84,16 @@ Form1::Form1(MessagePresenter presenter)
                               command1_,  command2_,   command3_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+
+    for (QLabel* label : results_)
+        MakeSelectable(*label);
+    BuildMenu();
 }
 
 Form1::~Form1()
 {
     delete form4_.data();
+    delete spectrum_.data();
 }
 
 Form4* Form1::ReferenceWindow() const
@@ -178,7 +185,9 @@ void Form1::RunCalculation()
     results_[1]->setText(Text(FormatFactor(state_.SpectrumFactors.SoftTissue)));
     results_[2]->setText(Text(FormatFactor(state_.SpectrumFactors.Skin)));
 
-    // 6. The reference data of this calculation may now be opened, once.
+    // 6. The reference data of this calculation may now be opened, once; copying, the spectrum
+    // and the report now describe it.
+    SetLastCalculation(&state_);
     command3_->setEnabled(true);
     command3_->setFocus(Qt::OtherFocusReason);
 }
@@ -196,6 +205,7 @@ void Form1::Refuse(const Status& status)
     for (QLabel* label : results_)
         label->clear();
     command3_->setEnabled(false);
+    SetLastCalculation(nullptr);
     presenter_(this, RefusalTitle(), RefusalMessage(status));
 }
 
@@ -224,14 +234,18 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     if (form4_)
         form4_->close();
+    if (spectrum_)
+        spectrum_->close();
     event->accept();
     QCoreApplication::quit();
 }
 
 Form4& Form1::ReferenceWindowCreated()
 {
-    if (!form4_)
+    if (!form4_) {
         form4_ = new Form4;
+        AttachMenu(*form4_);
+    }
     return *form4_;
 }
 

@@ -6,16 +6,20 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <span>
 
 #include <QPointer>
 #include <QWidget>
 
+#include "calculation_record.h"
 #include "data/calculation_state.h"
 #include "data/status.h"
 #include "data/table_reader.h"
 #include "message_presenter.h"
+#include "save_path.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,13 +28,16 @@ class QRadioButton;
 namespace kermacf {
 
 class Form4;
+class SpectrumWindow;
 
 class Form1 : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Form1(MessagePresenter presenter = ShowMessageBox);
+    // `presenter` puts warnings in front of the user, `informer` the About box.
+    explicit Form1(MessagePresenter presenter = ShowMessageBox,
+                   MessagePresenter informer = ShowInformationBox);
     ~Form1() override;
 
     // The load step, run before the window is first shown: reads the coefficient table from the
@@ -52,6 +59,15 @@ public:
     // The reference data window, or nullptr while it does not exist.
     [[nodiscard]] Form4* ReferenceWindow() const;
 
+    // The spectrum window, or nullptr until it is first asked for.
+    [[nodiscard]] SpectrumWindow* SpectrumView() const;
+
+    // The last completed calculation, or nullptr before one and after a refused one.
+    [[nodiscard]] const CalculationRecord* LastCalculation() const;
+
+    // Where the save commands ask for a path (the desktop's dialog unless a test says otherwise).
+    void SetSavePathChooser(SavePathChooser chooser);
+
 public slots:
     // The calculate command (Command2): hide Form4, store the five fields, CalculateSpectrum,
     // let pending events run, CalculateSpectrumFactors into the three result labels, then
@@ -63,6 +79,16 @@ public slots:
     // disabled until the next calculation.
     void Command3Click();
 
+    // The commands of the right-click menu of both windows (see form1_menu.cpp).
+    void CopyResults();  // 結果をコピー, Ctrl+Shift+C
+    void ShowSpectrum(); // スペクトルを表示, Ctrl+G
+    void SaveReport();   // レポートを保存 (PDF)..., Ctrl+S
+    void ShowAbout();    // バージョン情報
+
+    // The report of the last calculation written to `path`; false (and a message) when there is
+    // no calculation or the file cannot be written.
+    bool WriteReport(const QString& path);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The close box and the exit button end the program, closing Form4 with the main window.
@@ -71,6 +97,11 @@ protected:
 private:
     Form4& ReferenceWindowCreated();
     void Refuse(const Status& status);
+    void BuildMenu();
+    void AttachMenu(QWidget& window);
+    // Keeps (or, with nullptr, forgets) the last calculation and tells the menu and the spectrum
+    // window.
+    void SetLastCalculation(const CalculationState* state);
     [[nodiscard]] int FieldNumber(const QObject* object) const; // 1..5, or 0
 
     CalculationState state_;
@@ -80,6 +111,7 @@ private:
     // show factors of a refused setting.
     bool spectrumCompleted_ = false;
     MessagePresenter presenter_;
+    MessagePresenter informer_;
     std::array<QLineEdit*, 5> fields_{};
     std::array<QLabel*, 3> results_{}; // water, soft tissue, skin
     std::array<QRadioButton*, 3> options_{};
@@ -87,6 +119,13 @@ private:
     QPushButton* command2_ = nullptr;
     QPushButton* command3_ = nullptr;
     QPointer<Form4> form4_;
+    QPointer<SpectrumWindow> spectrum_;
+    std::optional<CalculationRecord> last_;
+    SavePathChooser chooser_ = AskSavePath;
+    QAction* copyAction_ = nullptr;
+    QAction* spectrumAction_ = nullptr;
+    QAction* reportAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
 };
 
 } // namespace kermacf

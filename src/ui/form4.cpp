@@ -8,6 +8,7 @@
 
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
+#include "selectable_labels.h"
 #include "twips.h"
 #include "window_layouts.h"
 
@@ -37,6 +38,10 @@ Form4::Form4()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         screenCorner = screen->geometry().topLeft();
     setGeometry(QRect(screenCorner + QPoint(Px(PlaceLeft), Px(PlaceTop)), size()));
+
+    for (const char* name : {"Label6", "Label2", "Label68", "Label69", "Label70"})
+        MakeSelectable(Label(name));
+    InstallLabelCopy(*this);
 
     auto* close = findChild<QPushButton*>(QStringLiteral("Command1"));
     connect(close, &QPushButton::clicked, this, &QWidget::hide);

@@ -2,8 +2,8 @@
 #include "look.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
+#include "flat_style.h"
 #include "fonts.h"
 
 // The pictures live in a static library, whose resources must be registered by name; the macro
@@ -21,10 +21,9 @@ void PrepareApplicationLook()
     InstallFontSubstitutions();
     // Tooltips and message boxes take the application font; the main window's own font.
     QApplication::setFont(MakeFont(GothicFace, 9.75));
-    // Fusion honours the button face colours of the layout tables on every desktop; native
-    // desktop styles may ignore them.
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+    // Fusion honours the button face colours of the layout tables on every desktop (native
+    // desktop styles may ignore them); the flat style draws those faces in their colour alone.
+    QApplication::setStyle(new FlatStyle);
 }
 
 } // namespace kermacf

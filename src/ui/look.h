@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What every window of the calculator assumes of the application: the font stand-ins, the font
-// of tooltips and message boxes, and a widget style that draws buttons in their face colour.
+// of tooltips and message boxes, and a widget style that draws buttons flat in their face colour.
 #pragma once
 
 namespace kermacf {

@@ -19,4 +19,7 @@ using MessagePresenter =
 // box there would wait for ever.
 void ShowMessageBox(QWidget* parent, const QString& title, const QString& text);
 
+// An information box (the About box) over `parent`, shown under the same rule.
+void ShowInformationBox(QWidget* parent, const QString& title, const QString& text);
+
 } // namespace kermacf

@@ -66,8 +66,10 @@ private slots:
         QTest::addColumn<QString>("standIn");
         QTest::newRow("メイリオ becomes Noto Sans CJK JP") << "メイリオ"
                                                            << "Noto Sans CJK JP";
-        QTest::newRow("HG丸ｺﾞｼｯｸM-PRO becomes the rounded MotoyaLMaru") << "HG丸ｺﾞｼｯｸM-PRO"
-                                                                        << "MotoyaLMaru";
+        // Its Latin text; the kana and kanji come from the rounded MotoyaLMaru (look_test).
+        QTest::newRow("HG丸ｺﾞｼｯｸM-PRO sets Latin text in the proportional Liberation Sans")
+            << "HG丸ｺﾞｼｯｸM-PRO"
+            << "Liberation Sans";
         QTest::newRow("Times New Roman becomes Liberation Serif") << "Times New Roman"
                                                                   << "Liberation Serif";
     }

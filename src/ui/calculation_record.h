@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// What the windows keep of the last completed calculation, so that copying, the spectrum window
+// and the report describe the setting as it was calculated, not the fields as edited since.
+#pragma once
+
+#include <optional>
+
+#include <QDateTime>
+
+#include "data/calculation_state.h"
+#include "model/spectrum_table.h"
+
+namespace kermacf {
+
+struct CalculationRecord
+{
+    // A copy of the state as CalculateSpectrum and CalculateSpectrumFactors left it: the
+    // parameters as calculated, the spectra, Hvl, EffectiveEnergy and SpectrumFactors.
+    CalculationState State;
+    // The factors at the effective energy; none when that calculation is refused.
+    std::optional<MaterialFactors> ReferenceFactors;
+    // The per-bin table of the beam; none when it cannot be formed.
+    std::optional<SpectrumTable> Spectrum;
+    std::optional<double> MeanEnergyKeV; // photon-fluence-weighted mean energy
+    QDateTime CalculatedAt;
+};
+
+// Records a state whose spectrum factors have just been calculated; the state itself is left
+// as it is (the reference factors are formed on the copy).
+[[nodiscard]] CalculationRecord RecordCalculation(const CalculationState& state);
+
+} // namespace kermacf

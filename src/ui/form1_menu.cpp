@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+// The right-click menu of the main window and the reference data window, with its shortcuts:
+// copying the results, the spectrum window, the report and the About box. The commands that
+// describe a calculation are enabled only while there is a completed one.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "form1.h"
+#include "form4.h"
+#include "program_identity.h"
+#include "report_pdf.h"
+#include "result_text.h"
+#include "selectable_labels.h"
+#include "setting_text.h"
+#include "spectrum_window.h"
+
+namespace kermacf {
+
+void Form1::BuildMenu()
+{
+    const auto make = [this](const char* name, const QString& text, const QKeySequence& keys,
+                             void (Form1::*command)()) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromUtf8(name));
+        action->setShortcut(keys);
+        // The same keys work in the reference data window, which holds the action too.
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    // Ctrl+Shift+C, since plain Ctrl+C keeps copying the selected text of a field or a label.
+    copyAction_ = make("CopyResults", QStringLiteral("結果をコピー"),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &Form1::CopyResults);
+    spectrumAction_ = make("ShowSpectrum", QStringLiteral("スペクトルを表示"),
+                           QKeySequence(Qt::CTRL | Qt::Key_G), &Form1::ShowSpectrum);
+    reportAction_ = make("SaveReport", QStringLiteral("レポートを保存 (PDF)..."),
+                         QKeySequence(Qt::CTRL | Qt::Key_S), &Form1::SaveReport);
+    aboutAction_ =
+        make("ShowAbout", QStringLiteral("バージョン情報"), QKeySequence(), &Form1::ShowAbout);
+    AttachMenu(*this);
+    SetLastCalculation(nullptr);
+}
+
+void Form1::AttachMenu(QWidget& window)
+{
+    window.addAction(copyAction_);
+    window.addAction(spectrumAction_);
+    window.addAction(reportAction_);
+    auto* separator = new QAction(&window);
+    separator->setSeparator(true);
+    window.addAction(separator);
+    window.addAction(aboutAction_);
+    window.setContextMenuPolicy(Qt::ActionsContextMenu);
+    if (&window == this)
+        InstallLabelCopy(window);
+}
+
+void Form1::SetLastCalculation(const CalculationState* state)
+{
+    if (state != nullptr)
+        last_ = RecordCalculation(*state);
+    else
+        last_.reset();
+    const bool calculated = last_.has_value();
+    copyAction_->setEnabled(calculated);
+    spectrumAction_->setEnabled(calculated);
+    reportAction_->setEnabled(calculated);
+    if (spectrum_)
+        spectrum_->ShowRecord(LastCalculation());
+}
+
+SpectrumWindow* Form1::SpectrumView() const
+{
+    return spectrum_.data();
+}
+
+const CalculationRecord* Form1::LastCalculation() const
+{
+    return last_ ? &*last_ : nullptr;
+}
+
+void Form1::SetSavePathChooser(SavePathChooser chooser)
+{
+    chooser_ = std::move(chooser);
+}
+
+void Form1::CopyResults()
+{
+    if (last_)
+        QGuiApplication::clipboard()->setText(ResultsTsv(*last_));
+}
+
+void Form1::ShowSpectrum()
+{
+    if (!last_)
+        return;
+    if (!spectrum_) {
+        spectrum_ = new SpectrumWindow(presenter_, chooser_);
+        spectrum_->ShowRecord(LastCalculation());
+    }
+    spectrum_->show();
+    spectrum_->raise();
+    spectrum_->activateWindow();
+}
+
+void Form1::SaveReport()
+{
+    if (!last_)
+        return;
+    const QString path =
+        chooser_(this, QStringLiteral("レポートを保存"), ReportFileName(last_->State.Parameters),
+                 QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty())
+        WriteReport(path);
+}
+
+bool Form1::WriteReport(const QString& path)
+{
+    if (!last_)
+        return false;
+    QString reason;
+    if (!WriteReportPdf(path, *last_, tableSource_, reason)) {
+        presenter_(this, QStringLiteral("レポートを保存できません"),
+                   QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, reason));
+        return false;
+    }
+    return true;
+}
+
+void Form1::ShowAbout()
+{
+    informer_(this, AboutTitle(), AboutText(tableSource_));
+}
+
+} // namespace kermacf

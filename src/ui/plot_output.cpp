@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "plot_output.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace kermacf {
+namespace {
+
+constexpr double LogicalWidth = 800.0; // the drawing's width in its own pixels
+constexpr double LogicalHeight = 500.0;
+constexpr int ImageScale = 2;
+
+// QPdfWriter and QImage report a failed open only through the painter; name the reason the
+// file system gives.
+QString WriteFailure(const QString& path)
+{
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly))
+        return probe.errorString();
+    probe.close();
+    return QStringLiteral("unknown error");
+}
+
+} // namespace
+
+QFont WithoutShaping(QFont font)
+{
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+void PaintTitledPlot(QPainter& painter, const QRectF& area, const QString& title,
+                     const PlotData& data, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const double titleHeight = 1.6 * metrics.height();
+    painter.fillRect(area, Qt::white);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(area.left(), area.top(), area.width(), titleHeight),
+                     Qt::AlignHCenter | Qt::AlignVCenter, title);
+    PaintPlot(painter, area.adjusted(0, titleHeight, 0, 0), data, font);
+}
+
+bool WritePlotPng(const QString& path, const QString& title, const PlotData& data,
+                  const QFont& font, QString& reason)
+{
+    QImage image(static_cast<int>(LogicalWidth) * ImageScale,
+                 static_cast<int>(LogicalHeight) * ImageScale, QImage::Format_RGB32);
+    image.setDotsPerMeterX(96 * ImageScale * 10000 / 254);
+    image.setDotsPerMeterY(96 * ImageScale * 10000 / 254);
+    {
+        QPainter painter(&image);
+        painter.scale(ImageScale, ImageScale);
+        PaintTitledPlot(painter, QRectF(0, 0, LogicalWidth, LogicalHeight), title, data, font);
+    }
+    if (!image.save(path, "PNG")) {
+        reason = WriteFailure(path);
+        return false;
+    }
+    return true;
+}
+
+bool WritePlotPdf(const QString& path, const QString& title, const PlotData& data,
+                  const QFont& font, QString& reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    QPdfWriter writer(&file);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("kermacf"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        reason = QStringLiteral("the PDF cannot be started");
+        return false;
+    }
+    // The drawing keeps its own pixel proportions, scaled to the page's width.
+    const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
+    const double scale = page.width() / LogicalWidth;
+    painter.scale(scale, scale);
+    PaintTitledPlot(painter, QRectF(0, 0, LogicalWidth, std::min(page.height() / scale, 560.0)),
+                    title, data, WithoutShaping(font));
+    painter.end();
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kermacf

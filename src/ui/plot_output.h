@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// A plot with a title line above it, drawn into a PNG image or onto a vector PDF page.
+#pragma once
+
+#include <QString>
+
+#include "plot.h"
+
+namespace kermacf {
+
+// The font for text on a PDF page: set without shaping, since Noto Sans CJK's contextual forms
+// (the "ff" ligature, digits after letters) otherwise reach the PDF as glyphs without a Unicode
+// mapping, and a reader's search or copy loses them.
+[[nodiscard]] QFont WithoutShaping(QFont font);
+
+// Draws `title` on one line at the top of `area` and the plot below it.
+void PaintTitledPlot(QPainter& painter, const QRectF& area, const QString& title,
+                     const PlotData& data, const QFont& font);
+
+// An image of 800 x 500 logical pixels at twice that resolution. Returns false with the
+// reason when the file cannot be written.
+bool WritePlotPng(const QString& path, const QString& title, const PlotData& data,
+                  const QFont& font, QString& reason);
+
+// One landscape A4 page, the plot in vector form.
+bool WritePlotPdf(const QString& path, const QString& title, const PlotData& data,
+                  const QFont& font, QString& reason);
+
+} // namespace kermacf

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#include "program_identity.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "data/program_version.h"
+#include "window_layouts.h"
+
+namespace kermacf {
+namespace {
+
+QString Caption(const char* label)
+{
+    return QString::fromUtf8(FindControl(Form1Controls(), label)->Text);
+}
+
+} // namespace
+
+QString ProgramNameAndVersionText()
+{
+    return QString::fromUtf8(ProgramNameAndVersion.data(),
+                             static_cast<qsizetype>(ProgramNameAndVersion.size()));
+}
+
+QString LiteratureReference()
+{
+    // The three lines of the reference under the main window's results.
+    return Caption("Label14") + QStringLiteral(", \"") + Caption("Label15") +
+           QStringLiteral("\", ") + Caption("Label16");
+}
+
+QString TableFileText(const TableSource& table)
+{
+    if (table.File.empty())
+        return QStringLiteral("(なし)");
+    const QString path = QFile::decodeName(table.File.string().c_str());
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+QString AboutTitle()
+{
+    return QStringLiteral("バージョン情報");
+}
+
+QString AboutText(const TableSource& table)
+{
+    return QStringLiteral("%1\n"
+                          "%5\n\n"
+                          "係数ファイル: %2\n"
+                          "SHA-256: %3\n\n"
+                          "計算方法の文献:\n%4\n\n"
+                          "ライセンス: MIT License (SPDX: MIT)")
+        .arg(ProgramNameAndVersionText(), TableFileText(table),
+             table.Sha256.empty() ? QStringLiteral("(不明)") : QString::fromStdString(table.Sha256),
+             LiteratureReference(), Caption("Label21"));
+}
+
+} // namespace kermacf

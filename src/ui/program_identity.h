@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// What the windows say about the program itself: its name and version, the coefficient file in
+// use with its checksum, the licence and the literature reference of the model.
+#pragma once
+
+#include <QString>
+
+#include "data/table_reader.h"
+
+namespace kermacf {
+
+// "kermacf 1.1.0"
+[[nodiscard]] QString ProgramNameAndVersionText();
+
+// The published model the beam calculation follows, on one line: authors, title, journal.
+[[nodiscard]] QString LiteratureReference();
+
+// The coefficient file as the user would find it: its absolute path.
+[[nodiscard]] QString TableFileText(const TableSource& table);
+
+[[nodiscard]] QString AboutTitle();
+[[nodiscard]] QString AboutText(const TableSource& table);
+
+} // namespace kermacf

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#include "setting_text.h"
+
+#include "data/setting_columns.h"
+#include "window_layouts.h"
+
+namespace kermacf {
+namespace {
+
+QString Column(const BeamParameters& parameters, SettingColumn column)
+{
+    return QString::fromStdString(SettingTexts(parameters)[static_cast<int>(column)]);
+}
+
+// A number as a file name may hold it: a sign or an exponent stays readable, anything else
+// (an infinity cannot be calculated, so it never comes here) becomes '_'.
+QString FileNamePart(QString text)
+{
+    for (QChar& c : text)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'.' && c != u'-')
+            c = u'_';
+    return text;
+}
+
+} // namespace
+
+QString RectificationCaption(Rectification rectification)
+{
+    const char* option = rectification == Rectification::ThreePhase12Peak      ? "Option2"
+                         : rectification == Rectification::SinglePhaseFullWave ? "Option3"
+                                                                               : "Option1";
+    return QString::fromUtf8(FindControl(Form1Controls(), option)->Text);
+}
+
+QString SettingSummary(const BeamParameters& parameters)
+{
+    return QStringLiteral("%1 kV, %2, ターゲット角度 %3 度, 固有フィルタ %4 mm Al, "
+                          "付加フィルタ %5 mm Al + %6 mm Cu")
+        .arg(Column(parameters, SettingColumn::TubeVoltage),
+             RectificationCaption(parameters.Rectification),
+             Column(parameters, SettingColumn::TargetAngle),
+             Column(parameters, SettingColumn::InherentFilter),
+             Column(parameters, SettingColumn::AddedAl),
+             Column(parameters, SettingColumn::AddedCu));
+}
+
+QString ReportFileName(const BeamParameters& parameters)
+{
+    const QString waveform = parameters.Rectification == Rectification::ThreePhase12Peak ? "3P12"
+                             : parameters.Rectification == Rectification::SinglePhaseFullWave
+                                 ? "1PFW"
+                                 : "CP";
+    return QStringLiteral("kermacf_%1kV_%2_%3Al_%4Al_%5Cu.pdf")
+        .arg(FileNamePart(Column(parameters, SettingColumn::TubeVoltage)), waveform,
+             FileNamePart(Column(parameters, SettingColumn::InherentFilter)),
+             FileNamePart(Column(parameters, SettingColumn::AddedAl)),
+             FileNamePart(Column(parameters, SettingColumn::AddedCu)));
+}
+
+} // namespace kermacf

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// A tube setting in words for the windows, the report and file names: the option caption of its
+// waveform, one line summing the setting up, and the name proposed for its report file.
+#pragma once
+
+#include <QString>
+
+#include "data/beam_parameters.h"
+
+namespace kermacf {
+
+// The caption of the waveform's option button on the main window ("定電圧・インバータ", ...).
+[[nodiscard]] QString RectificationCaption(Rectification rectification);
+
+// "75 kV, 定電圧・インバータ, ターゲット角度 12 度, 固有フィルタ 2.5 mm Al, 付加フィルタ 1 mm Al
+// + 0 mm Cu".
+[[nodiscard]] QString SettingSummary(const BeamParameters& parameters);
+
+// "kermacf_75kV_CP_2.5Al_1Al_0Cu.pdf": voltage, waveform (CP, 3P12, 1PFW), inherent filtration,
+// added aluminium and copper in mm. Only digits, letters, '.', '-' and '_' appear.
+[[nodiscard]] QString ReportFileName(const BeamParameters& parameters);
+
+} // namespace kermacf

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+#include "spectrum_window.h"
+
+#include <string>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "fonts.h"
+#include "plot.h"
+#include "plot_output.h"
+#include "setting_text.h"
+#include "spectrum_plot.h"
+
+namespace kermacf {
+namespace {
+
+const QString CsvFilter = QStringLiteral("CSV (*.csv)");
+const QString PngFilter = QStringLiteral("PNG (*.png)");
+const QString PdfFilter = QStringLiteral("PDF (*.pdf)");
+
+QString WriteFailed(const QString& path, const QString& reason)
+{
+    return QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, reason);
+}
+
+} // namespace
+
+QString SpectrumWindowTitle(const CalculationRecord* record)
+{
+    const QString words = QStringLiteral("Ｘ線スペクトル");
+    if (record == nullptr)
+        return words;
+    return words + QStringLiteral(" - ") + SettingSummary(record->State.Parameters);
+}
+
+SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser chooser)
+    : QWidget(nullptr, Qt::Window), presenter_(std::move(presenter)), chooser_(std::move(chooser))
+{
+    setObjectName(QStringLiteral("SpectrumWindow"));
+    setFont(MakeFont(GothicFace, 9.75));
+    setWindowIcon(QIcon(QStringLiteral(":/kermacf/icons/form1.png")));
+    plot_ = new PlotWidget(this);
+    plot_->setObjectName(QStringLiteral("SpectrumPlot"));
+    fluence_ = new QCheckBox(PhotonFluenceName(), this);
+    fluence_->setObjectName(QStringLiteral("ShowPhotonFluence"));
+    fluence_->setChecked(true);
+    kerma_ = new QCheckBox(KermaWeightName(), this);
+    kerma_->setObjectName(QStringLiteral("ShowKermaWeights"));
+    png_ = new QPushButton(QStringLiteral("画像を保存 (PNG)..."), this);
+    pdf_ = new QPushButton(QStringLiteral("図を保存 (PDF)..."), this);
+    csv_ = new QPushButton(QStringLiteral("データを保存 (CSV)..."), this);
+    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    png_->setObjectName(QStringLiteral("SavePng"));
+    pdf_->setObjectName(QStringLiteral("SavePdf"));
+    csv_->setObjectName(QStringLiteral("SaveCsv"));
+    close->setObjectName(QStringLiteral("Close"));
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(fluence_);
+    controls->addWidget(kerma_);
+    controls->addStretch();
+    for (QPushButton* button : {png_, pdf_, csv_, close})
+        controls->addWidget(button);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(plot_, 1);
+    layout->addLayout(controls);
+
+    connect(fluence_, &QCheckBox::toggled, this,
+            [this](bool on) { plot_->SetCurveVisible(PhotonFluenceCurve, on); });
+    connect(kerma_, &QCheckBox::toggled, this,
+            [this](bool on) { plot_->SetCurveVisible(KermaWeightCurve, on); });
+    connect(png_, &QPushButton::clicked, this, &SpectrumWindow::SavePngAs);
+    connect(pdf_, &QPushButton::clicked, this, &SpectrumWindow::SavePdfAs);
+    connect(csv_, &QPushButton::clicked, this, &SpectrumWindow::SaveCsvAs);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    resize(780, 540);
+    ShowRecord(nullptr);
+}
+
+void SpectrumWindow::ShowRecord(const CalculationRecord* record)
+{
+    if (record != nullptr)
+        record_ = *record;
+    else
+        record_.reset();
+    PlotData data = SpectrumPlot(record_ ? &*record_ : nullptr);
+    if (data.Curves.size() > KermaWeightCurve) {
+        data.Curves[PhotonFluenceCurve].Visible = fluence_->isChecked();
+        data.Curves[KermaWeightCurve].Visible = kerma_->isChecked();
+    }
+    plot_->SetData(std::move(data));
+    setWindowTitle(SpectrumWindowTitle(record_ ? &*record_ : nullptr));
+    const bool shown = record_ && record_->Spectrum;
+    for (QPushButton* button : {png_, pdf_, csv_})
+        button->setEnabled(shown);
+}
+
+bool SpectrumWindow::Refuse(const QString& text)
+{
+    presenter_(this, QStringLiteral("保存できません"), text);
+    return false;
+}
+
+QString SpectrumWindow::ProposedName(const QString& extension) const
+{
+    if (!record_)
+        return QString();
+    QString name = ReportFileName(record_->State.Parameters);
+    name.replace(QStringLiteral("kermacf_"), QStringLiteral("kermacf_spectrum_"));
+    name.chop(3);
+    return name + extension;
+}
+
+bool SpectrumWindow::SavePng(const QString& path)
+{
+    if (!record_ || !record_->Spectrum)
+        return Refuse(QStringLiteral("表示しているスペクトルがありません。"));
+    QString reason;
+    if (!WritePlotPng(path, windowTitle(), plot_->Data(), plot_->font(), reason))
+        return Refuse(WriteFailed(path, reason));
+    return true;
+}
+
+bool SpectrumWindow::SavePdf(const QString& path)
+{
+    if (!record_ || !record_->Spectrum)
+        return Refuse(QStringLiteral("表示しているスペクトルがありません。"));
+    QString reason;
+    if (!WritePlotPdf(path, windowTitle(), plot_->Data(), plot_->font(), reason))
+        return Refuse(WriteFailed(path, reason));
+    return true;
+}
+
+bool SpectrumWindow::SaveCsv(const QString& path)
+{
+    if (!record_ || !record_->Spectrum)
+        return Refuse(QStringLiteral("表示しているスペクトルがありません。"));
+    std::string text;
+    if (const Status status = AppendSpectrumCsv(record_->State, text); !status.Ok())
+        return Refuse(QString::fromStdString(Describe(status)));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.flush())
+        return Refuse(WriteFailed(path, file.errorString()));
+    return true;
+}
+
+void SpectrumWindow::SavePngAs()
+{
+    const QString path =
+        chooser_(this, QStringLiteral("画像を保存"), ProposedName("png"), PngFilter);
+    if (!path.isEmpty())
+        SavePng(path);
+}
+
+void SpectrumWindow::SavePdfAs()
+{
+    const QString path = chooser_(this, QStringLiteral("図を保存"), ProposedName("pdf"), PdfFilter);
+    if (!path.isEmpty())
+        SavePdf(path);
+}
+
+void SpectrumWindow::SaveCsvAs()
+{
+    const QString path =
+        chooser_(this, QStringLiteral("データを保存"), ProposedName("csv"), CsvFilter);
+    if (!path.isEmpty())
+        SaveCsv(path);
+}
+
+void SpectrumWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace kermacf

@@ -1,0 +1,365 @@
+// SPDX-License-Identifier: MIT
+// The right-click menu of both windows: which commands apply when, their keys, the copied
+// results, the selectable result labels, the PDF report and the About box.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "calculator_fixture.h"
+#include "data/program_version.h"
+#include "factors/display_format.h"
+#include "factors/reference_factors.h"
+#include "form4.h"
+#include "look.h"
+#include "setting_text.h"
+
+Q_DECLARE_METATYPE(kermacf::test::Setting)
+
+using namespace kermacf;
+using namespace kermacf::test;
+
+namespace {
+
+const Setting Default{{"12", "2.5", "1.0", "0", "75"}, 1};
+const Setting Refused{{"12", "2.5", "1.0", "0", "200"}, 1};
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+class Form1MenuTest : public QObject, public CalculatorFixture
+{
+    Q_OBJECT
+
+    QAction* Action(const char* name) const { return Find<QAction>(form1.get(), name); }
+
+    // Whether the three commands that describe a calculation are enabled, in menu order.
+    QList<bool> CalculationCommands() const
+    {
+        return {Action("CopyResults")->isEnabled(), Action("ShowSpectrum")->isEnabled(),
+                Action("SaveReport")->isEnabled()};
+    }
+
+    QStringList Rows(const QString& tsv) const
+    {
+        QStringList rows = tsv.split(u'\n');
+        if (!rows.isEmpty() && rows.back().isEmpty())
+            rows.removeLast();
+        return rows;
+    }
+
+private slots:
+    void initTestCase() { PrepareApplicationLook(); }
+    void init() { QVERIFY(Start()); }
+    void cleanup() { Stop(); }
+
+    void commandsApplyOnlyToACompletedCalculation()
+    {
+        const QList<bool> none{false, false, false};
+        const QList<bool> all{true, true, true};
+        QCOMPARE(CalculationCommands(), none);
+        QVERIFY(Action("ShowAbout")->isEnabled());
+
+        Calculate(Default);
+        QCOMPARE(CalculationCommands(), all);
+        Calculate(Refused);
+        QCOMPARE(messages.size(), std::size_t{1});
+        QCOMPARE(CalculationCommands(), none);
+        QVERIFY(form1->LastCalculation() == nullptr);
+
+        // Nothing happens through a disabled command's keys either.
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::keyClick(form1.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+        Calculate(Default);
+        QCOMPARE(CalculationCommands(), all);
+    }
+
+    void bothWindowsHoldTheMenu()
+    {
+        Calculate(Default);
+        QTest::mouseClick(Find<QPushButton>(form1.get(), "Command3"), Qt::LeftButton);
+        Form4* form4 = form1->ReferenceWindow();
+        QVERIFY(form4 != nullptr && form4->isVisible());
+        QStringList names;
+        for (QWidget* window : {static_cast<QWidget*>(form1.get()), static_cast<QWidget*>(form4)}) {
+            QCOMPARE(window->contextMenuPolicy(), Qt::ActionsContextMenu);
+            QStringList texts;
+            for (const QAction* action : window->actions())
+                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            names << texts.join(u'|');
+        }
+        const QString menu = QStringLiteral(
+            "結果をコピー|スペクトルを表示|レポートを保存 (PDF)...|-|バージョン情報");
+        QCOMPARE(names, QStringList({menu, menu}));
+
+        // The reference window made anew after its close box still gets the menu.
+        form4->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Calculate(Default);
+        QTest::mouseClick(Find<QPushButton>(form1.get(), "Command3"), Qt::LeftButton);
+        QCOMPARE(form1->ReferenceWindow()->actions().size(), 5);
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("copy is Ctrl+Shift+C") << "CopyResults" << QKeySequence("Ctrl+Shift+C");
+        QTest::newRow("spectrum is Ctrl+G") << "ShowSpectrum" << QKeySequence("Ctrl+G");
+        QTest::newRow("report is Ctrl+S") << "SaveReport" << QKeySequence("Ctrl+S");
+    }
+
+    void keys()
+    {
+        QFETCH(QString, action);
+        QFETCH(QKeySequence, keys);
+        QCOMPARE(Action(action.toUtf8().constData())->shortcut(), keys);
+    }
+
+    // The copy describes the setting as calculated, whatever the fields hold since.
+    void copiedResults_data()
+    {
+        QTest::addColumn<Setting>("setting");
+        QTest::addColumn<QStringList>("settingTexts");
+        QTest::newRow("the default setting")
+            << Default << QStringList{"12", "2.5", "1", "0", "75", "定電圧・インバータ"};
+        QTest::newRow("full-width text and copper, three-phase")
+            << Setting{{"１６", "3", "2.5mm", "0.2", "120"}, 2}
+            << QStringList{"16", "3", "2.5", "0.2", "120", "三相12ピーク"};
+        QTest::newRow("single-phase at 50 kV")
+            << Setting{{"10", "1.5", "0", "0", "50"}, 3}
+            << QStringList{"10", "1.5", "0", "0", "50", "単相全波"};
+    }
+
+    void copiedResults()
+    {
+        QFETCH(Setting, setting);
+        QFETCH(QStringList, settingTexts);
+        Calculate(setting);
+        // Edited after the calculation, not calculated again.
+        Retype(Field(5), QStringLiteral("90"));
+        Retype(Field(1), QStringLiteral("20"));
+        QTest::keyClick(form1.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+
+        const QStringList rows = Rows(QApplication::clipboard()->text());
+        QCOMPARE(rows.size(), 2);
+        const QStringList header = rows[0].split(u'\t');
+        const QStringList values = rows[1].split(u'\t');
+        QCOMPARE(header.size(), 15);
+        QCOMPARE(values.size(), header.size());
+        QCOMPARE(header.first(), QStringLiteral("ターゲット角度 (度)"));
+        QVERIFY(header.contains(QStringLiteral("管電圧 (kV)")));
+        QCOMPARE(values.mid(0, 6), settingTexts);
+        // The factors exactly as the main window shows them.
+        QCOMPARE(values.mid(6, 3),
+                 QStringList({LabelText(form1.get(), "Label68"), LabelText(form1.get(), "Label69"),
+                              LabelText(form1.get(), "Label70")}));
+        // The conventional values as the reference window shows them for the same calculation.
+        QTest::mouseClick(Find<QPushButton>(form1.get(), "Command3"), Qt::LeftButton);
+        QStringList reference;
+        for (const char* name : {"Label6", "Label2", "Label68", "Label69", "Label70"})
+            reference << LabelText(form1->ReferenceWindow(), name);
+        QCOMPARE(values.mid(9, 5), reference);
+        QVERIFY(values.last().startsWith(QStringLiteral("kermacf ")));
+    }
+
+    void plainCtrlCCopiesTheFieldsSelection()
+    {
+        Calculate(Default);
+        QLineEdit* field = Field(2);
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2.5"));
+    }
+
+    void resultLabelsAreSelectable_data()
+    {
+        QTest::addColumn<bool>("reference");
+        QTest::addColumn<QString>("label");
+        for (const char* name : {"Label68", "Label69", "Label70"})
+            QTest::newRow((QByteArray("main window ") + name).constData()) << false << name;
+        for (const char* name : {"Label6", "Label2", "Label68", "Label69", "Label70"})
+            QTest::newRow((QByteArray("reference window ") + name).constData()) << true << name;
+    }
+
+    void resultLabelsAreSelectable()
+    {
+        QFETCH(bool, reference);
+        QFETCH(QString, label);
+        Calculate(Default);
+        QWidget* window = form1.get();
+        if (reference) {
+            QTest::mouseClick(Find<QPushButton>(form1.get(), "Command3"), Qt::LeftButton);
+            window = form1->ReferenceWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        }
+        auto* value = Find<QLabel>(window, label.toUtf8().constData());
+        QVERIFY(value->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        QCOMPARE(value->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(value->contextMenuPolicy(), Qt::NoContextMenu);
+
+        // Drag across the text, then Ctrl+C in that window copies the value alone.
+        const QRect text = value->contentsRect();
+        QTest::mousePress(value, Qt::LeftButton, {}, QPoint(text.left() + 1, text.center().y()));
+        QTest::mouseMove(value, QPoint(text.right() - 1, text.center().y()));
+        QTest::mouseRelease(value, Qt::LeftButton, {}, QPoint(text.right() - 1, text.center().y()));
+        QCOMPARE(value->selectedText(), value->text());
+        QApplication::clipboard()->clear();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), value->text());
+    }
+
+    void reportIsOnePageWithTheNumbers()
+    {
+        Calculate(Default);
+        QTemporaryDir folder;
+        answerPath = folder.filePath(QStringLiteral("report.pdf"));
+        QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(proposedNames, std::vector<QString>{"kermacf_75kV_CP_2.5Al_1Al_0Cu.pdf"});
+        QVERIFY(QFileInfo::exists(answerPath));
+        QVERIFY(messages.empty());
+
+        QCOMPARE(PdfPageCount(answerPath), 1);
+        QVERIFY(RunPdfTool("pdfinfo", {answerPath}).contains(QStringLiteral("(A4)")));
+        // Noto Sans CJK maps a few ideographs to compatibility code points when the text is
+        // extracted, so the check holds to numbers and Latin text.
+        const QString text = PdfText(answerPath);
+        CalculationState state = Calculated(Default);
+        QVERIFY(CalculateReferenceFactors(state).Ok());
+        const QStringList expected{
+            Text(FormatFactor(state.SpectrumFactors.Water)),
+            Text(FormatFactor(state.SpectrumFactors.SoftTissue)),
+            Text(FormatFactor(state.SpectrumFactors.Skin)),
+            Text(FormatFactor(10 * state.Hvl)),
+            Text(FormatEnergy(state.EffectiveEnergy)),
+            Text(FormatFactor(state.ReferenceFactors.Water)),
+            Text(FormatFactor(state.ReferenceFactors.SoftTissue)),
+            Text(FormatFactor(state.ReferenceFactors.Skin)),
+            form1->LastCalculation()->CalculatedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            QStringLiteral("kermacf"),
+            QStringLiteral("SHA-256"),
+            QString::fromStdString(form1->CoefficientFile().Sha256),
+            QStringLiteral("Att_coeff2023.dat"),
+            QStringLiteral("keV"),
+            QStringLiteral("Med. Phys. 18"),
+        };
+        for (const QString& piece : expected)
+            QVERIFY2(text.contains(piece), qPrintable(piece + " is not in the report"));
+        // The factor rows hold the window's values, each on the line of its name.
+        for (const char* label : {"Label68", "Label69", "Label70"})
+            QVERIFY(text.contains(LabelText(form1.get(), label)));
+    }
+
+    void reportThatCannotBeWritten()
+    {
+        Calculate(Default);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("no such folder/report.pdf"));
+        QVERIFY(!form1->WriteReport(path));
+        QCOMPARE(messages.size(), std::size_t{1});
+        QVERIFY(messages[0].Text.contains(path));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void cancelledReportWritesNothing()
+    {
+        Calculate(Default);
+        answerPath.clear();
+        form1->SaveReport();
+        QCOMPARE(proposedNames.size(), std::size_t{1});
+        QVERIFY(messages.empty());
+    }
+
+    void reportFileNames_data()
+    {
+        QTest::addColumn<Setting>("setting");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("default") << Default << "kermacf_75kV_CP_2.5Al_1Al_0Cu.pdf";
+        QTest::newRow("three-phase with copper") << Setting{{"12", "3", "0", "0.25", "100.5"}, 2}
+                                                 << "kermacf_100.5kV_3P12_3Al_0Al_0.25Cu.pdf";
+        QTest::newRow("single-phase")
+            << Setting{{"12", "2", "1", "0", "60"}, 3} << "kermacf_60kV_1PFW_2Al_1Al_0Cu.pdf";
+    }
+
+    void reportFileNames()
+    {
+        QFETCH(Setting, setting);
+        QFETCH(QString, name);
+        QCOMPARE(ReportFileName(Calculated(setting).Parameters), name);
+    }
+
+    // The report of a 100 kV calculation, and its page as an image, for review; with
+    // KERMACF_UPDATE_DOC_IMAGES set, the image for the README too.
+    void reportForReview()
+    {
+        Calculate(Setting{{"12", "2.5", "1.0", "0", "100"}, 1});
+        QStringList folders{QStringLiteral(KERMACF_SCREENSHOT_DIR)};
+        if (qEnvironmentVariableIsSet("KERMACF_UPDATE_DOC_IMAGES"))
+            folders << QStringLiteral(KERMACF_DOC_IMAGES_DIR);
+        for (const QString& folder : folders) {
+            QDir().mkpath(folder);
+            const QString pdf = QStringLiteral(KERMACF_SCREENSHOT_DIR "/report.pdf");
+            QVERIFY(form1->WriteReport(pdf));
+            RunPdfTool(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                        QStringLiteral("-singlefile"), pdf, folder + QStringLiteral("/report")});
+            QVERIFY(QFileInfo::exists(folder + QStringLiteral("/report.png")));
+        }
+    }
+
+    // The menu as a right click on the main window opens it, for review; with
+    // KERMACF_UPDATE_DOC_IMAGES set, for the README too.
+    void menuForReview()
+    {
+        Calculate(Default);
+        QImage shot;
+        QTimer::singleShot(100, this, [&shot] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(top); menu != nullptr && menu->isVisible()) {
+                    shot = menu->grab().toImage();
+                    menu->close();
+                }
+        });
+        const QPoint at(300, 420);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, form1->mapToGlobal(at));
+        QApplication::sendEvent(form1.get(), &click);
+        QVERIFY(!shot.isNull());
+        QStringList folders{QStringLiteral(KERMACF_SCREENSHOT_DIR)};
+        if (qEnvironmentVariableIsSet("KERMACF_UPDATE_DOC_IMAGES"))
+            folders << QStringLiteral(KERMACF_DOC_IMAGES_DIR);
+        for (const QString& folder : folders) {
+            QDir().mkpath(folder);
+            QVERIFY(shot.save(folder + QStringLiteral("/menu.png")));
+        }
+    }
+
+    void aboutBox()
+    {
+        Action("ShowAbout")->trigger();
+        QCOMPARE(informed.size(), std::size_t{1});
+        QCOMPARE(informed[0].Title, QStringLiteral("バージョン情報"));
+        const QString text = informed[0].Text;
+        for (const QString& piece :
+             {QStringLiteral("kermacf "), QStringLiteral("Att_coeff2023.dat"),
+              QStringLiteral("SHA-256"), QString::fromStdString(form1->CoefficientFile().Sha256),
+              QStringLiteral("MIT"), QStringLiteral("Tucker"), QStringLiteral("Med. Phys. 18"),
+              QString::fromUtf8(ProgramVersion.data(), ProgramVersion.size())})
+            QVERIFY2(text.contains(piece), qPrintable(piece));
+        QVERIFY(messages.empty());
+    }
+};
+
+QTEST_MAIN(Form1MenuTest)
+#include "form1_menu_test.moc"

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// The windows' look where a style or a font stand-in could spoil the layout: the heading keeps
+// its width and margins, buttons are flat in their face colour, the option frame shows the
+// window's own background.
+#include "look.h"
+
+#include <QGlyphRun>
+#include <QLabel>
+#include <QPushButton>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include "calculator_fixture.h"
+#include "fonts.h"
+#include "twips.h"
+
+using namespace kermacf;
+using namespace kermacf::test;
+
+class LookTest : public QObject, public CalculatorFixture
+{
+    Q_OBJECT
+
+    QImage Grab(const char* name) const { return Find(form1.get(), name)->grab().toImage(); }
+
+private slots:
+    void initTestCase() { PrepareApplicationLook(); }
+    void init() { QVERIFY(Start()); }
+    void cleanup() { Stop(); }
+
+    // The heading is 14385 twips wide at 840 twips from the left edge; the fixed-pitch rounded
+    // face alone made it 999 px instead of 959 and left 13 px of margin instead of 53.
+    void headingKeepsItsWidthAndMargins()
+    {
+        if (QFontDatabase::hasFamily(QString::fromUtf8(RoundedGothicFace)))
+            QSKIP("the face itself is installed");
+        const QLabel* heading = Find<QLabel>(form1.get(), "Label21");
+        const int specified = Px(14385);
+        QVERIFY2(std::abs(heading->width() - specified) <= specified / 100,
+                 qPrintable(QString::number(heading->width())));
+        QCOMPARE(heading->x(), Px(840));
+        QVERIFY(form1->width() - heading->geometry().right() >= Px(840) - specified / 100);
+        // Kana and kanji in the rounded face, Latin text and punctuation in the proportional one.
+        QTextLayout layout(heading->text(), heading->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList faces;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            faces << run.rawFont().familyName().toLower();
+        faces.sort();
+        faces.removeDuplicates();
+        QCOMPARE(faces, QStringList({"liberation sans", "motoyalmaru"}));
+    }
+
+    void buttonsAreFlatInTheirFaceColour_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("calculate") << "Command2";
+        QTest::newRow("reference data (disabled)") << "Command3";
+        QTest::newRow("exit") << "Command1";
+    }
+
+    void buttonsAreFlatInTheirFaceColour()
+    {
+        QFETCH(QString, button);
+        const QImage face = Grab(button.toUtf8().constData());
+        // Down the face's left strip, clear of the edge and the caption, every pixel is the face
+        // colour: no gradient from top to bottom.
+        const QColor lightYellow(255, 255, 192);
+        for (int y = 3; y < face.height() - 3; ++y)
+            QCOMPARE(face.pixelColor(3, y), lightYellow);
+        QCOMPARE(face.pixelColor(0, face.height() / 2) == lightYellow, false); // the edge
+    }
+
+    void optionFrameShowsTheWindowBackground()
+    {
+        const QImage frame = Grab("Frame2");
+        const QColor window = form1->palette().color(QPalette::Window);
+        // Inside the frame, right of the options and below the caption.
+        for (const QPoint& p : {QPoint(frame.width() - 6, frame.height() - 6),
+                                QPoint(frame.width() - 6, frame.height() / 2),
+                                QPoint(frame.width() / 2, frame.height() - 6)})
+            QCOMPARE(frame.pixelColor(p), window);
+    }
+};
+
+QTEST_MAIN(LookTest)
+#include "look_test.moc"

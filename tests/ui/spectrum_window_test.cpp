@@ -1,0 +1,252 @@
+// SPDX-License-Identifier: MIT
+// The spectrum window: opened from the menu, it follows every calculation, is cleared by a
+// refused one, shows the K lines and the two energies, switches the second curve, closes with Esc
+// and saves the plot as PNG and PDF and the numbers as the batch tool's --spectrum CSV.
+#include "spectrum_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "calculator_fixture.h"
+#include "data/energy_grid.h"
+#include "factors/display_format.h"
+#include "look.h"
+#include "plot.h"
+#include "spectrum_plot.h"
+
+Q_DECLARE_METATYPE(kermacf::test::Setting)
+
+using namespace kermacf;
+using namespace kermacf::test;
+
+namespace {
+
+const Setting Default{{"12", "2.5", "1.0", "0", "75"}, 1};
+const Setting At100kV{{"12", "2.5", "1.0", "0", "100"}, 1};
+const Setting At60kV{{"12", "2.5", "1.0", "0", "60"}, 3};
+const Setting Refused{{"12", "2.5", "1.0", "0", "200"}, 1};
+
+double ValueAt(const PlotCurve& curve, double energyKeV)
+{
+    for (const QPointF& p : curve.Points)
+        if (std::abs(p.x() - energyKeV) < 1e-9)
+            return p.y();
+    qFatal("no point at %g keV", energyKeV);
+}
+
+} // namespace
+
+class SpectrumWindowTest : public QObject, public CalculatorFixture
+{
+    Q_OBJECT
+
+    SpectrumWindow* OpenSpectrum()
+    {
+        // The keys belong to the active window, as the user's click on it makes it.
+        form1->activateWindow();
+        if (!QTest::qWaitForWindowActive(form1.get()))
+            qFatal("the main window cannot be made active");
+        QTest::keyClick(form1.get(), Qt::Key_G, Qt::ControlModifier);
+        SpectrumWindow* window = form1->SpectrumView();
+        if (window == nullptr || !QTest::qWaitForWindowExposed(window))
+            qFatal("Ctrl+G opened no spectrum window");
+        return window;
+    }
+
+    const PlotData& Plot(const SpectrumWindow& window) const { return window.Plot().Data(); }
+
+private slots:
+    void initTestCase() { PrepareApplicationLook(); }
+    void init() { QVERIFY(Start()); }
+    void cleanup() { Stop(); }
+
+    void nothingBeforeACalculation()
+    {
+        QTest::keyClick(form1.get(), Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(form1->SpectrumView() == nullptr);
+    }
+
+    void followsEveryCalculation()
+    {
+        Calculate(Default);
+        SpectrumWindow* window = OpenSpectrum();
+        QVERIFY(window->windowTitle().contains(QStringLiteral("75 kV")));
+        QVERIFY(window->windowTitle().contains(QStringLiteral("定電圧・インバータ")));
+        QCOMPARE(Plot(*window).Curves.size(), std::size_t{2});
+        QCOMPARE(Plot(*window).Curves[PhotonFluenceCurve].Points.size(), std::size_t{150});
+        // The window is modeless: the main window calculates again while it is shown.
+        Calculate(At100kV);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->windowTitle().contains(QStringLiteral("100 kV")));
+        QCOMPARE(Plot(*window).XHigh, 100.0);
+        QCOMPARE(Plot(*window).Curves[KermaWeightCurve].Points.size(), std::size_t{200});
+        // The curves are the core's own numbers for the setting.
+        const SpectrumTable& table = *form1->LastCalculation()->Spectrum;
+        QCOMPARE(ValueAt(Plot(*window).Curves[KermaWeightCurve], 50.0),
+                 table[99][static_cast<int>(SpectrumColumn::KermaWeight)]);
+    }
+
+    void clearedByARefusedCalculation()
+    {
+        Calculate(Default);
+        SpectrumWindow* window = OpenSpectrum();
+        Calculate(Refused);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->HasRecord());
+        QVERIFY(Plot(*window).Curves.empty());
+        QVERIFY(Plot(*window).Markers.empty());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Ｘ線スペクトル"));
+        for (const char* name : {"SavePng", "SavePdf", "SaveCsv"})
+            QVERIFY(!Find<QPushButton>(window, name)->isEnabled());
+        QVERIFY(!window->SaveCsv(QDir::temp().filePath(QStringLiteral("never.csv"))));
+        Calculate(Default);
+        QVERIFY(window->HasRecord());
+        QCOMPARE(Plot(*window).Curves.size(), std::size_t{2});
+    }
+
+    void kLinesAndMarkers_data()
+    {
+        QTest::addColumn<Setting>("setting");
+        QTest::addColumn<bool>("lines");
+        QTest::newRow("100 kV shows the tungsten K lines") << At100kV << true;
+        QTest::newRow("60 kV lies below the K edge") << At60kV << false;
+    }
+
+    void kLinesAndMarkers()
+    {
+        QFETCH(Setting, setting);
+        QFETCH(bool, lines);
+        Calculate(setting);
+        const PlotData& plot = Plot(*OpenSpectrum());
+        QStringList peaks;
+        for (const PlotPeakLabel& peak : plot.PeakLabels)
+            peaks << peak.Text + QStringLiteral(" at ") + QString::number(peak.X);
+        QCOMPARE(peaks, lines ? QStringList({"W Kα at 59.5", "W Kβ at 67"}) : QStringList());
+        if (lines) {
+            // K alpha 1 stands one bin wide above the continuum on both sides.
+            const PlotCurve& fluence = plot.Curves[PhotonFluenceCurve];
+            QVERIFY(ValueAt(fluence, 59.5) > 1.5 * ValueAt(fluence, 59.0));
+            QVERIFY(ValueAt(fluence, 59.5) > 1.5 * ValueAt(fluence, 60.0));
+        }
+        const CalculationRecord& record = *form1->LastCalculation();
+        QCOMPARE(plot.Markers.size(), std::size_t{2});
+        QCOMPARE(plot.Markers[0].X, record.State.EffectiveEnergy);
+        QVERIFY(plot.Markers[0].Text.contains(QStringLiteral("実効エネルギー")));
+        QCOMPARE(plot.Markers[1].X, *record.MeanEnergyKeV);
+        QVERIFY(plot.Markers[1].Text.contains(QStringLiteral("平均エネルギー")));
+        // The mean photon energy of a filtered beam lies between a few keV and the peak voltage.
+        QVERIFY(plot.Markers[1].X > 10.0 &&
+                plot.Markers[1].X < record.State.Parameters.TubeVoltage);
+    }
+
+    void secondCurveIsSelectable()
+    {
+        Calculate(Default);
+        SpectrumWindow* window = OpenSpectrum();
+        auto* kerma = Find<QCheckBox>(window, "ShowKermaWeights");
+        auto* fluence = Find<QCheckBox>(window, "ShowPhotonFluence");
+        QVERIFY(fluence->isChecked() && !kerma->isChecked());
+        QVERIFY(Plot(*window).Curves[PhotonFluenceCurve].Visible);
+        QVERIFY(!Plot(*window).Curves[KermaWeightCurve].Visible);
+        QTest::mouseClick(kerma, Qt::LeftButton, {}, QPoint(4, kerma->height() / 2));
+        QVERIFY(Plot(*window).Curves[KermaWeightCurve].Visible);
+        // The choice stays for the next calculation.
+        Calculate(At100kV);
+        QVERIFY(Plot(*window).Curves[KermaWeightCurve].Visible);
+    }
+
+    void closesWithEscAndReopensOnTheLatest()
+    {
+        Calculate(Default);
+        SpectrumWindow* window = OpenSpectrum();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        Calculate(At100kV);
+        QCOMPARE(OpenSpectrum(), window);
+        QVERIFY(window->windowTitle().contains(QStringLiteral("100 kV")));
+        window->close(); // the close box
+        QVERIFY(!window->isVisible());
+    }
+
+    void savesPngAndPdf()
+    {
+        Calculate(At100kV);
+        SpectrumWindow* window = OpenSpectrum();
+        QTemporaryDir folder;
+        answerPath = folder.filePath(QStringLiteral("spectrum.png"));
+        QTest::mouseClick(Find<QPushButton>(window, "SavePng"), Qt::LeftButton);
+        QCOMPARE(proposedNames.back(),
+                 QStringLiteral("kermacf_spectrum_100kV_CP_2.5Al_1Al_0Cu.png"));
+        const QImage image(answerPath);
+        QCOMPARE(image.size(), QSize(1600, 1000));
+
+        answerPath = folder.filePath(QStringLiteral("spectrum.pdf"));
+        QTest::mouseClick(Find<QPushButton>(window, "SavePdf"), Qt::LeftButton);
+        QCOMPARE(PdfPageCount(answerPath), 1);
+        // The PDF holds its texts as text: the axis titles with their units, every tick label
+        // of the energy axis and the markers' energies.
+        const QString text = PdfText(answerPath);
+        for (const QString& piece : {QStringLiteral("(keV)"), QStringLiteral("100 kV"),
+                                     QStringLiteral("0.5 keV"), QStringLiteral("W K")})
+            QVERIFY2(text.contains(piece), qPrintable(piece));
+        for (int tick = 0; tick <= 100; tick += 20)
+            QVERIFY2(text.contains(QString::number(tick)), qPrintable(QString::number(tick)));
+        const QString effective =
+            QString::fromStdString(FormatEnergy(form1->LastCalculation()->State.EffectiveEnergy));
+        QVERIFY2(text.contains(effective), qPrintable(effective));
+        QVERIFY(messages.empty());
+    }
+
+    // The CSV is what kermacf-batch --spectrum writes for the same setting.
+    void savesTheBatchToolsSpectrumCsv()
+    {
+        Calculate(At100kV);
+        SpectrumWindow* window = OpenSpectrum();
+        QTemporaryDir folder;
+        answerPath = folder.filePath(QStringLiteral("spectrum.csv"));
+        QTest::mouseClick(Find<QPushButton>(window, "SaveCsv"), Qt::LeftButton);
+        QFile saved(answerPath);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray csv = saved.readAll();
+
+        const QString settings = folder.filePath(QStringLiteral("settings.csv"));
+        QFile input(settings);
+        QVERIFY(input.open(QIODevice::WriteOnly));
+        // The settings as the window writes them, since the tool copies a row's texts as they
+        // stand.
+        input.write("target_angle_deg,inherent_filter_mm_al,added_al_mm,added_cu_mm,"
+                    "tube_voltage_kv,rectification\n12,2.5,1,0,100,constant-potential\n");
+        input.close();
+        QProcess batch;
+        batch.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kermacf-batch"),
+                    {QStringLiteral("--spectrum"), settings});
+        QVERIFY(batch.waitForFinished(30000));
+        QCOMPARE(batch.exitCode(), 0);
+        const QByteArray expected = batch.readAllStandardOutput();
+        QCOMPARE(csv.left(csv.indexOf('\n')), expected.left(expected.indexOf('\n')));
+        QCOMPARE(csv.count('\n'), BinCount + 1);
+        QCOMPARE(csv, expected);
+    }
+
+    // The window after a calculation, for review; with KERMACF_UPDATE_DOC_IMAGES set, for the
+    // README too.
+    void screenshot()
+    {
+        Calculate(At100kV);
+        SpectrumWindow* window = OpenSpectrum();
+        Find<QCheckBox>(window, "ShowKermaWeights")->setChecked(true);
+        QStringList folders{QStringLiteral(KERMACF_SCREENSHOT_DIR)};
+        if (qEnvironmentVariableIsSet("KERMACF_UPDATE_DOC_IMAGES"))
+            folders << QStringLiteral(KERMACF_DOC_IMAGES_DIR);
+        for (const QString& folder : folders) {
+            QDir().mkpath(folder);
+            QVERIFY(window->grab().save(folder + QStringLiteral("/spectrum.png")));
+        }
+    }
+};
+
+QTEST_MAIN(SpectrumWindowTest)
+#include "spectrum_window_test.moc"
