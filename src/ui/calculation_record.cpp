@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "calculation_record.h"
 
-#include "descriptors.h"
 #include "factors/reference_factors.h"
+#include "model/beam_descriptors.h"
 
 namespace kermacf {
 
@@ -15,7 +15,7 @@ CalculationRecord RecordCalculation(const CalculationState& state)
     SpectrumTable table;
     if (TabulateSpectrum(record.State, table).Ok())
         record.Spectrum = table;
-    record.MeanEnergyKeV = batch::MeanPhotonEnergy(record.State);
+    record.MeanEnergyKeV = MeanPhotonEnergy(record.State);
     return record;
 }
 
