@@ -62,8 +62,7 @@ std::vector<std::vector<double>> ParseRecords(const std::string& text)
 
 TEST(CoefficientFileTest, CommittedTableIsExactlyWhatTheGeneratorMakes)
 {
-    if (!std::filesystem::is_directory(NistDir))
-        GTEST_SKIP() << "NIST tables not found at " << NistDir;
+    ASSERT_TRUE(std::filesystem::is_directory(NistDir)) << "NIST tables not found at " << NistDir;
     const std::string committed = ReadBytes(CommittedTable);
     const std::string generated = FormatTable(BuildTableRecords(NistDir));
     if (committed == generated)
@@ -85,8 +84,7 @@ TEST(CoefficientFileTest, CommittedTableIsExactlyWhatTheGeneratorMakes)
 // agree to their rounding, 5e-7 relative.
 TEST(CoefficientFileTest, HoldsTheNistValuesAtTabulatedBinEnergies)
 {
-    if (!std::filesystem::is_directory(NistDir))
-        GTEST_SKIP() << "NIST tables not found at " << NistDir;
+    ASSERT_TRUE(std::filesystem::is_directory(NistDir)) << "NIST tables not found at " << NistDir;
     const std::vector<std::vector<double>> records = ParseRecords(ReadBytes(CommittedTable));
     ASSERT_EQ(records.size(), 300U);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Acceptance tests of docs/validation.md: the generator's comparisons stay inside the bands the
-// document states, and the committed document is what the generator makes now. The parts that
-// read the NIST tables skip when ../shared/data/nist-xray-mass-coef/ is absent.
+// document states, and the committed document is what the generator makes now, from the NIST
+// tables committed in share/nist-srd126/.
 #include "validation.h"
 
 #include <cmath>
@@ -25,10 +25,8 @@ bool HaveNist()
     return std::filesystem::is_directory(KERMACF_NIST_DIR);
 }
 
-#define SKIP_WITHOUT_NIST()                                                                        \
-    if (!HaveNist())                                                                               \
-    GTEST_SKIP() << "the NIST tables are not at " KERMACF_NIST_DIR                                 \
-                    " (../shared/data/nist-xray-mass-coef/ beside the project): skipped"
+// The NIST tables are part of the project: without them the checkout is incomplete.
+#define ASSERT_HAVE_NIST() ASSERT_TRUE(HaveNist()) << "the NIST tables are not at " KERMACF_NIST_DIR
 
 const CalculationState& Prototype()
 {
@@ -86,7 +84,7 @@ std::string FirstDifference(const std::string& committed, const std::string& gen
 // 3, 4, 5, 6, 8, 10, 15, 20, 30, 40, 50, 60, 80, 100 and 150 keV.
 TEST(CoefficientTableAgainstNist, HoldsNistsValueToSevenDigitsAtEveryNistEnergyOnTheGrid)
 {
-    SKIP_WITHOUT_NIST();
+    ASSERT_HAVE_NIST();
     const std::vector<ColumnAtNistEnergies> columns =
         CompareAtNistEnergies(Prototype().Table, KERMACF_NIST_DIR);
     ASSERT_EQ(columns.size(), 7u);
@@ -120,7 +118,7 @@ TEST(RqrQualities, FittedHvlWithinHalfAMicrometreOfTheStandardAtBothAngles)
 // document says the model falls short throughout.
 TEST(PtbMeasuredHvls, WithBerylliumAndAirBelowMeasuredWithinFivePercentUpTo80KvAndElevenBeyond)
 {
-    SKIP_WITHOUT_NIST();
+    ASSERT_HAVE_NIST();
     for (const PtbComparison& r : Ptb()) {
         ASSERT_TRUE(r.WithBerylliumAirHvlMm)
             << r.Reference.TubeVoltageKv << " kV: " << r.WithBerylliumAirError;
@@ -198,7 +196,7 @@ TEST(Tg61WaterToAirRatios, EveryKeptBeamWithinOnePointTwoPercent)
 // `cmake --build build/default --target validation-doc` whenever the numbers change.
 TEST(ValidationDocument, CommittedDocumentAndSummaryAreWhatTheGeneratorMakesNow)
 {
-    SKIP_WITHOUT_NIST();
+    ASSERT_HAVE_NIST();
     const ValidationResults results = ComputeValidation(KERMACF_COMMITTED_TABLE, KERMACF_NIST_DIR);
     const std::string hint = "\nregenerate with: cmake --build build/default --target "
                              "validation-doc, and commit docs/validation.md and "

@@ -117,7 +117,7 @@ void WriteIntroduction(std::string& out)
                    "(`tools/validation/`) computes each beam as `kermacf-batch` computes a row "
                    "(the calculate command, then the reference data command) and writes this "
                    "file; section 1 and the beryllium and air of section 3 also read the NIST "
-                   "tables in `../shared/data/nist-xray-mass-coef/`. Nobody edits this file by "
+                   "tables in `share/nist-srd126/`. Nobody edits this file by "
                    "hand. After any change of the model or of the table, regenerate it and its "
                    "summary paragraph (`docs/validation-summary.md`) from the project root, in "
                    "the build tree that `./build.sh test` configures, and commit both:");
