@@ -169,7 +169,7 @@ QRectF PlotFrame(const QRectF& area, const QFont& font, const PlotData& data)
     const double unit = FontPixels(font);
     const double gap = 0.5 * unit;
     const double left = metrics.height() + gap + TickLabelWidth(metrics, YTicks(data)) + gap;
-    const double bottom = metrics.height() + gap + metrics.height() + gap;
+    const double bottom = metrics.height() + gap + metrics.height() + 2 * gap;
     const double right = 1.5 * metrics.horizontalAdvance(QStringLiteral("000"));
     const double top = gap + metrics.height() / 2;
     return area.adjusted(left, top, -right, -bottom);

@@ -12,8 +12,9 @@ namespace kermacf {
 // click on it opens the window's menu.
 void MakeSelectable(QLabel& label);
 
-// Ctrl+C in `window` copies the text selected in one of its labels, unless a field with the focus
-// takes the keys itself (a field's Ctrl+C copies the field's selection as always).
+// Ctrl+C in `window` copies the text selected in one of its selectable labels (made so before
+// this call), unless a field with the focus takes the keys itself (a field's Ctrl+C copies the
+// field's selection as always). Selecting in one label ends the selection in the others.
 void InstallLabelCopy(QWidget& window);
 
 } // namespace kermacf

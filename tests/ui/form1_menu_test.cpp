@@ -221,6 +221,22 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), value->text());
     }
 
+    void ctrlCCopiesTheLabelSelectedLast()
+    {
+        Calculate(Default);
+        for (const char* name : {"Label68", "Label70"}) {
+            auto* value = Find<QLabel>(form1.get(), name);
+            const QRect text = value->contentsRect();
+            const int y = text.center().y();
+            QTest::mousePress(value, Qt::LeftButton, {}, QPoint(text.left() + 1, y));
+            QTest::mouseMove(value, QPoint(text.right() - 1, y));
+            QTest::mouseRelease(value, Qt::LeftButton, {}, QPoint(text.right() - 1, y));
+        }
+        QVERIFY(!Find<QLabel>(form1.get(), "Label68")->hasSelectedText());
+        QTest::keyClick(form1.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), LabelText(form1.get(), "Label70"));
+    }
+
     void reportIsOnePageWithTheNumbers()
     {
         Calculate(Default);

@@ -172,7 +172,9 @@ private slots:
         QVERIFY(
             ColumnHas(image, x(25), Red, static_cast<int>(y(1)) - 1, static_cast<int>(y(1)) + 1));
         // The marker crosses the whole height; nothing is drawn left of the first bin.
-        QVERIFY(ColumnHas(image, x(40), Green, static_cast<int>(y(3.2)), static_cast<int>(y(3.2))));
+        // (a band longer than one dash and its gap, well above every curve).
+        QVERIFY(ColumnHas(image, x(40), Green, static_cast<int>(y(3.6)), static_cast<int>(y(3.3))));
+        QVERIFY(ColumnHas(image, x(40), Green, static_cast<int>(y(0.4)), static_cast<int>(y(0.1))));
         QVERIFY(!ColumnHas(image, x(5), Red, top, bottom));
         QVERIFY(!ColumnHas(image, x(5), Blue, top, bottom));
         // No pixel outside the area is touched.

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -142,6 +144,29 @@ private slots:
                 plot.Markers[1].X < record.State.Parameters.TubeVoltage);
     }
 
+    // The Japanese titles, legend and labels are drawn in the main window's face, with glyphs.
+    void plotTextInTheWindowsFont()
+    {
+        Calculate(At100kV);
+        SpectrumWindow* window = OpenSpectrum();
+        const QFont font = window->Plot().font();
+        QCOMPARE(QFontInfo(font).family(), QFontInfo(form1->font()).family());
+        QCOMPARE(font.pixelSize(), form1->font().pixelSize());
+        const PlotData& plot = Plot(*window);
+        QStringList texts{plot.XTitle, plot.YTitle, plot.EmptyText};
+        for (const PlotCurve& curve : plot.Curves)
+            texts << curve.Name;
+        for (const PlotMarker& marker : plot.Markers)
+            texts << marker.Text;
+        for (const PlotPeakLabel& peak : plot.PeakLabels)
+            texts << peak.Text;
+        const QFontMetrics metrics(font);
+        for (const QString& text : texts)
+            for (const QChar c : text)
+                if (!c.isSpace())
+                    QVERIFY2(metrics.inFont(c), qPrintable(text + ": " + c));
+    }
+
     void secondCurveIsSelectable()
     {
         Calculate(Default);
@@ -168,6 +193,14 @@ private slots:
         QCOMPARE(OpenSpectrum(), window);
         QVERIFY(window->windowTitle().contains(QStringLiteral("100 kV")));
         window->close(); // the close box
+        QVERIFY(!window->isVisible());
+    }
+
+    void closedWithTheProgram()
+    {
+        Calculate(Default);
+        SpectrumWindow* window = OpenSpectrum();
+        QVERIFY(form1->close());
         QVERIFY(!window->isVisible());
     }
 
@@ -245,6 +278,9 @@ private slots:
             QDir().mkpath(folder);
             QVERIFY(window->grab().save(folder + QStringLiteral("/spectrum.png")));
         }
+        // The saved files too, as a reader opens them.
+        QVERIFY(window->SavePdf(QStringLiteral(KERMACF_SCREENSHOT_DIR "/spectrum-saved.pdf")));
+        QVERIFY(window->SavePng(QStringLiteral(KERMACF_SCREENSHOT_DIR "/spectrum-saved.png")));
     }
 };
 
