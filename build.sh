@@ -42,8 +42,9 @@ base="g++ cmake ninja-build qt6-base-dev fonts-noto-cjk fonts-motoya-l-maruberi 
 # The test of the installed tree renders the manual pages and validates the desktop metadata;
 # the window tests read the PDF reports back with pdfinfo and pdftotext.
 checks="man-db desktop-file-utils appstream poppler-utils"
-# cpack's DEB generator: dpkg-shlibdeps (dpkg-dev) finds the library dependencies and needs file.
-packaging="file dpkg-dev"
+# cpack's DEB generator: dpkg-shlibdeps (dpkg-dev, among the base packages) finds the library
+# dependencies and needs file.
+packaging="file"
 
 case "$command" in
 run)
