@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: MIT
-// One calculation as the calculate and reference commands run it: CalculateSpectrum (emission,
-// kerma weights, half-value layer and effective energy), CalculateSpectrumFactors and
-// CalculateReferenceFactors, on the committed coefficient table. The defaults (75 kV, one phase
-// angle) and the heaviest setting (single-phase full-wave at 150 kV: 45 phase angles over up to
-// 299 bins) bracket the cost.
+// One calculation as the calculate and reference commands run it, CalculateAllFactors (emission,
+// kerma weights, half-value layer and effective energy, then both kinds of factors), on the
+// committed coefficient table. The defaults (75 kV, one phase
+// angle), three-phase twelve-peak at 150 kV (16 phase angles) and the heaviest setting
+// (single-phase full-wave at 150 kV: 45 phase angles over up to 299 bins) bracket the cost.
+//
+// Built with KERMACF_BENCH_BASELINE, every iteration also runs the same calculation on the core
+// of that earlier revision, right after the current one: the reported time is the current
+// core's, "baseline_us" the earlier core's and "ratio" the one over the other, so that a busy
+// host slows both alike. The label names the code path the current core took on this CPU.
 
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -13,13 +20,16 @@
 #include "data/calculation_state.h"
 #include "data/table_reader.h"
 #include "factors/all_factors.h"
-#include "factors/reference_factors.h"
-#include "factors/spectrum_factors.h"
-#include "model/spectrum.h"
+#include "model/code_path.h"
+
+#ifdef KERMACF_BENCH_BASELINE
+#include "baseline_calculation.h"
+#endif
 
 namespace {
 
 using namespace kermacf;
+using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<CalculationState> LoadedState(benchmark::State& bench)
 {
@@ -31,34 +41,70 @@ std::unique_ptr<CalculationState> LoadedState(benchmark::State& bench)
     return state;
 }
 
-void RunCalculation(benchmark::State& bench, CalculationState& state)
+// The calculate and reference data commands; the water factor, or a negative number when the
+// calculation was refused.
+double Calculate(CalculationState& state)
 {
-    for (auto _ : bench) {
-        const Status status = CalculateAllFactors(state);
-        if (!status.Ok()) {
-            bench.SkipWithError(Describe(status).c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(state.SpectrumFactors);
-        benchmark::DoNotOptimize(state.ReferenceFactors);
-        benchmark::ClobberMemory();
+    return CalculateAllFactors(state).Ok() ? state.SpectrumFactors.Water : -1.0;
+}
+
+double Seconds(Clock::duration elapsed)
+{
+    return std::chrono::duration<double>(elapsed).count();
+}
+
+void Calculation(benchmark::State& bench, double tubeVoltage, Rectification rectification)
+{
+    auto state = LoadedState(bench);
+    state->Parameters.TubeVoltage = tubeVoltage;
+    state->Parameters.Rectification = rectification;
+    bench.SetLabel(std::string(NameOf(SelectedCodePath())));
+    if (Calculate(*state) < 0) {
+        bench.SkipWithError("the calculation was refused");
+        return;
     }
+#ifdef KERMACF_BENCH_BASELINE
+    bench_baseline::Calculation baseline(KERMACF_REAL_TABLE, tubeVoltage,
+                                         static_cast<int>(rectification));
+    // Both cores must give the same result (to the last bits that fused multiply-add moves).
+    const double expected = baseline.Run();
+    if (!baseline.Loaded() ||
+        !(std::fabs(Calculate(*state) - expected) <= 1e-12 * std::fabs(expected))) {
+        bench.SkipWithError("the baseline core disagrees or failed");
+        return;
+    }
+    double baselineSeconds = 0;
+#endif
+    double currentSeconds = 0;
+    for (auto _ : bench) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(Calculate(*state));
+        benchmark::ClobberMemory();
+        const Clock::time_point currentDone = Clock::now();
+        currentSeconds += Seconds(currentDone - start);
+        bench.SetIterationTime(Seconds(currentDone - start));
+#ifdef KERMACF_BENCH_BASELINE
+        benchmark::DoNotOptimize(baseline.Run());
+        benchmark::ClobberMemory();
+        baselineSeconds += Seconds(Clock::now() - currentDone);
+#endif
+    }
+#ifdef KERMACF_BENCH_BASELINE
+    const double iterations = static_cast<double>(bench.iterations());
+    bench.counters["baseline_us"] = baselineSeconds * 1e6 / iterations;
+    bench.counters["ratio"] = currentSeconds / baselineSeconds;
+    bench.SetLabel(std::string(NameOf(SelectedCodePath())) + " vs " KERMACF_BENCH_BASELINE);
+#endif
 }
 
-void Defaults(benchmark::State& bench)
-{
-    auto state = LoadedState(bench);
-    RunCalculation(bench, *state);
-}
-BENCHMARK(Defaults)->Unit(benchmark::kMicrosecond);
-
-void SinglePhase150kV(benchmark::State& bench)
-{
-    auto state = LoadedState(bench);
-    state->Parameters.TubeVoltage = 150;
-    state->Parameters.Rectification = Rectification::SinglePhaseFullWave;
-    RunCalculation(bench, *state);
-}
-BENCHMARK(SinglePhase150kV)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Calculation, Defaults, 75.0, Rectification::ConstantPotential)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Calculation, ThreePhase150kV, 150.0, Rectification::ThreePhase12Peak)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Calculation, SinglePhase150kV, 150.0, Rectification::SinglePhaseFullWave)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -82,10 +82,9 @@ Status CalculateEmission(CalculationState& state)
         return {Limit::TargetAngleTangentZero, p.TargetAngle, Subject::TargetAngle, 0};
     const double cot = 1 / std::tan(Radians(p.TargetAngle));
 
-    // The emission of every electron step, tabulated once for all phase angles. Every set of
-    // angles ends at 90 degrees, whose voltage is the highest and reaches the most bins.
+    // The emission of every electron step, tabulated once for all tube settings.
     const PhaseAngleSet angles = PhaseAnglesOf(p.Rectification);
-    const EmissionKernel kernel(LastBinAt(p.TubeVoltage * std::sin(Radians(angles.Last))));
+    const EmissionKernel& kernel = SharedEmissionKernel();
 
     for (int a = angles.First; a <= angles.Last; a += angles.Step) {
         const double phaseSine = std::sin(Radians(a));

@@ -58,4 +58,12 @@ EmissionKernel::EmissionKernel(int lastT)
     }
 }
 
+const EmissionKernel& SharedEmissionKernel()
+{
+    // The initialisation of a local static runs once, and other threads that reach it meanwhile
+    // wait for it to finish; the table is const from then on.
+    static const EmissionKernel kernel(BinCount);
+    return kernel;
+}
+
 } // namespace kermacf

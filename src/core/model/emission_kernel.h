@@ -2,7 +2,8 @@
 // The emission of one 0.5 keV electron step before the photon's self-attenuation: the
 // bremsstrahlung shape, the relativistic factor and the stopping term, which depend on the photon
 // energy E = 0.5 i and the electron energy T = 0.5 t keV only. Every phase angle's electron walk
-// visits the same lattice of (E, T), so the terms are tabulated once per calculation.
+// visits the same lattice of (E, T), and none of the terms depends on the tube voltage, so they
+// are tabulated once per process and shared.
 #pragma once
 
 #include <cstddef>
@@ -22,12 +23,18 @@ public:
 
     // The terms of electron energy 0.5 t keV, indexed by bin: Row(t)[i] for i = 2 .. t, t <= lastT.
     [[nodiscard]] const double* Row(int t) const { return Terms.get() + RowStart(t); }
+    // All rows one after the other, row t from entry RowStart(t) on.
+    [[nodiscard]] const double* Data() const { return Terms.get(); }
 
-private:
     // Row t holds entries 0 .. t (0 and 1 unused), so that it is indexed by bin number.
     static std::size_t RowStart(int t) { return static_cast<std::size_t>(t) * (t + 1) / 2; }
 
+private:
     std::unique_ptr<double[]> Terms;
 };
+
+// The terms for every electron energy of the grid (up to 150 keV), built on first use and never
+// changed afterwards: calculations on any number of threads read the same table.
+[[nodiscard]] const EmissionKernel& SharedEmissionKernel();
 
 } // namespace kermacf

@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: MIT
+// The body of the electron walks and of their exponential, included once into the namespace of
+// each instruction set (walk_baseline.cpp, walk_avx2_fma.cpp) and compiled with that set's flags.
+// It is written for the compiler's vectoriser: plain loops over plain arrays, no branches inside
+// the loops, and no inline function of the standard library (see WalkInput). Before it, the
+// including file defines `constexpr bool FusedMultiplyAdd` and includes <cmath>, <cstdint>,
+// <cstring> and "model/walk_kernels.h".
+
+namespace {
+
+constexpr int BinSlots = 301;          // bins 0 .. 300
+constexpr double TargetDensity = 19.3; // g/cm^3, tungsten
+
+// Electron steps between two exact evaluations of the self-attenuation. Between them the
+// rounding of the step factor Q (half an ulp) enters A as about n^2/2 such roundings after n
+// steps: at most 2.3e-13 relative for 64 steps, well below the 1e-12 to which the walk must
+// reproduce one exponential per step.
+constexpr int ExactSeedInterval = 64;
+// Electron steps taken in one pass over the bins, so that a bin's running values stay in
+// registers for several steps.
+constexpr int StepsPerPass = 4;
+static_assert(ExactSeedInterval % StepsPerPass == 0);
+
+// a b + c, rounded once where the instruction set fuses it, twice otherwise. The build turns
+// off the contraction of other products and sums, so that every other operation rounds as the
+// formula's does.
+inline double MulAdd(double a, double b, double c)
+{
+    if constexpr (FusedMultiplyAdd)
+        return std::fma(a, b, c);
+    else
+        return a * b + c;
+}
+
+// e^x for x in [-708, 708], where both the power of two and the result are normal numbers. With
+// n the nearest whole number to x / ln 2 and r = x - n ln 2 (|r| <= 0.347), e^x = 2^n e^r, and
+// e^r is its Taylor series to r^13, whose remainder is below 5e-18 relative. ln 2 is split so
+// that n times its leading part is exact. n is rounded by adding 1.5 * 2^52, which leaves it in
+// the low bits of the sum, from where it is shifted into the exponent field of 2^n.
+constexpr double Log2E = 1.4426950408889634;     // 1 / ln 2
+constexpr double Ln2High = 6.93147180369123816490e-01; // its low 21 bits are zero
+constexpr double Ln2Low = 1.90821492927058770002e-10;  // ln 2 - Ln2High
+constexpr double RoundingShift = 6755399441055744.0;   // 1.5 * 2^52
+constexpr double InRangeBound = 708.0;
+
+inline double ExpInRange(double x)
+{
+    const double shifted = x * Log2E + RoundingShift;
+    const double n = shifted - RoundingShift;
+    const double r = (x - n * Ln2High) - n * Ln2Low;
+    // Horner's scheme from 1/13! down to 1, written out so that the vectoriser sees no loop.
+    double p = 1.0 / 6227020800.0;
+    p = MulAdd(p, r, 1.0 / 479001600.0);
+    p = MulAdd(p, r, 1.0 / 39916800.0);
+    p = MulAdd(p, r, 1.0 / 3628800.0);
+    p = MulAdd(p, r, 1.0 / 362880.0);
+    p = MulAdd(p, r, 1.0 / 40320.0);
+    p = MulAdd(p, r, 1.0 / 5040.0);
+    p = MulAdd(p, r, 1.0 / 720.0);
+    p = MulAdd(p, r, 1.0 / 120.0);
+    p = MulAdd(p, r, 1.0 / 24.0);
+    p = MulAdd(p, r, 1.0 / 6.0);
+    p = MulAdd(p, r, 1.0 / 2.0);
+    p = MulAdd(p, r, 1.0);
+    p = MulAdd(p, r, 1.0);
+    std::uint64_t bits;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    // The low bits of `shifted` hold n (two's complement); the shift drops everything else.
+    const std::uint64_t scaleBits = (bits << 52) + (std::uint64_t{1023} << 52);
+    double scale;
+    std::memcpy(&scale, &scaleBits, sizeof scale);
+    return p * scale;
+}
+
+// y[k] = e^x[k] for k = 0 .. n - 1. Every argument is taken the same way, so that the loop
+// vectorises; one outside the range (or not a number) is flagged, and the caller takes the
+// library's exponential for those (a rare and extreme setting). x is not written.
+bool ExpAllInRange(double* x, double* y, int n)
+{
+    // The count is kept as a double, the one form of it that vectorises on every instruction
+    // set; NaN compares false and so counts as outside.
+    double outOfRange = 0;
+    for (int k = 0; k < n; ++k) {
+        const double argument = x[k];
+        outOfRange += (argument >= -InRangeBound && argument <= InRangeBound) ? 0.0 : 1.0;
+        y[k] = ExpInRange(argument);
+    }
+    return outOfRange == 0;
+}
+
+// The same, with every argument flagged outside the range taken again by the library.
+void ExpOf(double* x, double* y, int n)
+{
+    if (ExpAllInRange(x, y, n))
+        return;
+    for (int k = 0; k < n; ++k)
+        if (!(x[k] >= -InRangeBound && x[k] <= InRangeBound))
+            y[k] = std::exp(x[k]);
+}
+
+} // namespace
+
+void Exp(const double* x, double* y, int n)
+{
+    // The arguments are copied in blocks, so that the exponential never writes what it reads.
+    constexpr int Block = 64;
+    double arguments[Block];
+    for (int first = 0; first < n; first += Block) {
+        const int count = n - first < Block ? n - first : Block;
+        for (int k = 0; k < count; ++k)
+            arguments[k] = x[first + k];
+        ExpOf(arguments, y + first, count);
+    }
+}
+
+namespace {
+
+// Every bin's walk at the current electron energy T, walking down.
+struct Walk
+{
+    alignas(32) double Sum[BinSlots]; // emission of the steps taken so far
+    alignas(32) double A[BinSlots];   // self-attenuation exp(-mu d(T)) of the photon emitted at T
+    alignas(32) double R[BinSlots];   // A(T - 0.5) / A(T)
+    alignas(32) double Q[BinSlots];   // R(T - 0.5) / R(T), the same at every T
+    alignas(32) double Exponent[BinSlots];  // the argument of an exponential, by bin
+    alignas(32) double Exponent2[BinSlots]; // a second one
+};
+
+const double* Row(const WalkInput& input, int t)
+{
+    return input.Terms + t * (t + 1) / 2;
+}
+
+// A and R evaluated exactly at electron energy 0.5 t for the bins 2 .. t still walking; A is the
+// very exponential of the formula: its argument is formed as the formula forms it.
+void SeedSelfAttenuation(const WalkInput& input, int t, Walk& walk)
+{
+    const double T = 0.5 * t;
+    const double d = ((input.V * input.V - T * T) / (TargetDensity * input.C)) * input.Cot;
+    // d(T - 0.5) - d(T), exact in the factor T - 0.25, since T^2 - (T - 0.5)^2 = T - 0.25.
+    const double step = ((T - 0.25) / (TargetDensity * input.C)) * input.Cot;
+    for (int i = 2; i <= t; ++i) {
+        walk.Exponent[i] = -input.MuW[i] * d;
+        walk.Exponent2[i] = -input.MuW[i] * step;
+    }
+    ExpOf(walk.Exponent + 2, walk.A + 2, t - 1);
+    ExpOf(walk.Exponent2 + 2, walk.R + 2, t - 1);
+}
+
+// Steps electron steps down, with the kernel rows rows[0], rows[1], ... in turn (electron
+// energies falling by 0.5 keV), for the bins firstBin .. lastBin, each of which takes all of them.
+template <int Steps>
+void TakeSteps(const double* const* rows, int firstBin, int lastBin, Walk& walk)
+{
+    for (int i = firstBin; i <= lastBin; ++i) {
+        double sum = walk.Sum[i];
+        double A = walk.A[i];
+        double R = walk.R[i];
+        const double Q = walk.Q[i];
+        for (int k = 0; k < Steps; ++k) {
+            sum = MulAdd(rows[k][i], A, sum);
+            A = A * R;
+            R = R * Q;
+        }
+        walk.Sum[i] = sum;
+        walk.A[i] = A;
+        walk.R[i] = R;
+    }
+}
+
+} // namespace
+
+bool WalkDown(const WalkInput& input)
+{
+    // Walking down from the highest electron energy, A = exp(-mu d) obeys A(T - 0.5) = A(T) R(T)
+    // and R(T - 0.5) = R(T) Q, R(T) = exp(-mu (d(T - 0.5) - d(T))) and
+    // Q = exp(-mu (d(T - 1) - 2 d(T - 0.5) + d(T))), because d is quadratic in T. With a positive
+    // path (target angles above 0 up to 90 degrees) A and R stay at most 1 and Q is at least 1:
+    // no product overflows, and an A that underflows to 0 stays 0 as the formula's would.
+    const int lastT = input.LastT;
+    Walk walk;
+    const double secondStep = (-0.5 / (TargetDensity * input.C)) * input.Cot;
+    for (int i = 2; i <= lastT; ++i)
+        walk.Exponent[i] = -input.MuW[i] * secondStep;
+    ExpOf(walk.Exponent + 2, walk.Q + 2, lastT - 1);
+    constexpr double Largest = 1.7976931348623157e308;
+    for (int i = 2; i <= lastT; ++i)
+        if (!(walk.Q[i] >= 1.0 && walk.Q[i] <= Largest))
+            return false;
+
+    // All bins walk down together from t = lastT, bin i leaving after row i. The sum of each bin
+    // therefore runs from high T to low, the reverse of the formula's order, which changes its
+    // rounding by a few ulp at most.
+    for (int i = 2; i <= lastT; ++i)
+        walk.Sum[i] = 0;
+    for (int t = lastT; t >= 2; t -= StepsPerPass) {
+        if ((lastT - t) % ExactSeedInterval == 0)
+            SeedSelfAttenuation(input, t, walk);
+        const int lowestRow = t - StepsPerPass + 1;
+        if (lowestRow >= 2) {
+            const double* rows[StepsPerPass];
+            for (int k = 0; k < StepsPerPass; ++k)
+                rows[k] = Row(input, t - k);
+            TakeSteps<StepsPerPass>(rows, 2, lowestRow, walk);
+            // The bins above lowestRow leave the walk during this pass, bin i after row i.
+            for (int k = 0; k < StepsPerPass - 1; ++k)
+                TakeSteps<1>(&rows[k], lowestRow + 1, t - k, walk);
+        } else {
+            for (int u = t; u >= 2; --u) {
+                const double* row = Row(input, u);
+                TakeSteps<1>(&row, 2, u, walk);
+            }
+        }
+    }
+    for (int i = 2; i <= lastT; ++i)
+        input.BinEmission[i] = walk.Sum[i];
+    return true;
+}

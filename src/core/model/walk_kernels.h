@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// The hot part of the emission, compiled once per instruction set: the electron walks of one
+// phase angle (all bins walking down together, the self-attenuation by running products) and the
+// exponential they are seeded with. Both versions compute the same sums; the AVX2 one fuses the
+// multiply-adds, which moves the last bits only.
+#pragma once
+
+#include "model/code_path.h"
+
+namespace kermacf {
+
+// What one phase angle's walks read and write. Plain pointers only, so that no inline function
+// of the standard library is compiled into the AVX2 object and shared with the rest of the
+// program (the linker could keep the AVX2 copy for everyone).
+struct WalkInput
+{
+    const double* Terms; // the emission kernel: row t (electron energy 0.5 t keV) at t (t + 1) / 2
+    const double* MuW;   // per cm, by bin
+    double V;            // kV, instantaneous voltage
+    double C;            // keV^2 cm^2/g, Thomson-Whiddington constant at V
+    double Cot;          // cotangent of the target angle
+    int LastT;           // floor(2 V), at least 2
+    double* BinEmission; // by bin; bins 2 .. LastT are written
+};
+
+struct WalkFunctions
+{
+    // Fills BinEmission[2 .. LastT] and returns true, or returns false (writing nothing) when
+    // the running products may not be used: the step factor Q of some bin is below 1, not finite
+    // or not a number (a path that is not positive, or one so steep that Q overflows).
+    bool (*WalkDown)(const WalkInput& input);
+    // y[k] = e^x[k] for k = 0 .. n - 1, within 2 ulp of the exact value (NaN stays NaN, results
+    // beyond the range of doubles are 0 or infinity as for std::exp).
+    void (*Exp)(const double* x, double* y, int n);
+};
+
+// The functions of a path; the path must be one CanRun accepts.
+[[nodiscard]] const WalkFunctions& WalkFunctionsOf(CodePath path);
+
+namespace walk_baseline {
+bool WalkDown(const WalkInput& input);
+void Exp(const double* x, double* y, int n);
+} // namespace walk_baseline
+
+namespace walk_avx2_fma {
+bool WalkDown(const WalkInput& input);
+void Exp(const double* x, double* y, int n);
+} // namespace walk_avx2_fma
+
+} // namespace kermacf
