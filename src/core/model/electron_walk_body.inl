@@ -37,7 +37,7 @@ inline double MulAdd(double a, double b, double c)
 // e^r is its Taylor series to r^13, whose remainder is below 5e-18 relative. ln 2 is split so
 // that n times its leading part is exact. n is rounded by adding 1.5 * 2^52, which leaves it in
 // the low bits of the sum, from where it is shifted into the exponent field of 2^n.
-constexpr double Log2E = 1.4426950408889634;     // 1 / ln 2
+constexpr double Log2E = 1.4426950408889634;           // 1 / ln 2
 constexpr double Ln2High = 6.93147180369123816490e-01; // its low 21 bits are zero
 constexpr double Ln2Low = 1.90821492927058770002e-10;  // ln 2 - Ln2High
 constexpr double RoundingShift = 6755399441055744.0;   // 1.5 * 2^52

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+// The instruction-set paths of the electron walks: the choice made once per process (and the
+// environment override that forces the baseline, so that its tests do run the baseline), and
+// the vectorised exponential of each path against the C library's, over the whole range where it
+// computes by itself and at the edges where it hands over to the library.
+
+#include "model/code_path.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/walk_kernels.h"
+
+namespace kermacf {
+
+// Names a path in the test's messages; found by argument-dependent lookup.
+void PrintTo(CodePath path, std::ostream* out);
+void PrintTo(CodePath path, std::ostream* out)
+{
+    *out << NameOf(path);
+}
+
+namespace {
+
+TEST(CodePath, IsTheWidestTheCpuRunsUnlessTheBaselineIsRequested)
+{
+    const char* requested = std::getenv("KERMACF_CODE_PATH");
+    if (requested && std::string_view(requested) == "baseline")
+        EXPECT_EQ(SelectedCodePath(), CodePath::Baseline);
+    else
+        EXPECT_EQ(SelectedCodePath(),
+                  CanRun(CodePath::Avx2Fma) ? CodePath::Avx2Fma : CodePath::Baseline);
+    EXPECT_TRUE(CanRun(SelectedCodePath()));
+}
+
+// Arguments: a dense sweep of the range the walks' exponential computes itself (|x| <= 708),
+// with the small and the exactly representable values that a reduction by ln 2 can get wrong.
+std::vector<double> InRangeArguments()
+{
+    std::vector<double> x;
+    for (double v = -708.0; v <= 708.0; v += 0.00731)
+        x.push_back(v);
+    for (int n = -1021; n <= 1021; ++n) // near multiples of ln 2 and halfway between them
+        for (const double offset : {-1e-9, 0.0, 1e-9, 0.5})
+            x.push_back(std::fmax(-708.0, std::fmin(708.0, (n + offset) * 0.6931471805599453)));
+    for (const double v : {0.0, -0.0, 1e-300, -1e-300, 1e-17, -1e-17, 2.2e-16, 1e-8, -1e-8,
+                           0.3465735902799727, -0.3465735902799727, 708.0, -708.0})
+        x.push_back(v);
+    return x;
+}
+
+class WalkExponential : public testing::TestWithParam<CodePath>
+{
+protected:
+    void SetUp() override
+    {
+        if (!CanRun(GetParam()))
+            GTEST_SKIP() << "this CPU does not run the " << NameOf(GetParam()) << " path";
+    }
+};
+
+TEST_P(WalkExponential, IsWithinTwoUlpOfTheLibraryWhereItComputesItself)
+{
+    const std::vector<double> x = InRangeArguments();
+    std::vector<double> y(x.size());
+    WalkFunctionsOf(GetParam()).Exp(x.data(), y.data(), static_cast<int>(x.size()));
+    // The C library's exponential is within about half an ulp; two ulp of this one keep every
+    // seed of the walks far inside the 1e-12 to which they must follow the formula.
+    const double bound = 2 * std::numeric_limits<double>::epsilon();
+    double worst = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        const double reference = std::exp(x[k]);
+        const double relative = std::fabs(y[k] - reference) / reference;
+        worst = std::fmax(worst, relative);
+        ASSERT_LE(relative, bound) << "e^" << x[k] << " = " << y[k] << ", library " << reference;
+    }
+    RecordProperty("worst_difference_in_epsilons",
+                   std::to_string(worst / std::numeric_limits<double>::epsilon()));
+}
+
+TEST_P(WalkExponential, LeavesTheEdgesOfTheRangeToTheLibrary)
+{
+    // Subnormal and zero results, overflow, infinities and NaN, each between two arguments in
+    // the range, which keep their own value.
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    const double edges[] = {-708.0000001, -709,  -740,  -745.1, -745.2, -1e5,        -Inf,
+                            708.0000001,  709.7, 709.8, 1e5,    Inf,    std::nan("")};
+    for (const double edge : edges) {
+        const double x[] = {-1.0, edge, 2.0};
+        double y[3];
+        WalkFunctionsOf(GetParam()).Exp(x, y, 3);
+        if (std::isnan(edge))
+            EXPECT_TRUE(std::isnan(y[1]));
+        else
+            EXPECT_EQ(y[1], std::exp(edge)) << "e^" << edge;
+        EXPECT_NEAR(y[0], std::exp(-1.0), 1e-15);
+        EXPECT_NEAR(y[2], std::exp(2.0), 1e-14);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePath, WalkExponential,
+                         testing::Values(CodePath::Baseline, CodePath::Avx2Fma),
+                         [](const testing::TestParamInfo<CodePath>& info) {
+                             std::string name(NameOf(info.param));
+                             for (char& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace
+} // namespace kermacf
