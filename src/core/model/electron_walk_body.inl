@@ -18,7 +18,7 @@ constexpr double TargetDensity = 19.3; // g/cm^3, tungsten
 constexpr int ExactSeedInterval = 64;
 // Electron steps taken in one pass over the bins, so that a bin's running values stay in
 // registers for several steps.
-constexpr int StepsPerPass = 4;
+constexpr int StepsPerPass = 8;
 static_assert(ExactSeedInterval % StepsPerPass == 0);
 
 // a b + c, rounded once where the instruction set fuses it, twice otherwise. The build turns
