@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The fast emission path (electron-step terms tabulated once per calculation, self-attenuation by
-// a running product reseeded every 64 steps, bins walking down together) and the aluminium steps
+// a running product reseeded every 128 steps, bins walking down together) and the aluminium steps
 // against the reference evaluation of the formulas: a sweep over every waveform at every whole
 // kV from 1 to 150 and at half and odd voltages, with the target angle and the filters taken in
 // turn from lists spanning 6-90 degrees and the filter ranges; then target angles outside that
@@ -201,7 +201,8 @@ struct AngleCase
 
 // At 90 degrees the path is tiny, Q lies within 1e-11 of 1 and its rounding acts in the same
 // direction at every step, so the running products drift fastest there, the more the longer the
-// walk: without the exact evaluations every 64 steps bin 3 at 149 kV would be off by 2e-12.
+// walk: with the step factor Q itself rounded (not carried as Q - 1) and no exact evaluations on
+// the way, bin 3 at 149 kV would be off by 2e-12.
 // Below 6 degrees the attenuation along the walk is steep and most products underflow; above 90
 // degrees (and below 0) the path is negative, A exceeds 1 and the recurrence is not used; near
 // 180 and just below 0 the formula's exponential overflows, and the calculation must be refused

@@ -11,11 +11,13 @@ namespace {
 constexpr int BinSlots = 301;          // bins 0 .. 300
 constexpr double TargetDensity = 19.3; // g/cm^3, tungsten
 
-// Electron steps between two exact evaluations of the self-attenuation. Between them the
-// rounding of the step factor Q (half an ulp) enters A as about n^2/2 such roundings after n
-// steps: at most 2.3e-13 relative for 64 steps, well below the 1e-12 to which the walk must
-// reproduce one exponential per step.
-constexpr int ExactSeedInterval = 64;
+// Electron steps between two exact evaluations of the self-attenuation. The step factor Q lies
+// close to 1 and is carried as q = Q - 1 (from e^x - 1, not e^x), so that its own rounding, which
+// would act in the same direction at every step, does not enter R; what remains are the
+// roundings of the products, which drift A by 1.6e-13 at most over 128 steps (5.3e-13 over a
+// whole walk without reseeding), against the 1e-12 to which the walk must reproduce one
+// exponential per step.
+constexpr int ExactSeedInterval = 128;
 // Electron steps taken in one pass over the bins, so that a bin's running values stay in
 // registers for several steps.
 constexpr int StepsPerPass = 8;
@@ -98,6 +100,52 @@ void ExpOf(double* x, double* y, int n)
             y[k] = std::exp(x[k]);
 }
 
+// e^x - 1 for |x| <= ln 2 / 2, without the cancellation of the subtraction where e^x is near 1:
+// its own Taylor series, x (1 + x/2! + ... + x^12/13!), whose remainder is below 2e-17 relative.
+constexpr double SeriesBound = 0.34657359027997264; // ln 2 / 2
+
+inline double ExpMinusOneNearZero(double x)
+{
+    double p = 1.0 / 6227020800.0;
+    p = MulAdd(p, x, 1.0 / 479001600.0);
+    p = MulAdd(p, x, 1.0 / 39916800.0);
+    p = MulAdd(p, x, 1.0 / 3628800.0);
+    p = MulAdd(p, x, 1.0 / 362880.0);
+    p = MulAdd(p, x, 1.0 / 40320.0);
+    p = MulAdd(p, x, 1.0 / 5040.0);
+    p = MulAdd(p, x, 1.0 / 720.0);
+    p = MulAdd(p, x, 1.0 / 120.0);
+    p = MulAdd(p, x, 1.0 / 24.0);
+    p = MulAdd(p, x, 1.0 / 6.0);
+    p = MulAdd(p, x, 1.0 / 2.0);
+    p = MulAdd(p, x, 1.0);
+    return p * x;
+}
+
+// y[k] = e^x[k] - 1 for k = 0 .. n - 1. Near zero (the usual case: the step factors of the walk
+// lie close to 1) by the series alone; otherwise e^x - 1 beyond ln 2 / 2, where it loses no more
+// than an ulp, and the library's expm1 outside [-708, 708] or for NaN.
+void ExpMinusOneOf(double* x, double* y, int n)
+{
+    double notSmall = 0;
+    for (int k = 0; k < n; ++k) {
+        const double argument = x[k];
+        notSmall += (argument >= -SeriesBound && argument <= SeriesBound) ? 0.0 : 1.0;
+        y[k] = ExpMinusOneNearZero(argument);
+    }
+    if (notSmall == 0)
+        return;
+    for (int k = 0; k < n; ++k) {
+        const double argument = x[k];
+        if (argument >= -SeriesBound && argument <= SeriesBound)
+            continue;
+        if (argument >= -InRangeBound && argument <= InRangeBound)
+            y[k] = ExpInRange(argument) - 1.0;
+        else
+            y[k] = std::expm1(argument);
+    }
+}
+
 } // namespace
 
 void Exp(const double* x, double* y, int n)
@@ -121,7 +169,7 @@ struct Walk
     alignas(32) double Sum[BinSlots]; // emission of the steps taken so far
     alignas(32) double A[BinSlots];   // self-attenuation exp(-mu d(T)) of the photon emitted at T
     alignas(32) double R[BinSlots];   // A(T - 0.5) / A(T)
-    alignas(32) double Q[BinSlots];   // R(T - 0.5) / R(T), the same at every T
+    alignas(32) double q[BinSlots];   // R(T - 0.5) / R(T) - 1, the same at every T
     alignas(32) double Exponent[BinSlots];  // the argument of an exponential, by bin
     alignas(32) double Exponent2[BinSlots]; // a second one
 };
@@ -156,11 +204,11 @@ void TakeSteps(const double* const* rows, int firstBin, int lastBin, Walk& walk)
         double sum = walk.Sum[i];
         double A = walk.A[i];
         double R = walk.R[i];
-        const double Q = walk.Q[i];
+        const double q = walk.q[i];
         for (int k = 0; k < Steps; ++k) {
             sum = MulAdd(rows[k][i], A, sum);
             A = A * R;
-            R = R * Q;
+            R = MulAdd(R, q, R);
         }
         walk.Sum[i] = sum;
         walk.A[i] = A;
@@ -173,19 +221,19 @@ void TakeSteps(const double* const* rows, int firstBin, int lastBin, Walk& walk)
 bool WalkDown(const WalkInput& input)
 {
     // Walking down from the highest electron energy, A = exp(-mu d) obeys A(T - 0.5) = A(T) R(T)
-    // and R(T - 0.5) = R(T) Q, R(T) = exp(-mu (d(T - 0.5) - d(T))) and
+    // and R(T - 0.5) = R(T) Q = R(T) + R(T) q, R(T) = exp(-mu (d(T - 0.5) - d(T))) and
     // Q = exp(-mu (d(T - 1) - 2 d(T - 0.5) + d(T))), because d is quadratic in T. With a positive
-    // path (target angles above 0 up to 90 degrees) A and R stay at most 1 and Q is at least 1:
+    // path (target angles above 0 up to 90 degrees) A and R stay at most 1 and q is at least 0:
     // no product overflows, and an A that underflows to 0 stays 0 as the formula's would.
     const int lastT = input.LastT;
     Walk walk;
     const double secondStep = (-0.5 / (TargetDensity * input.C)) * input.Cot;
     for (int i = 2; i <= lastT; ++i)
         walk.Exponent[i] = -input.MuW[i] * secondStep;
-    ExpOf(walk.Exponent + 2, walk.Q + 2, lastT - 1);
+    ExpMinusOneOf(walk.Exponent + 2, walk.q + 2, lastT - 1);
     constexpr double Largest = 1.7976931348623157e308;
     for (int i = 2; i <= lastT; ++i)
-        if (!(walk.Q[i] >= 1.0 && walk.Q[i] <= Largest))
+        if (!(walk.q[i] >= 0.0 && walk.q[i] <= Largest))
             return false;
 
     // All bins walk down together from t = lastT, bin i leaving after row i. The sum of each bin
