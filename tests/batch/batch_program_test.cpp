@@ -2,6 +2,8 @@
 // kermacf-batch end to end: the built program run on small settings files, its output read back
 // and compared with the calculation core run in this process on the same field texts.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -527,6 +529,41 @@ TEST(BatchProgramTest, ExampleSettingsFilesCompute)
     const std::vector<Row> rooms = ReadRows(department.Out);
     ASSERT_EQ(rooms.size(), 5u);
     EXPECT_EQ(rooms[4].at("examination"), "barium swallow, \"high kV\"");
+}
+
+// The text of the first fenced block after the first line of `guide` that holds `marker`.
+std::string BlockAfter(const std::string& guide, const std::string& marker)
+{
+    const std::size_t at = guide.find(marker);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t open = guide.find("```\n", at);
+    if (open == std::string::npos)
+        return {};
+    const std::size_t start = open + 4;
+    const std::size_t close = guide.find("```", start);
+    return close == std::string::npos ? std::string() : guide.substr(start, close - start);
+}
+
+TEST(BatchProgramTest, GuideShowsWhatTheExamplesWrite)
+{
+    std::ifstream in(KERMACF_BATCH_GUIDE, std::ios::binary);
+    ASSERT_TRUE(in) << KERMACF_BATCH_GUIDE;
+    const std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* example : {"rqr_qualities.csv", "department.csv"}) {
+        const std::string shown = BlockAfter(
+            guide, std::string("`kermacf-batch --digits 3 examples/") + example + "` writes");
+        ASSERT_FALSE(shown.empty()) << example;
+        const ProgramRun run =
+            RunBatch({"--digits", "3", std::string(KERMACF_EXAMPLES_DIR "/") + example});
+        EXPECT_EQ(run.Out, shown) << example;
+    }
+    // The spectrum example shows the header and the first lines.
+    const std::string shown =
+        BlockAfter(guide, "`kermacf-batch --spectrum examples/department.csv` writes");
+    ASSERT_FALSE(shown.empty());
+    const ProgramRun run = RunBatch({"--spectrum", KERMACF_EXAMPLES_DIR "/department.csv"});
+    EXPECT_EQ(run.Out.substr(0, shown.size()), shown);
 }
 
 } // namespace
