@@ -2,7 +2,6 @@
 #include "program_identity.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "data/program_version.h"
@@ -35,7 +34,8 @@ QString TableFileText(const TableSource& table)
 {
     if (table.File.empty())
         return QStringLiteral("(なし)");
-    const QString path = QFile::decodeName(table.File.string().c_str());
+    // UTF-16 on both systems: a Windows path may hold characters beyond its code page.
+    const QString path = QString::fromStdU16String(table.File.u16string());
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
