@@ -130,12 +130,12 @@ private:
         return SettingColumnNames[static_cast<std::size_t>(column)];
     }
 
-    std::string_view Field(std::size_t index) const
+    [[nodiscard]] std::string_view Field(std::size_t index) const
     {
         return index < fields_.size() ? std::string_view(fields_[index]) : std::string_view{};
     }
 
-    std::string_view Text(SettingColumn column) const
+    [[nodiscard]] std::string_view Text(SettingColumn column) const
     {
         return Field(map_.Settings[static_cast<std::size_t>(column)]);
     }

@@ -59,7 +59,7 @@ public:
     [[nodiscard]] const CsvError& Error() const { return error_; }
 
 private:
-    bool AtLineEnd() const;
+    [[nodiscard]] bool AtLineEnd() const;
     void SkipLineEnd();
     void NewLine();
     bool Fail(std::string reason);

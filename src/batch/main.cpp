@@ -132,7 +132,7 @@ int Run(const Options& options)
         options.Jobs ? *options.Jobs : std::max(1u, std::thread::hardware_concurrency());
     RunInOrder(recordCount - 1, threads, nextRow, compute, emit);
     Write(out, stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
         return Fail("cannot write the results to standard output");
     return refused == 0 ? ExitAllRows : ExitSomeRowsRefused;
 }

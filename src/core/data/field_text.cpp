@@ -23,7 +23,7 @@ class FieldScanner
 public:
     explicit FieldScanner(std::string_view text) : text_(text) {}
 
-    int Peek() const
+    [[nodiscard]] int Peek() const
     {
         std::size_t pos = pos_;
         return Decode(pos);
@@ -31,7 +31,7 @@ public:
 
     void Advance() { Decode(pos_); }
 
-    std::size_t Position() const { return pos_; }
+    [[nodiscard]] std::size_t Position() const { return pos_; }
     void Rewind(std::size_t pos) { pos_ = pos; }
 
 private:
@@ -66,7 +66,7 @@ private:
         return EndOfText;
     }
 
-    bool Follows(std::size_t pos, unsigned char second, unsigned char third) const
+    [[nodiscard]] bool Follows(std::size_t pos, unsigned char second, unsigned char third) const
     {
         return pos + 2 < text_.size() && static_cast<unsigned char>(text_[pos + 1]) == second &&
                static_cast<unsigned char>(text_[pos + 2]) == third;

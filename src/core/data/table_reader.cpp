@@ -92,14 +92,12 @@ public:
             return true;
         const bool blanks = SkipBlanks();
         const int c = Peek();
-        if (c == ',') {
+        if (c == ',' || c == '\n') {
             Take();
         } else if (c == '\r') {
             Take();
             if (Peek() == '\n')
                 Take(); // CR LF is one line end
-        } else if (c == '\n') {
-            Take();
         } else if (c == EOF) {
             // The number just read is complete; the one missing is the next.
             numbersRead = index + 1;
