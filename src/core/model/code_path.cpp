@@ -29,7 +29,7 @@ namespace {
 CodePath ChooseCodePath()
 {
     if (const char* requested = std::getenv("KERMACF_CODE_PATH");
-        requested && NameOf(CodePath::Baseline) == requested)
+        requested != nullptr && NameOf(CodePath::Baseline) == requested)
         return CodePath::Baseline;
     return CanRun(CodePath::Avx2Fma) ? CodePath::Avx2Fma : CodePath::Baseline;
 }
