@@ -25,7 +25,7 @@ void FlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     case PE_PanelButtonCommand: {
         // The face in its colour, one pixel of edge; a pressed button a shade darker with a
         // double edge.
-        const bool pressed = option->state & (State_Sunken | State_On);
+        const bool pressed = (option->state & (State_Sunken | State_On)) != 0;
         const QColor face = option->palette.color(QPalette::Button);
         painter->save();
         painter->fillRect(option->rect, pressed ? face.darker(108) : face);

@@ -66,7 +66,7 @@ void Form1::SetLastCalculation(const CalculationState* state)
     copyAction_->setEnabled(calculated);
     spectrumAction_->setEnabled(calculated);
     reportAction_->setEnabled(calculated);
-    if (spectrum_)
+    if (!spectrum_.isNull())
         spectrum_->ShowRecord(LastCalculation());
 }
 
@@ -95,7 +95,7 @@ void Form1::ShowSpectrum()
 {
     if (!last_)
         return;
-    if (!spectrum_) {
+    if (spectrum_.isNull()) {
         spectrum_ = new SpectrumWindow(presenter_, chooser_);
         spectrum_->ShowRecord(LastCalculation());
     }

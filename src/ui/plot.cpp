@@ -144,12 +144,12 @@ void DrawLegend(QPainter& painter, const PlotData& data, const QRectF& frame,
     const double line = metrics.height();
     const QRectF box(frame.right() - pad - (pad + sample + pad + textWidth + pad),
                      frame.top() + pad, pad + sample + pad + textWidth + pad,
-                     pad + line * entries.size() + pad);
+                     pad + line * static_cast<double>(entries.size()) + pad);
     painter.setPen(QPen(FrameColour, unit / 12));
     painter.setBrush(Qt::white);
     painter.drawRect(box);
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        const double y = box.top() + pad + line * (k + 0.5);
+        const double y = box.top() + pad + line * (static_cast<double>(k) + 0.5);
         QPen pen(entries[k].Colour, unit / 6);
         if (entries[k].Dashed)
             pen.setStyle(Qt::DashLine);

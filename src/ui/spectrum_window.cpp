@@ -33,7 +33,7 @@ QString WriteFailed(const QString& path, const QString& reason)
 
 QString SpectrumWindowTitle(const CalculationRecord* record)
 {
-    const QString words = QStringLiteral("Ｘ線スペクトル");
+    QString words = QStringLiteral("Ｘ線スペクトル");
     if (record == nullptr)
         return words;
     return words + QStringLiteral(" - ") + SettingSummary(record->State.Parameters);
@@ -111,7 +111,7 @@ bool SpectrumWindow::Refuse(const QString& text)
 QString SpectrumWindow::ProposedName(const QString& extension) const
 {
     if (!record_)
-        return QString();
+        return {};
     QString name = ReportFileName(record_->State.Parameters);
     name.replace(QStringLiteral("kermacf_"), QStringLiteral("kermacf_spectrum_"));
     name.chop(3);
