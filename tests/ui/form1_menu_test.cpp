@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -276,6 +277,39 @@ private slots:
         // The factor rows hold the window's values, each on the line of its name.
         for (const char* label : {"Label68", "Label69", "Label70"})
             QVERIFY(text.contains(LabelText(form1.get(), label)));
+    }
+
+    // A coefficient file deep in folders: its whole path stays on the page, broken over lines.
+    void reportWithALongTablePath()
+    {
+        QTemporaryDir folder;
+        QString deep = folder.path();
+        for (int level = 0; level < 6; ++level)
+            deep += QStringLiteral("/folder_of_the_department_%1").arg(level);
+        QVERIFY(QDir().mkpath(deep));
+        const QString table = deep + QStringLiteral("/Att_coeff2023.dat");
+        QVERIFY(QFile::copy(QString::fromStdString(TablePath().string()), table));
+        Stop();
+        form1 = std::make_unique<Form1>(Collector(messages), Collector(informed));
+        const std::filesystem::path place = table.toStdString();
+        QVERIFY(form1->Load(std::span(&place, 1)));
+        form1->ShowCentred();
+        Calculate(Default);
+        const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+        QVERIFY(form1->WriteReport(pdf));
+        QCOMPARE(PdfPageCount(pdf), 1);
+        QString text = RunPdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        text.remove(u'\n');
+        QVERIFY2(text.contains(table), qPrintable(text.left(600)));
+        // Every word ends inside the right margin of 15 mm (A4 is 595.3 pt wide).
+        const QString boxes = RunPdfTool(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const QRegularExpression right(QStringLiteral("xMax=\"([0-9.]+)\""));
+        double widest = 0.0;
+        for (const QRegularExpressionMatch& m : right.globalMatch(boxes))
+            widest = std::max(widest, m.captured(1).toDouble());
+        QVERIFY2(widest > 400.0 && widest <= 595.3 - 42.5 + 1.0,
+                 qPrintable(QString::number(widest)));
     }
 
     void reportThatCannotBeWritten()
