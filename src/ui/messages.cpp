@@ -145,6 +145,18 @@ QString RefusalMessage(const Status& status)
     return QString::fromStdString(Describe(status));
 }
 
+namespace {
+
+// The operating system's own words for a file that cannot be opened or read, in brackets.
+QString SystemReason(const TableLoadError& error)
+{
+    if (error.SystemReason.empty())
+        return {};
+    return QStringLiteral(" (%1)").arg(QString::fromStdString(error.SystemReason));
+}
+
+} // namespace
+
 QString CoefficientFileToolTip(const TableSource& source)
 {
     // Plain text made safe for the tooltip's rich-text guess: a path may hold "<".
@@ -167,11 +179,23 @@ QString TableReasonText(const TableLoadError& error)
     case TableFault::FileMissing:
         return QStringLiteral("ファイルがありません");
     case TableFault::NotAFile:
-        return QStringLiteral("ファイルではなくフォルダです");
+        switch (error.FileType) {
+        case std::filesystem::file_type::directory:
+            return QStringLiteral("ファイルではなくフォルダです");
+        case std::filesystem::file_type::fifo:
+            return QStringLiteral("ファイルではなく名前付きパイプ (FIFO) です");
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character:
+            return QStringLiteral("ファイルではなくデバイスです");
+        case std::filesystem::file_type::socket:
+            return QStringLiteral("ファイルではなくソケットです");
+        default:
+            return QStringLiteral("通常のファイルではありません");
+        }
     case TableFault::CannotOpen:
-        return QStringLiteral("ファイルを読み取り用に開けません");
+        return QStringLiteral("ファイルを読み取り用に開けません") + SystemReason(error);
     case TableFault::CannotRead:
-        return QStringLiteral("ファイルを読み取れません");
+        return QStringLiteral("ファイルを読み取れません") + SystemReason(error);
     case TableFault::EndsEarly:
         return QStringLiteral(
                    "ファイルが途中で終わっています (数値 %1 個のうち %2 個しかありません)")
@@ -187,6 +211,19 @@ QString TableReasonText(const TableLoadError& error)
         return QStringLiteral("数値が倍精度の範囲を超えています");
     case TableFault::ItemTooLong:
         return QStringLiteral("項目が長すぎます (数値ではありません)");
+    case TableFault::EnergyOffGrid:
+        return QStringLiteral("レコード %1 のエネルギーが %2 keV になっています (正しくは %3 keV)。"
+                              "レコードの抜け・重複・順序の入れ替わり、または手前の数値の分割・"
+                              "結合が考えられます")
+            .arg(error.Record)
+            .arg(QString::fromStdString(error.Found))
+            .arg(QString::fromStdString(FormatShortest(BinWidth * error.Record)));
+    case TableFault::NotPositive:
+        return QStringLiteral("レコード %1 の %2 が %3 です。係数はすべて 0 より大きい値でなければ"
+                              "なりません")
+            .arg(error.Record)
+            .arg(QString::fromUtf8(TableItemName(error.Item)))
+            .arg(QString::fromStdString(error.Found));
     }
     return QString::fromStdString(error.Reason);
 }
@@ -204,7 +241,9 @@ QString TableFailureMessage(std::span<const TableAttempt> attempts)
             QString::fromStdString((ec ? attempt.File : shown).string()));
         const TableLoadError& e = attempt.Error;
         QString why = TableReasonText(e);
-        if (!e.Found.empty())
+        // The value faults name what was found in their own sentence.
+        if (!e.Found.empty() && e.Fault != TableFault::EnergyOffGrid &&
+            e.Fault != TableFault::NotPositive)
             why += QStringLiteral("「%1」").arg(QString::fromStdString(e.Found));
         if (e.Line > 0)
             why = QStringLiteral("%1 行 %2 文字目 (レコード %3 の %4 番目の数値): ")

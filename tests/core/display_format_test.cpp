@@ -128,7 +128,7 @@ TEST_F(CommaLocale, ParsingAndFormattingDoNotDependOnIt)
 
     std::string table;
     for (int record = 1; record <= 300; ++record)
-        table += "0.5,1.25,2.5e-1,3.75,0.125,0.5,0.25,1.5\n";
+        table += FormatShortest(0.5 * record) + ",1.25,2.5e-1,3.75,0.125,0.5,0.25,1.5\n";
     auto coefficients = std::make_unique<CoefficientTable>();
     ASSERT_TRUE(ParseCoefficientTable(table, *coefficients).Ok);
     EXPECT_EQ(coefficients->MuW[300], 1.25);

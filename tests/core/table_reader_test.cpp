@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The coefficient file reader: 2,400 numbers in sequence whatever the line layout, the energy
-// items discarded, and a refusal that names the position and what was found for every file that
-// cannot fill the table.
+// items checked against the grid, and a refusal that names the position and what was found for
+// every file that cannot fill the table.
 
 #include "data/table_reader.h"
 
@@ -109,13 +109,18 @@ const LayoutCase Layouts[] = {
      }},
     {"more_than_2400_numbers_and_trailing_text",
      [](const TableText& t) { return t.Join() + "9,9,9,9,9,9,9,9\nnot numbers at all,,\n"; }},
-    {"energy_items_zero_or_arbitrary",
+    // Only the rounding of the written digits is allowed: 149.5 keV written to two significant
+    // digits is 1.5E2.
+    {"energy_items_written_in_other_forms",
      [](const TableText& t) {
          TableText copy = t;
-         for (int r = 0; r < Records; ++r)
-             copy.Items[r][0] = r % 2 == 0 ? "0" : "-123.25e7";
+         const char* const forms[] = {"0.50", "+1", "1.5e0", "20E-1", "2.50000", "3.0"};
+         for (int r = 0; r < 6; ++r)
+             copy.Items[r][0] = forms[r];
+         copy.Items[298][0] = "1.5E2";
          return copy.Join();
      }},
+    {"utf8_byte_order_mark_at_the_start", [](const TableText& t) { return "\xEF\xBB\xBF" + t.Join(); }},
 };
 
 class TableLayout : public testing::TestWithParam<LayoutCase>
@@ -139,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Reader, TableLayout, testing::ValuesIn(Layouts),
 TEST(TableReader, ExponentsSignsAndLongMantissasAreReadAtFullPrecision)
 {
     TableText text;
-    text.Items[0] = {"0.5", "6.02214076E+23",       "1.602176634e-19",       "+2.5E3", "-.5e-2",
+    text.Items[0] = {"0.5", "6.02214076E+23",       "1.602176634e-19",       "+2.5E3", ".5e-2",
                      "1.",  "12345678901234567890", "3.14159265358979323846"};
     auto table = std::make_unique<CoefficientTable>();
     ASSERT_TRUE(ParseCoefficientTable(text.Join(), *table).Ok);
@@ -147,27 +152,41 @@ TEST(TableReader, ExponentsSignsAndLongMantissasAreReadAtFullPrecision)
     EXPECT_EQ(table->MuW[1], 6.02214076E+23);
     EXPECT_EQ(table->MuAl[1], 1.602176634e-19);
     EXPECT_EQ(table->MuCu[1], 2.5E3);
-    EXPECT_EQ(table->MuenAir[1], -.5e-2);
+    EXPECT_EQ(table->MuenAir[1], .5e-2);
     EXPECT_EQ(table->MuenSoftTissue[1], 1.0);
     EXPECT_EQ(table->MuenSkin[1], 12345678901234567890.0);
     EXPECT_EQ(table->MuenWater[1], 3.14159265358979323846);
 }
 
-TEST(TableReader, ACommaAsDecimalSeparatorSplitsTheNumberIntoTwoItems)
+TEST(TableReader, ACommaAsDecimalSeparatorSplitsTheNumberAndTheShiftIsRefused)
 {
     TableText text;
     text.Items[0][1] = "1,5"; // meant as MuW[1] = 1.5
     auto table = std::make_unique<CoefficientTable>();
-    ASSERT_TRUE(ParseCoefficientTable(text.Join(), *table).Ok);
-    EXPECT_EQ(table->MuW[1], 1.0);
-    EXPECT_EQ(table->MuAl[1], 5.0);
-    // Everything after it moves on by one item; the last number of the file is not read.
-    EXPECT_EQ(table->MuCu[1], text.Expected.MuAl[1]);
-    // Record 2 now begins with the last item of record 1, discarded as its energy, and its
-    // first coefficient is the energy of the second line.
-    EXPECT_EQ(table->MuW[2], 1.0);
-    EXPECT_EQ(table->MuAl[2], text.Expected.MuW[2]);
-    EXPECT_EQ(table->MuenWater[300], text.Expected.MuenSkin[300]);
+    const TableLoadResult result = ParseCoefficientTable(text.Join(), *table);
+    // Everything after it moves on by one item: the last item of line 1 is read as the energy
+    // of record 2, and refused there.
+    ASSERT_FALSE(result.Ok);
+    EXPECT_EQ(result.Error.Fault, kermacf::TableFault::EnergyOffGrid);
+    EXPECT_EQ(result.Error.Record, 2);
+    EXPECT_EQ(result.Error.Item, 1);
+    EXPECT_EQ(result.Error.Line, 1);
+    EXPECT_EQ(result.Error.Found, text.Items[0][7]);
+}
+
+TEST(TableReader, ANegativeCoefficientIsRefusedWithTheValueAsRead)
+{
+    TableText text;
+    text.Items[9][4] = "-.5e-2";
+    auto table = std::make_unique<CoefficientTable>();
+    const TableLoadResult result = ParseCoefficientTable(text.Join(), *table);
+    ASSERT_FALSE(result.Ok);
+    EXPECT_EQ(result.Error.Fault, kermacf::TableFault::NotPositive);
+    EXPECT_EQ(result.Error.Record, 10);
+    EXPECT_EQ(result.Error.Item, 5);
+    // The value as parsed, so the sign and the exponent were read.
+    EXPECT_NE(result.Error.Reason.find("MuenAir of record 10 is -0.005"), std::string::npos)
+        << result.Error.Reason;
 }
 
 // A file that cannot fill the table: where the fault is (line and column count bytes from 1;

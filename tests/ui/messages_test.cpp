@@ -91,6 +91,7 @@ private slots:
         error.Fault = static_cast<TableFault>(fault);
         error.NumbersRead = numbersRead;
         error.Reason = "English text that must not be shown";
+        error.FileType = std::filesystem::file_type::directory; // read by NotAFile only
         QCOMPARE(TableReasonText(error), japanese);
     }
 
@@ -98,7 +99,7 @@ private slots:
     void everyTableFaultIsWorded()
     {
         for (int f = static_cast<int>(TableFault::FileMissing);
-             f <= static_cast<int>(TableFault::ItemTooLong); ++f) {
+             f <= static_cast<int>(TableFault::NotPositive); ++f) {
             TableLoadError error;
             error.Fault = static_cast<TableFault>(f);
             error.Reason = "untranslated";

@@ -54,7 +54,7 @@ PathCheck CheckPath(const std::filesystem::path& path)
         return {PathKind::Unreachable, ec.message()};
     }
     if (target.type() != std::filesystem::file_type::regular)
-        return {PathKind::NotRegular, KindName(target.type())};
+        return {PathKind::NotRegular, KindName(target.type()), target.type()};
     return {PathKind::RegularFile, {}};
 }
 

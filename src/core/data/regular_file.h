@@ -21,6 +21,7 @@ struct PathCheck
 {
     PathKind Kind = PathKind::Missing;
     std::string Reason; // in English, the system's own words where it gave any; empty for a file
+    std::filesystem::file_type Type = std::filesystem::file_type::none; // what NotRegular found
 };
 
 [[nodiscard]] PathCheck CheckPath(const std::filesystem::path& path);

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "data/table_reader.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <exception>
 #include <fstream>
 #include <istream>
 #include <sstream>
 #include <streambuf>
 
+#include "data/number_format.h"
 #include "data/plain_decimal.h"
+#include "data/printable_text.h"
 #include "data/regular_file.h"
 #include "data/sha256.h"
 
@@ -30,6 +34,46 @@ bool IsLineEnd(int c)
 {
     return c == '\r' || c == '\n';
 }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The names of the seven coefficient columns, items 2 to 8 of a record.
+constexpr const char* ColumnNames[ItemsPerRecord - 1] = {
+    "MuW", "MuAl", "MuCu", "MuenAir", "MuenSoftTissue", "MuenSkin", "MuenWater"};
+
+// Whether the energy item (a plain decimal `text` of value `energyKeV`) can be the grid energy
+// 0.5 * record keV written with the digits it has: "1.5", "1.50" and "1.5E0" for 1.5 keV, and
+// "1E2" for 100 keV; but not "2" or "1.4" for 1.5 keV, since neither is a rounding of it to the
+// last written digit. An exact tie ("2" for 1.5) is no rounding either way, since that would let
+// a whole-number energy column pass a record repeated or swapped with its neighbour.
+bool EnergyMatchesGrid(std::string_view text, double energyKeV, int record)
+{
+    int fractionDigits = 0;
+    int exponent = 0;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] != '.' && text[i] != 'e' && text[i] != 'E')
+        ++i;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && IsDigit(text[i]); ++i)
+            ++fractionDigits;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        // The exponent of a number that from_chars accepted; bounded so that it cannot overflow.
+        for (; i < text.size() && IsDigit(text[i]); ++i)
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 100000);
+        if (negative)
+            exponent = -exponent;
+    }
+    const double gridKeV = BinWidth * record;
+    const double halfLastDigit = 0.5 * std::pow(10.0, exponent - fractionDigits);
+    // The double nearest the written number differs from it by far less than a relative 1e-12.
+    return std::fabs(energyKeV - gridKeV) < halfLastDigit * (1.0 - 1e-9) + 1e-12 * gridKeV;
+}
 
 // Reads the stream character by character, tracking line and column, and hands out items.
 class ItemReader
@@ -46,16 +90,16 @@ public:
         int numbersRead = index;
         auto fail = [&](TableFault fault, std::string reason, std::string found, int line,
                         int column) {
-            error = TableLoadError{
-                fault, numbersRead, std::move(reason), std::move(found), line, column, record,
-                item,  {}};
+            error = TableLoadError{fault,  numbersRead, std::move(reason), std::move(found), line,
+                                   column, record,      item,              {},               {}};
             return false;
         };
 
         SkipBlanks();
-        const int line = line_;
-        const int column = column_;
-        std::string text;
+        const int line = pending_.empty() ? line_ : 1;
+        const int column = pending_.empty() ? column_ : 1;
+        std::string text = std::move(pending_);
+        pending_.clear();
         for (int c = Peek(); c != EOF && c != ',' && !IsLineEnd(c) && !IsBlank(c); c = Peek()) {
             if (text.size() == MaxItemLength)
                 return fail(TableFault::ItemTooLong,
@@ -85,6 +129,9 @@ public:
         if (!number.Ok)
             return fail(TableFault::NotANumber, "not a number", Shorten(text), line, column);
         value = number.Value;
+        lastLine_ = line;
+        lastColumn_ = column;
+        lastText_ = text;
 
         // The separator after the item: blanks, then a comma or a line end, or the start of the
         // next item after at least one blank. The last number needs no separator.
@@ -112,6 +159,37 @@ public:
         }
         return true;
     }
+
+    // A UTF-8 byte order mark at the start of the file is no part of the first number; an editor
+    // may write one unasked. The bytes of a broken one stay, and the first item is refused with
+    // them.
+    void SkipByteOrderMark()
+    {
+        for (const unsigned char byte : {0xEFu, 0xBBu, 0xBFu}) {
+            if (Peek() != byte)
+                return;
+            pending_.push_back(static_cast<char>(byte));
+            buffer_.sbumpc();
+        }
+        pending_.clear();
+    }
+
+    // A fault of the value of the item just read, which Next accepted as a number.
+    TableLoadError FaultOfLastItem(int index, TableFault fault, std::string reason) const
+    {
+        return TableLoadError{fault,
+                              index,
+                              std::move(reason),
+                              Shorten(lastText_),
+                              lastLine_,
+                              lastColumn_,
+                              index / ItemsPerRecord + 1,
+                              index % ItemsPerRecord + 1,
+                              {},
+                              {}};
+    }
+
+    [[nodiscard]] const std::string& LastText() const { return lastText_; }
 
 private:
     int Peek() { return buffer_.sgetc(); }
@@ -142,26 +220,16 @@ private:
     // damaged file cannot put raw control codes into a terminal or a message box.
     static std::string Shorten(const std::string& text)
     {
-        std::string shown;
-        for (std::size_t i = 0; i < text.size() && i < MaxFoundLength; ++i) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            if (byte < 0x20 || byte == 0x7F) {
-                constexpr char Hex[] = "0123456789ABCDEF";
-                shown += "\\x";
-                shown.push_back(Hex[byte >> 4]);
-                shown.push_back(Hex[byte & 0xF]);
-            } else {
-                shown.push_back(text[i]);
-            }
-        }
-        if (text.size() > MaxFoundLength)
-            shown += "...";
-        return shown;
+        return PrintableText(text, MaxFoundLength);
     }
 
     std::streambuf& buffer_;
     int line_ = 1;
     int column_ = 1;
+    std::string pending_; // bytes of a broken byte order mark, the start of the first item
+    std::string lastText_;
+    int lastLine_ = 1;
+    int lastColumn_ = 1;
 };
 
 // A fault of the file as a whole, not at a position in it.
@@ -197,14 +265,39 @@ TableLoadResult ReadTable(std::streambuf& buffer, CoefficientTable& table)
     ItemReader reader(buffer);
     TableLoadError error;
     try {
+        reader.SkipByteOrderMark();
         for (int index = 0; index < NumberCount; ++index) {
             double value = 0.0;
             if (!reader.Next(index, value, error))
                 return {false, error, {}};
+            const int record = index / ItemsPerRecord + 1;
             const int item = index % ItemsPerRecord;
-            if (item == 0)
-                continue; // the energy of the record: the grid fixes it
-            (*columns[item - 1])[index / ItemsPerRecord + 1] = value;
+            if (item == 0) {
+                // The grid alone fixes the energy of each row; the energy item only tells a
+                // sound file from one whose records are shifted, repeated or out of order.
+                if (!EnergyMatchesGrid(reader.LastText(), value, record))
+                    return {false,
+                            reader.FaultOfLastItem(
+                                index, TableFault::EnergyOffGrid,
+                                "the energy of record " + std::to_string(record) + " reads " +
+                                    FormatShortest(value) + " keV where the grid has " +
+                                    FormatShortest(BinWidth * record) +
+                                    " keV (a record missing, repeated or out of order, or a "
+                                    "number split or joined before it)"),
+                            {}};
+                continue;
+            }
+            // Every coefficient is a physical quantity above zero: a zero or a minus sign
+            // would compute, and show a plausible wrong number.
+            if (!(value > 0.0))
+                return {false,
+                        reader.FaultOfLastItem(index, TableFault::NotPositive,
+                                               std::string(ColumnNames[item - 1]) + " of record " +
+                                                   std::to_string(record) + " is " +
+                                                   FormatShortest(value) +
+                                                   "; every coefficient must be above zero"),
+                        {}};
+            (*columns[item - 1])[record] = value;
         }
     } catch (const std::exception& failure) {
         return {false,
@@ -274,8 +367,11 @@ TableLoadResult LoadCoefficientTable(CoefficientTable& table, const std::filesys
         break;
     case PathKind::Missing:
         return {false, FileError(TableFault::FileMissing, "the file does not exist"), {}};
-    case PathKind::NotRegular:
-        return {false, FileError(TableFault::NotAFile, check.Reason), {}};
+    case PathKind::NotRegular: {
+        TableLoadError error = FileError(TableFault::NotAFile, check.Reason);
+        error.FileType = check.Type;
+        return {false, error, {}};
+    }
     case PathKind::Unreachable:
         return {false,
                 FileError(TableFault::CannotOpen, "the file cannot be opened", check.Reason),
@@ -306,6 +402,15 @@ TableLoadResult LoadCoefficientTable(CoefficientTable& table, const std::filesys
     }
     result.Source = {file, digest.Hex()};
     return result;
+}
+
+const char* TableItemName(int item)
+{
+    if (item == 1)
+        return "energy";
+    if (item >= 2 && item <= ItemsPerRecord)
+        return ColumnNames[item - 2];
+    return "?";
 }
 
 std::string Describe(const TableLoadError& error, const std::filesystem::path& file)

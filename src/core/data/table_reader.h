@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Reader of the coefficient file: 300 records of eight plain decimal numbers (energy, MuW, MuAl,
 // MuCu, MuenAir, MuenSoftTissue, MuenSkin, MuenWater), separated by commas or line ends, with
-// blanks around a number ignored. The energy item is read and discarded: the grid alone fixes the
-// energy of each row. Nothing after the 2,400th number is read.
+// blanks around a number ignored and a leading UTF-8 byte order mark skipped. The grid alone
+// fixes the energy of each row; the energy item of record i is checked against 0.5 i keV only to
+// refuse a file whose records are shifted, repeated or out of order. Every coefficient must be
+// above zero. Nothing after the 2,400th number is read.
 #pragma once
 
 #include <filesystem>
@@ -32,6 +34,8 @@ enum class TableFault
     NotANumber,         // the item is not a plain decimal number
     OutOfRange,         // the number lies beyond the double range
     ItemTooLong,        // the item runs on beyond any plausible number
+    EnergyOffGrid,      // the energy item of record i is not 0.5 * i keV to its written digits
+    NotPositive,        // a coefficient is zero or negative
 };
 
 // Why a coefficient file could not be read, and where. Line and column are 1-based and count
@@ -50,6 +54,8 @@ struct TableLoadError
     // The operating system's own words for a file that cannot be opened or read ("Permission
     // denied", "Input/output error"), or the kind of thing that is not a file; else empty.
     std::string SystemReason;
+    // What stands at the path of a NotAFile fault (a directory, a FIFO, a device).
+    std::filesystem::file_type FileType = std::filesystem::file_type::none;
 };
 
 // Where a loaded table came from: the file it was read from and the SHA-256 of all its bytes,
@@ -80,6 +86,9 @@ struct TableLoadResult
 [[nodiscard]] TableLoadResult
 LoadCoefficientTable(CoefficientTable& table,
                      const std::filesystem::path& file = CoefficientFileName);
+
+// The name of item 1..8 of a record: "energy", then the column names MuW .. MuenWater.
+[[nodiscard]] const char* TableItemName(int item);
 
 // One line naming the file, the position and the reason, in English.
 [[nodiscard]] std::string Describe(const TableLoadError& error, const std::filesystem::path& file);

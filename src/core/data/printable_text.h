@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// A piece of text from a file or a user as a message quotes it: control bytes (NUL, CR, ESC, DEL
+// and the rest) written as \xNN, so that none hides, moves or recolours what follows in a
+// terminal, a CSV cell or a message box, and the text cut short when long.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kermacf {
+
+// At most `maxShown` bytes of `text`, followed by "..." when it was longer.
+[[nodiscard]] std::string PrintableText(std::string_view text, std::size_t maxShown);
+
+} // namespace kermacf

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "data/version_report.h"
+
+#include <memory>
+#include <system_error>
+
+#include "data/coefficient_table.h"
+#include "data/data_location.h"
+#include "data/program_version.h"
+#include "data/sha256.h"
+#include "data/table_reader.h"
+
+namespace kermacf {
+
+VersionReport MakeVersionReport(std::string_view program,
+                                const std::optional<std::filesystem::path>& explicitFile,
+                                const std::filesystem::path& executableDirectory)
+{
+    VersionReport report;
+    report.Text = std::string(program) + " " + std::string(ProgramVersion) + "\n";
+
+    std::filesystem::path file;
+    if (explicitFile) {
+        file = *explicitFile;
+    } else {
+        const CoefficientFileChoice choice = ChooseCoefficientFile(executableDirectory);
+        if (!choice.Found()) {
+            std::string places;
+            for (const std::filesystem::path& place : choice.Searched)
+                places += (places.empty() ? "" : ", ") + place.string();
+            report.Text += std::string("coefficient file: none (looked for ") + places + ")\n";
+            return report;
+        }
+        file = choice.File;
+    }
+    std::error_code ec;
+    const std::filesystem::path shown = std::filesystem::absolute(file, ec);
+    report.Text += "coefficient file: " + (ec ? file : shown).string() + "\n";
+
+    // The digest comes from the same pass that reads the numbers; for a file that is refused,
+    // the digest of its bytes (when they can be read at all) still tells which file it was.
+    auto table = std::make_unique<CoefficientTable>();
+    const TableLoadResult loaded = LoadCoefficientTable(*table, file);
+    if (loaded.Ok) {
+        report.Text += "SHA-256: " + loaded.Source.Sha256 + "\n";
+        report.TableUsable = true;
+        return report;
+    }
+    if (const FileDigest digest = Sha256OfFile(file); digest.Ok)
+        report.Text += "SHA-256: " + digest.Hex + "\n";
+    report.Text += "refused: " + Describe(loaded.Error, ec ? file : shown) + "\n";
+    return report;
+}
+
+} // namespace kermacf
