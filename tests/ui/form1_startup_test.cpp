@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The main window as it opens: the load step with its defaults, frame, fonts and captions,
-// and a coefficient file that cannot be read, in the first place that holds one.
+// a coefficient file that cannot be read, in the first place that holds one, and the author
+// notice that names the program, its version and the table in use.
 #include <QTest>
+#include <QTextDocument>
 
+#include "damaged_tables.h"
+#include "data/program_version.h"
+#include "data/sha256.h"
 #include "form1.h"
 #include "ui_test_support.h"
+#include <sys/stat.h>
 
 using namespace kermacf;
 using namespace kermacf::test;
@@ -186,6 +192,92 @@ private slots:
         QCOMPARE(window.CoefficientFile().File.filename().string(),
                  first == QStringLiteral("none") ? std::string(CoefficientFileName)
                                                  : std::string("first.dat"));
+    }
+
+    // The author notice names the program and its version; its tooltip the table every number
+    // on the window comes from, with the SHA-256 of the file.
+    void authorNoticeNamesTheVersionAndTheTable()
+    {
+        const auto* label63 = Find<QLabel>(form1.get(), "Label63");
+        QCOMPARE(label63->text(), QStringLiteral("kermacf ") + QString::fromUtf8(ProgramVersion));
+        const FileDigest digest = Sha256OfFile(TablePath());
+        QVERIFY(digest.Ok);
+        QCOMPARE(form1->CoefficientFile().Sha256, digest.Hex);
+        QTextDocument tip;
+        tip.setHtml(label63->toolTip());
+        const QString shown = tip.toPlainText();
+        QVERIFY2(shown.contains(QString::fromStdString(digest.Hex)), qPrintable(shown));
+        QVERIFY2(shown.contains(QString::fromStdString(form1->CoefficientFile().File.string())),
+                 qPrintable(shown));
+        QVERIFY(form1->CoefficientFile().File.is_absolute());
+    }
+
+    // Each damaged file of the reader's tests stops the start with the calculator's own words,
+    // naming the file; none gives a window with numbers.
+    void damagedTablesStopTheStart()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
+        for (const test::DamagedTable& c : test::DamagedTables()) {
+            const std::filesystem::path file = base / (c.Name + ".dat");
+            std::ofstream(file, std::ios::binary) << c.Text;
+            const std::vector<std::filesystem::path> places{file, TablePath()};
+            std::vector<Message> seen;
+            Form1 window(Collector(seen));
+            QVERIFY2(!window.Load(places), c.Name.c_str());
+            QCOMPARE(seen.size(), std::size_t{1});
+            QVERIFY2(seen[0].Text.contains(QString::fromStdString(c.Japanese)),
+                     qPrintable(QString::fromStdString(c.Name) + ": " + seen[0].Text));
+            QVERIFY2(seen[0].Text.contains(QString::fromStdString(file.string())),
+                     qPrintable(seen[0].Text));
+        }
+        for (const test::SoundLayout& layout : test::SoundLayouts()) {
+            const std::filesystem::path file = base / (layout.Name + ".dat");
+            std::ofstream(file, std::ios::binary) << layout.Text;
+            const std::vector<std::filesystem::path> places{file};
+            std::vector<Message> seen;
+            Form1 window(Collector(seen));
+            QVERIFY2(window.Load(places), layout.Name.c_str());
+            QVERIFY(seen.empty());
+            QCOMPARE(window.State().Table.MuenWater, form1->State().Table.MuenWater);
+        }
+    }
+
+    // A read error, a FIFO (which would block the start before any window) and a loop of links
+    // stop the start with the system's reason.
+    void unreadablePathsStopTheStart_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a file whose read fails") << "read error"
+                                                 << "Input/output error";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "名前付きパイプ";
+        QTest::newRow("a loop of symbolic links") << "loop"
+                                                  << "Too many levels of symbolic links";
+    }
+
+    void unreadablePathsStopTheStart()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, named);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
+        std::filesystem::path place = base / CoefficientFileName;
+        if (kind == QStringLiteral("read error"))
+            place = "/proc/self/mem";
+        else if (kind == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(place.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink(place, place);
+        const std::vector<std::filesystem::path> places{place, TablePath()};
+        std::vector<Message> seen;
+        Form1 window(Collector(seen));
+        QVERIFY(!window.Load(places));
+        QCOMPARE(seen.size(), std::size_t{1});
+        QVERIFY2(seen[0].Text.contains(named), qPrintable(seen[0].Text));
     }
 };
 

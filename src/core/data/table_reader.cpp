@@ -90,8 +90,9 @@ public:
         int numbersRead = index;
         auto fail = [&](TableFault fault, std::string reason, std::string found, int line,
                         int column) {
-            error = TableLoadError{fault,  numbersRead, std::move(reason), std::move(found), line,
-                                   column, record,      item,              {},               {}};
+            error = TableLoadError{
+                fault, numbersRead, std::move(reason), std::move(found), line, column, record, item,
+                {},    {}};
             return false;
         };
 
@@ -177,16 +178,10 @@ public:
     // A fault of the value of the item just read, which Next accepted as a number.
     TableLoadError FaultOfLastItem(int index, TableFault fault, std::string reason) const
     {
-        return TableLoadError{fault,
-                              index,
-                              std::move(reason),
-                              Shorten(lastText_),
-                              lastLine_,
-                              lastColumn_,
-                              index / ItemsPerRecord + 1,
-                              index % ItemsPerRecord + 1,
-                              {},
-                              {}};
+        return TableLoadError{
+            fault,     index,       std::move(reason),          Shorten(lastText_),
+            lastLine_, lastColumn_, index / ItemsPerRecord + 1, index % ItemsPerRecord + 1,
+            {},        {}};
     }
 
     [[nodiscard]] const std::string& LastText() const { return lastText_; }

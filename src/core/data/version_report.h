@@ -21,7 +21,8 @@ struct VersionReport
 // `explicitFile` when given, else ChooseCoefficientFile among the places beside
 // `executableDirectory`.
 [[nodiscard]] VersionReport
-MakeVersionReport(std::string_view program, const std::optional<std::filesystem::path>& explicitFile,
+MakeVersionReport(std::string_view program,
+                  const std::optional<std::filesystem::path>& explicitFile,
                   const std::filesystem::path& executableDirectory);
 
 } // namespace kermacf
