@@ -1,18 +1,29 @@
 // SPDX-License-Identifier: MIT
 // The calculator: the main window's load step reads the coefficient table from its fixed places,
-// then the window is shown and the program runs until it is closed.
+// then the window is shown and the program runs until it is closed. --help and --version are
+// answered first, without a window.
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include <QApplication>
 #include <QFile>
 
+#include "command_line.h"
 #include "data/data_location.h"
 #include "form1.h"
 #include "look.h"
 
 int main(int argc, char** argv)
 {
+    if (const auto status =
+            kermacf::AnswerCommandLine(std::vector<std::string_view>(argv + 1, argv + argc)))
+        return *status;
+
     QApplication app(argc, argv);
+    // The toolkit has taken its own options (such as -platform) out of argv.
+    if (argc > 1)
+        return kermacf::RefuseArguments(std::vector<std::string_view>(argv + 1, argv + argc));
     kermacf::PrepareApplicationLook();
 
     // The working directory first, then beside the program, then its installed data folder.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // kermacf-batch: the calculator's results for every row of a CSV settings file, computed in
 // parallel and written in input order.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "csv.h"
 #include "data/calculation_state.h"
 #include "data/data_location.h"
+#include "data/version_report.h"
 #include "input_text.h"
 #include "options.h"
 #include "report.h"
@@ -28,9 +31,17 @@ constexpr int ExitUsageOrFile = 2;
 // Output is handed to standard output in pieces of about this size.
 constexpr std::size_t FlushSize = 1 << 20;
 
-void Write(std::string_view text, std::FILE* stream)
+// Returns false when the stream has failed (a full disk, a closed pipe), now or before.
+bool Write(std::string_view text, std::FILE* stream)
 {
-    std::fwrite(text.data(), 1, text.size(), stream);
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && !std::ferror(stream);
+}
+
+// The reason of the last failed write, in the system's words.
+std::string WriteFailure()
+{
+    const int error = errno;
+    return error != 0 ? std::generic_category().message(error) : std::string("write error");
 }
 
 int Fail(const std::string& message)
@@ -38,6 +49,16 @@ int Fail(const std::string& message)
     Write("kermacf-batch: " + message + "\n", stderr);
     return ExitUsageOrFile;
 }
+
+// Help and version texts fail like the results do when standard output cannot take them.
+int WriteAndExit(std::string_view text, int status)
+{
+    errno = 0;
+    if (!Write(text, stdout) || std::fflush(stdout) != 0)
+        return Fail("cannot write to standard output: " + WriteFailure());
+    return status;
+}
+
 
 int Run(const Options& options)
 {
@@ -116,6 +137,7 @@ int Run(const Options& options)
         }
         return ComputeRow(prototype, row.Settings, options.Spectrum);
     };
+    bool writeFailed = false;
     const auto emit = [&](std::size_t r, const CsvRecord& record, RowOutcome& outcome) {
         if (!outcome.Ok)
             ++refused;
@@ -124,16 +146,18 @@ int Run(const Options& options)
         else
             AppendResultRow(out, record.Fields, map, outcome, number);
         if (out.size() >= FlushSize) {
-            Write(out, stdout);
+            // After a failed write no further row is computed: nothing could be delivered.
+            writeFailed = !Write(out, stdout);
             out.clear();
         }
+        return !writeFailed;
     };
     const unsigned threads =
         options.Jobs ? *options.Jobs : std::max(1u, std::thread::hardware_concurrency());
+    errno = 0;
     RunInOrder(recordCount - 1, threads, nextRow, compute, emit);
-    Write(out, stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
-        return Fail("cannot write the results to standard output");
+    if (writeFailed || !Write(out, stdout) || std::fflush(stdout) != 0)
+        return Fail("cannot write the results to standard output: " + WriteFailure());
     return refused == 0 ? ExitAllRows : ExitSomeRowsRefused;
 }
 
@@ -148,13 +172,12 @@ int main(int argc, char** argv)
         Write("Try 'kermacf-batch --help' for the options and columns.\n", stderr);
         return ExitUsageOrFile;
     }
-    if (parsed.Value.Help) {
-        Write(HelpText(), stdout);
-        return ExitAllRows;
-    }
+    if (parsed.Value.Help)
+        return WriteAndExit(HelpText(), ExitAllRows);
     if (parsed.Value.Version) {
-        Write(VersionText(), stdout);
-        return ExitAllRows;
+        const VersionReport report =
+            MakeVersionReport("kermacf-batch", parsed.Value.Table, RunningExecutableDirectory());
+        return WriteAndExit(report.Text, report.TableUsable ? ExitAllRows : ExitUsageOrFile);
     }
     return Run(parsed.Value);
 }

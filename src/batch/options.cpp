@@ -4,7 +4,6 @@
 #include <charconv>
 #include <system_error>
 
-#include "data/program_version.h"
 
 namespace kermacf::batch {
 namespace {
@@ -101,11 +100,6 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
     return result;
 }
 
-std::string VersionText()
-{
-    return "kermacf-batch " + std::string(ProgramVersion) + "\n";
-}
-
 std::string HelpText()
 {
     return R"(Usage: kermacf-batch [OPTION]... [FILE]
@@ -122,10 +116,14 @@ Options:
                   in the shortest form that reads back as the same double
   --table FILE    read the coefficients from FILE; without it, Att_coeff2023.dat is looked for
                   in the working directory, beside the program, then in ../share/kermacf
-                  relative to the program
+                  relative to the program, as the calculator does: only a place where no
+                  such file exists moves the search on, so a damaged or unreadable file
+                  there is refused rather than passed over
   --jobs N        compute on N threads (default: one per core)
   -h, --help      show this help and exit
-  --version       show the version and exit
+  --version       show the version, the coefficient file that would be used (or the one
+                  named by --table) and its SHA-256, and exit; the exit status is 2 when
+                  that file is missing or would be refused
 
 Input: a header row naming these columns, in any order (names compared exactly, case
 included, after removing spaces and tabs around them):
@@ -181,7 +179,8 @@ line with the error, in the columns:
 
 Exit status: 0 when every row computed; 1 when some rows were refused (see their error
 column); 2 for a usage error, an unreadable settings file, a header without a required column
-or a missing or damaged coefficient file, in which case nothing is written.
+or a missing or damaged coefficient file, in which case nothing is written, and for output
+that cannot be written (a full disk), after which no further row is computed.
 )";
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The command line of kermacf-batch, its help text and its version.
+// The command line of kermacf-batch and its help text.
 #pragma once
 
 #include <filesystem>
@@ -36,6 +36,5 @@ struct OptionsResult
 [[nodiscard]] OptionsResult ParseOptions(const std::vector<std::string_view>& arguments);
 
 [[nodiscard]] std::string HelpText();
-[[nodiscard]] std::string VersionText();
 
 } // namespace kermacf::batch

@@ -95,7 +95,7 @@ RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& sett
 
 void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvRecord()>& nextRow,
                 const std::function<RowOutcome(const CsvRecord&)>& compute,
-                const std::function<void(std::size_t, const CsvRecord&, RowOutcome&)>& emit)
+                const std::function<bool(std::size_t, const CsvRecord&, RowOutcome&)>& emit)
 {
     const std::size_t workerCount =
         std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(count, 1));
@@ -113,6 +113,7 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvReco
     std::condition_variable changed;
     std::size_t nextToStart = 0;
     std::size_t nextToEmit = 0;
+    bool stopped = false; // emit asked for no more rows
     std::vector<Slot> slots(window);
 
     auto work = [&] {
@@ -121,9 +122,9 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvReco
             {
                 std::unique_lock lock(mutex);
                 changed.wait(lock, [&] {
-                    return nextToStart >= count || nextToStart < nextToEmit + window;
+                    return stopped || nextToStart >= count || nextToStart < nextToEmit + window;
                 });
-                if (nextToStart >= count)
+                if (stopped || nextToStart >= count)
                     return;
                 row = nextToStart++;
                 slots[row % window].Record = nextRow();
@@ -159,12 +160,15 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvReco
             outcome = std::move(*slot.Outcome);
             slot.Outcome.reset();
         }
-        emit(nextToEmit, slot.Record, outcome);
+        const bool more = emit(nextToEmit, slot.Record, outcome);
         {
             std::lock_guard lock(mutex);
             ++nextToEmit;
+            stopped = !more;
         }
         changed.notify_all();
+        if (!more)
+            break;
     }
     for (std::thread& worker : workers)
         worker.join();

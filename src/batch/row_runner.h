@@ -50,8 +50,10 @@ struct RowOutcome
 // for i = 0 .. count - 1 in ascending order, each as soon as that row and all rows before it are
 // done. At most a bounded number of rows are under way or waiting for their turn, so memory does
 // not grow with the number of rows. An exception thrown by compute becomes that row's error.
+// When emit returns false (the results can no longer be written), no further row is started or
+// emitted; the rows under way finish and are dropped.
 void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvRecord()>& nextRow,
                 const std::function<RowOutcome(const CsvRecord&)>& compute,
-                const std::function<void(std::size_t, const CsvRecord&, RowOutcome&)>& emit);
+                const std::function<bool(std::size_t, const CsvRecord&, RowOutcome&)>& emit);
 
 } // namespace kermacf::batch

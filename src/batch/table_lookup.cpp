@@ -10,12 +10,15 @@ namespace {
 
 TableLookup Load(CoefficientTable& table, const std::filesystem::path& file)
 {
+    // Named in full, so that a file found in the working directory is not mistaken for another.
+    std::error_code ec;
+    std::filesystem::path shown = std::filesystem::absolute(file, ec);
+    if (ec)
+        shown = file;
     TableLoadResult result = LoadCoefficientTable(table, file);
     if (!result.Ok)
-        return {false, Describe(result.Error, file), {}};
-    std::error_code ec;
-    if (const std::filesystem::path absolute = std::filesystem::absolute(file, ec); !ec)
-        result.Source.File = absolute;
+        return {false, Describe(result.Error, shown), {}};
+    result.Source.File = shown;
     return {true, {}, result.Source};
 }
 

@@ -70,7 +70,8 @@ std::string WriteScratchFile(const std::string& name, const std::string& text)
     return path.string();
 }
 
-ProgramRun RunBatch(const std::vector<std::string>& arguments, const std::string& standardInput)
+ProgramRun RunBatch(const std::vector<std::string>& arguments, const std::string& standardInput,
+                    const std::string& workingDirectory, const std::string& outputFile)
 {
     static std::atomic<int> counter{0};
     const std::string stem = "run" + std::to_string(counter++);
@@ -78,10 +79,14 @@ ProgramRun RunBatch(const std::vector<std::string>& arguments, const std::string
     const std::filesystem::path out = Scratch() / (stem + ".out");
     const std::filesystem::path err = Scratch() / (stem + ".err");
 
-    std::string command = ShellQuoted(KERMACF_BATCH_PROGRAM);
+    std::string command = workingDirectory.empty()
+                              ? std::string()
+                              : "cd " + ShellQuoted(workingDirectory) + " && ";
+    command += ShellQuoted(KERMACF_BATCH_PROGRAM);
     for (const std::string& argument : arguments)
         command += " " + ShellQuoted(argument);
-    command += " < " + ShellQuoted(in) + " > " + ShellQuoted(out.string()) + " 2> " +
+    command += " < " + ShellQuoted(in) + " > " +
+               ShellQuoted(outputFile.empty() ? out.string() : outputFile) + " 2> " +
                ShellQuoted(err.string());
 
     ProgramRun run;
@@ -90,6 +95,16 @@ ProgramRun RunBatch(const std::vector<std::string>& arguments, const std::string
     run.Out = ReadFile(out);
     run.Err = ReadFile(err);
     return run;
+}
+
+std::string Sha256sumOf(const std::string& file)
+{
+    static std::atomic<int> counter{0};
+    const std::filesystem::path out = Scratch() / ("sha256sum" + std::to_string(counter++));
+    const std::string command = "sha256sum " + ShellQuoted(file) + " > " + ShellQuoted(out);
+    if (std::system(command.c_str()) != 0)
+        ADD_FAILURE() << "failed: " << command;
+    return ReadFile(out).substr(0, 64);
 }
 
 const CalculationState& TablePrototype()

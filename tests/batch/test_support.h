@@ -18,9 +18,16 @@ struct ProgramRun
     std::string Err;
 };
 
-// Runs the program with the arguments and the standard input given.
+// Runs the program with the arguments and the standard input given; in `workingDirectory` when
+// one is named, and with standard output sent to `outputFile` (such as /dev/full) instead of
+// being captured when one is named.
 [[nodiscard]] ProgramRun RunBatch(const std::vector<std::string>& arguments,
-                                  const std::string& standardInput = {});
+                                  const std::string& standardInput = {},
+                                  const std::string& workingDirectory = {},
+                                  const std::string& outputFile = {});
+
+// The digest that coreutils' sha256sum gives for the file, as 64 hexadecimal digits.
+[[nodiscard]] std::string Sha256sumOf(const std::string& file);
 
 // Writes a text to a file in the tests' scratch folder (removed at exit) and returns its path.
 [[nodiscard]] std::string WriteScratchFile(const std::string& name, const std::string& text);

@@ -2,15 +2,20 @@
 # Installs a build tree into a staging prefix and starts the installed calculator offscreen from
 # a working directory that holds no coefficient table:
 #   - with its table in <prefix>/share/kermacf it must keep running (timeout ends it: status 124);
+#   - --version, without any display, names that table with the digest sha256sum gives, and
+#     --help answers too; the menu entry starts the program in that data folder;
+#   - a damaged table or a FIFO in the working directory stops the start with a message naming
+#     it, instead of the installed table being used in its place;
 #   - with the table taken away it must end at once with a non-zero status and say which file.
 # It also checks what the package documents itself with: the manual pages render with man
 # without a warning, the documentation folder holds the copyright file, the changelog, the
 # READMEs and the examples, the README's RQR example gives what the README shows when run from
 # the installed files alone, and the desktop entry and the AppStream metadata validate.
-# Usage: check_install.sh <build-dir>
+# Usage: check_install.sh <build-dir> <project-version>
 set -euo pipefail
 
-build=${1:?usage: check_install.sh <build-dir>}
+build=${1:?usage: check_install.sh <build-dir> <project-version>}
+project_version=${2:?usage: check_install.sh <build-dir> <project-version>}
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 prefix=$stage/prefix
@@ -85,7 +90,37 @@ status=0
 timeout 3 "$prefix/bin/kermacf" >"$stage/out.txt" 2>&1 || status=$?
 [ "$status" -eq 124 ] || { cat "$stage/out.txt" >&2; fail "installed program ended with $status"; }
 
-mv "$prefix/share/kermacf/Att_coeff2023.dat" "$stage/table.dat"
+table=$prefix/share/kermacf/Att_coeff2023.dat
+expected="kermacf $project_version
+coefficient file: $table
+SHA-256: $(sha256sum "$table" | cut -d' ' -f1)"
+version=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/kermacf" --version) ||
+    fail "--version ended with $?"
+[ "$version" = "$expected" ] || fail "--version printed: $version"
+env -u QT_QPA_PLATFORM -u DISPLAY "$prefix/bin/kermacf" --help | grep -q -- "--version" ||
+    fail "--help does not name --version"
+grep -qx "Path=$prefix/share/kermacf" "$prefix/share/applications/$app_id.desktop" ||
+    fail "the menu entry does not start the program in its data folder"
+
+# A damaged copy in the working directory, then a FIFO there: neither is passed over.
+head -c 1000 "$table" >Att_coeff2023.dat
+status=0
+timeout 10 "$prefix/bin/kermacf" >"$stage/out.txt" 2>&1 || status=$?
+case "$status" in
+0 | 124) fail "a damaged table in the working directory did not stop the start (status $status)" ;;
+esac
+grep -q "$stage/elsewhere/Att_coeff2023.dat" "$stage/out.txt" ||
+    fail "the message does not name the damaged table"
+rm Att_coeff2023.dat
+mkfifo Att_coeff2023.dat
+status=0
+timeout 10 "$prefix/bin/kermacf" >"$stage/out.txt" 2>&1 || status=$?
+case "$status" in
+0 | 124) fail "a FIFO in the working directory did not stop the start (status $status)" ;;
+esac
+rm Att_coeff2023.dat
+
+mv "$table" "$stage/table.dat"
 status=0
 timeout 10 "$prefix/bin/kermacf" >"$stage/out.txt" 2>&1 || status=$?
 case "$status" in

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+// The coefficient file as the batch tool finds and reads it: every damaged file of the reader's
+// tests refused before any output, a damaged file in the working directory never passed over for
+// the copy beside the program, read errors as messages, and --version naming the file with the
+// digest that sha256sum gives.
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "damaged_tables.h"
+#include "data/program_version.h"
+#include "row_runner.h"
+#include "test_support.h"
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kermacf::batch::test {
+namespace {
+
+const std::string Settings = "target_angle_deg,inherent_filter_mm_al,added_al_mm,added_cu_mm,"
+                             "tube_voltage_kv,rectification\n12,2.5,1,0,75,1\n";
+
+// A working directory of its own for each test.
+class WorkingDirectory : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kermacf_batch_cwd_" + std::to_string(::getpid()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path Table() const { return dir_ / "Att_coeff2023.dat"; }
+    void WriteTable(const std::string& text) const
+    {
+        std::ofstream(Table(), std::ios::binary) << text;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(WorkingDirectory, EveryDamagedTableIsRefusedBeforeAnyOutput)
+{
+    for (const kermacf::test::DamagedTable& c : kermacf::test::DamagedTables()) {
+        WriteTable(c.Text);
+        // Named on the command line, and found in the working directory.
+        for (const ProgramRun& run : {RunBatch({"--table", Table().string()}, Settings),
+                                      RunBatch({}, Settings, dir_.string())}) {
+            EXPECT_EQ(run.ExitStatus, 2) << c.Name;
+            EXPECT_EQ(run.Out, "") << c.Name;
+            EXPECT_NE(run.Err.find(c.English), std::string::npos) << c.Name << ": " << run.Err;
+            EXPECT_NE(run.Err.find(Table().string()), std::string::npos) << run.Err;
+        }
+    }
+}
+
+TEST_F(WorkingDirectory, TheCommittedNumbersInOtherLayoutsGiveTheSameResults)
+{
+    const ProgramRun beside = RunBatch({}, Settings);
+    ASSERT_EQ(beside.ExitStatus, 0) << beside.Err;
+    for (const kermacf::test::SoundLayout& layout : kermacf::test::SoundLayouts()) {
+        WriteTable(layout.Text);
+        const ProgramRun run = RunBatch({}, Settings, dir_.string());
+        EXPECT_EQ(run.ExitStatus, 0) << layout.Name << ": " << run.Err;
+        EXPECT_EQ(run.Out, beside.Out) << layout.Name;
+    }
+}
+
+TEST_F(WorkingDirectory, OnlyAFileThatDoesNotExistMovesTheSearchOn)
+{
+    // Nothing there: the table beside the program.
+    EXPECT_EQ(RunBatch({}, Settings, dir_.string()).ExitStatus, 0);
+    // Something there that is no table stops the tool with the message for that place.
+    std::filesystem::create_directory(Table());
+    ProgramRun run = RunBatch({}, Settings, dir_.string());
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_NE(run.Err.find("it is a folder, not a file"), std::string::npos) << run.Err;
+    std::filesystem::remove(Table());
+    // A FIFO is refused unopened (opening it would wait for a writer without end).
+    ASSERT_EQ(::mkfifo(Table().c_str(), 0600), 0);
+    run = RunBatch({}, Settings, dir_.string());
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_NE(run.Err.find("FIFO"), std::string::npos) << run.Err;
+    std::filesystem::remove(Table());
+    // A loop of links is named by the system's reason, not as a missing file.
+    std::filesystem::create_symlink(Table(), Table());
+    run = RunBatch({}, Settings, dir_.string());
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_NE(run.Err.find("Too many levels of symbolic links"), std::string::npos) << run.Err;
+}
+
+TEST_F(WorkingDirectory, AReadErrorIsAMessageNamingTheFileNotACrash)
+{
+    // Reading /proc/self/mem from its start fails with EIO, as a failing disk does; it once
+    // ended the tool with an uncaught std::ios_base::failure (exit 134).
+    std::filesystem::create_symlink("/proc/self/mem", Table());
+    for (const ProgramRun& run : {RunBatch({"--table", "/proc/self/mem"}, Settings),
+                                  RunBatch({}, Settings, dir_.string())}) {
+        EXPECT_EQ(run.ExitStatus, 2) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find("the file cannot be read (Input/output error)"), std::string::npos)
+            << run.Err;
+    }
+}
+
+TEST_F(WorkingDirectory, VersionNamesTheFileInUseWithTheDigestOfSha256sum)
+{
+    // The table beside the program, then one in the working directory, then one named.
+    const ProgramRun beside = RunBatch({"--version"}, {}, dir_.string());
+    EXPECT_EQ(beside.ExitStatus, 0);
+    EXPECT_EQ(beside.Out, "kermacf-batch " + std::string(ProgramVersion) +
+                              "\ncoefficient file: " KERMACF_TABLE_FILE "\nSHA-256: " +
+                              Sha256sumOf(KERMACF_TABLE_FILE) + "\n");
+
+    WriteTable(kermacf::test::SoundLayouts().at(0).Text);
+    const ProgramRun here = RunBatch({"--version"}, {}, dir_.string());
+    EXPECT_EQ(here.ExitStatus, 0);
+    EXPECT_NE(here.Out.find("coefficient file: " + Table().string() + "\n"), std::string::npos);
+    EXPECT_NE(here.Out.find("SHA-256: " + Sha256sumOf(Table().string()) + "\n"),
+              std::string::npos)
+        << here.Out;
+
+    // A damaged file is named with its digest and why it would be refused.
+    WriteTable(kermacf::test::DamagedTables().at(0).Text);
+    const ProgramRun damaged = RunBatch({"--version", "--table", Table().string()});
+    EXPECT_EQ(damaged.ExitStatus, 2);
+    EXPECT_NE(damaged.Out.find("SHA-256: " + Sha256sumOf(Table().string())), std::string::npos);
+    EXPECT_NE(damaged.Out.find("refused: " + Table().string()), std::string::npos)
+        << damaged.Out;
+}
+
+TEST(BatchOutput, AFailedWriteOfHelpVersionOrResultsIsExitStatusTwo)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {"--version"}, {}}) {
+        const ProgramRun run = RunBatch(arguments, Settings, {}, "/dev/full");
+        EXPECT_EQ(run.ExitStatus, 2) << (arguments.empty() ? "results" : arguments[0]);
+        EXPECT_NE(run.Err.find("cannot write"), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("No space left on device"), std::string::npos) << run.Err;
+    }
+}
+
+TEST(BatchOutput, NoRowIsStartedAfterTheResultsCouldNotBeWritten)
+{
+    constexpr std::size_t Rows = 10000;
+    std::atomic<std::size_t> computed{0};
+    std::size_t emitted = 0;
+    RunInOrder(
+        Rows, 4, [] { return CsvRecord{}; },
+        [&](const CsvRecord&) {
+            ++computed;
+            return RowOutcome{};
+        },
+        [&](std::size_t, const CsvRecord&, RowOutcome&) { return ++emitted < 3; });
+    EXPECT_EQ(emitted, 3u);
+    // Only the rows already under way when the write failed were computed.
+    EXPECT_LT(computed.load(), 100u);
+}
+
+} // namespace
+} // namespace kermacf::batch::test
