@@ -39,8 +39,7 @@ For many settings at once, see kermacf-batch --help.
 int WriteAndExit(std::string_view text, int status)
 {
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-        std::fflush(stdout) == 0)
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
         return status;
     const int error = errno;
     const std::string reason =

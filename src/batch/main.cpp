@@ -59,7 +59,6 @@ int WriteAndExit(std::string_view text, int status)
     return status;
 }
 
-
 int Run(const Options& options)
 {
     CalculationState prototype;

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <system_error>
 
-
 namespace kermacf::batch {
 namespace {
 

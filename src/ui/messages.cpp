@@ -159,8 +159,9 @@ QString SystemReason(const TableLoadError& error)
 
 QString CoefficientFileToolTip(const TableSource& source)
 {
-    // Plain text made safe for the tooltip's rich-text guess: a path may hold "<".
-    return Qt::convertFromPlainText(QStringLiteral("係数ファイル: %1\nSHA-256: %2")
+    // Plain text made safe for the tooltip's rich-text guess (a path may hold "<"); the tooltip
+    // wraps at blanks, so a no-break space keeps the digest beside its name.
+    return Qt::convertFromPlainText(QStringLiteral("係数ファイル: %1\nSHA-256:\u00A0%2")
                                         .arg(QString::fromStdU16String(source.File.u16string()),
                                              QString::fromStdString(source.Sha256)),
                                     Qt::WhiteSpaceNoWrap);

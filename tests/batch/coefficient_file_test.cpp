@@ -123,8 +123,7 @@ TEST_F(WorkingDirectory, VersionNamesTheFileInUseWithTheDigestOfSha256sum)
     const ProgramRun here = RunBatch({"--version"}, {}, dir_.string());
     EXPECT_EQ(here.ExitStatus, 0);
     EXPECT_NE(here.Out.find("coefficient file: " + Table().string() + "\n"), std::string::npos);
-    EXPECT_NE(here.Out.find("SHA-256: " + Sha256sumOf(Table().string()) + "\n"),
-              std::string::npos)
+    EXPECT_NE(here.Out.find("SHA-256: " + Sha256sumOf(Table().string()) + "\n"), std::string::npos)
         << here.Out;
 
     // A damaged file is named with its digest and why it would be refused.
@@ -132,8 +131,7 @@ TEST_F(WorkingDirectory, VersionNamesTheFileInUseWithTheDigestOfSha256sum)
     const ProgramRun damaged = RunBatch({"--version", "--table", Table().string()});
     EXPECT_EQ(damaged.ExitStatus, 2);
     EXPECT_NE(damaged.Out.find("SHA-256: " + Sha256sumOf(Table().string())), std::string::npos);
-    EXPECT_NE(damaged.Out.find("refused: " + Table().string()), std::string::npos)
-        << damaged.Out;
+    EXPECT_NE(damaged.Out.find("refused: " + Table().string()), std::string::npos) << damaged.Out;
 }
 
 TEST(BatchOutput, AFailedWriteOfHelpVersionOrResultsIsExitStatusTwo)

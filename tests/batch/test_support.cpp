@@ -79,9 +79,8 @@ ProgramRun RunBatch(const std::vector<std::string>& arguments, const std::string
     const std::filesystem::path out = Scratch() / (stem + ".out");
     const std::filesystem::path err = Scratch() / (stem + ".err");
 
-    std::string command = workingDirectory.empty()
-                              ? std::string()
-                              : "cd " + ShellQuoted(workingDirectory) + " && ";
+    std::string command =
+        workingDirectory.empty() ? std::string() : "cd " + ShellQuoted(workingDirectory) + " && ";
     command += ShellQuoted(KERMACF_BATCH_PROGRAM);
     for (const std::string& argument : arguments)
         command += " " + ShellQuoted(argument);

@@ -120,7 +120,8 @@ const LayoutCase Layouts[] = {
          copy.Items[298][0] = "1.5E2";
          return copy.Join();
      }},
-    {"utf8_byte_order_mark_at_the_start", [](const TableText& t) { return "\xEF\xBB\xBF" + t.Join(); }},
+    {"utf8_byte_order_mark_at_the_start",
+     [](const TableText& t) { return "\xEF\xBB\xBF" + t.Join(); }},
 };
 
 class TableLayout : public testing::TestWithParam<LayoutCase>
