@@ -5,22 +5,18 @@
 #include <cctype>
 
 #include "data/plain_decimal.h"
+#include "data/printable_text.h"
 
 namespace kermacf::batch {
 namespace {
 
 constexpr double MaxTargetAngle = 90.0; // degrees
 
-// A user's text quoted in a message, shortened when long.
+// A user's text quoted in a message, shortened when long and with control bytes written as \xNN,
+// so that a NUL or a CR after a number does not pass for a trailing blank.
 std::string Quoted(std::string_view text)
 {
-    constexpr std::size_t MaxShown = 40;
-    std::string quoted(1, '\'');
-    quoted.append(text.substr(0, MaxShown));
-    if (text.size() > MaxShown)
-        quoted.append("...");
-    quoted.push_back('\'');
-    return quoted;
+    return QuotedText(text);
 }
 
 std::string_view TrimBlanks(std::string_view text)

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "data/printable_text.h"
+
 namespace kermacf::batch {
 namespace {
 
@@ -28,8 +30,9 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
         const bool isOption = !optionsEnded && argument.size() > 1 && argument.front() == '-';
         if (!isOption) {
             if (inputGiven) {
-                result.Error = "more than one settings file given ('" + options.Input + "' and '" +
-                               std::string(argument) + "'); name one, or - for standard input";
+                result.Error = "more than one settings file given (" + QuotedText(options.Input) +
+                               " and " + QuotedText(argument) +
+                               "); name one, or - for standard input";
                 return result;
             }
             options.Input = std::string(argument);
@@ -71,8 +74,8 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
         } else if (name == "--digits") {
             long long digits = 0;
             if (!ParseWhole(*value, 0, MaxDigits, digits)) {
-                result.Error = "--digits '" + std::string(*value) +
-                               "' is not a whole number from 0 to " + std::to_string(MaxDigits);
+                result.Error = "--digits " + QuotedText(*value) +
+                               " is not a whole number from 0 to " + std::to_string(MaxDigits);
                 return result;
             }
             options.Digits = static_cast<int>(digits);
@@ -85,13 +88,13 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
         } else if (name == "--jobs") {
             long long jobs = 0;
             if (!ParseWhole(*value, 1, MaxJobs, jobs)) {
-                result.Error = "--jobs '" + std::string(*value) +
-                               "' is not a whole number from 1 to " + std::to_string(MaxJobs);
+                result.Error = "--jobs " + QuotedText(*value) +
+                               " is not a whole number from 1 to " + std::to_string(MaxJobs);
                 return result;
             }
             options.Jobs = static_cast<unsigned>(jobs);
         } else {
-            result.Error = "unknown option '" + std::string(argument) + "'";
+            result.Error = "unknown option " + QuotedText(argument);
             return result;
         }
     }

@@ -104,6 +104,15 @@ QString RefusalMessage(const Status& status)
             "(フィルタの厚さかターゲット角度が極端な値です)。\n"
             "フィルタの厚さ (0 mm 以上) とターゲット角度を通常の範囲の値にして下さい。");
     case Limit::LowEnergyKermaShare:
+        if (status.Subject == Subject::TubeVoltage)
+            return QStringLiteral(
+                       "2 keV 以下の光子が空気カーマの %1 % を占めています "
+                       "(変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。\n"
+                       "フィルタを厚くしてもこの割合は下がりません (アルミニウムは K 吸収端 "
+                       "1.56 keV の直下で数 keV より透過しやすいため)。"
+                       "管電圧が低すぎて変換係数を求められません。管電圧を上げて下さい。")
+                .arg(QString::fromStdString(FormatFixed(status.Value * 100.0, 2, 1)),
+                     Number(FirstFactorEnergy));
         return QStringLiteral(
                    "2 keV 以下の光子が空気カーマの %1 % を占めています "
                    "(変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。\n"

@@ -224,6 +224,23 @@ TEST(BatchProgramTest, RefusesADamagedCoefficientTableBeforeAnyOutput)
     EXPECT_NE(run.Err.find("damaged.dat"), std::string::npos) << run.Err;
 }
 
+TEST(BatchProgramTest, QuotesControlBytesOfTheInputInTheErrorColumn)
+{
+    // A NUL after a number once showed as '2.5 ' in the error column, which reads as a refused
+    // trailing blank; an ESC would recolour a terminal.
+    using namespace std::string_literals;
+    const ProgramRun run =
+        RunBatch({}, Header + "nul,12,2.5\0,1,0,75,1\n"s + "esc,12,2.5,1,0,\"75\x1b[31m\",1\n"s);
+    EXPECT_EQ(run.ExitStatus, 1) << run.Err;
+    const std::vector<Row> rows = ReadRows(run.Out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0].at("error").find("'2.5\\x00'"), std::string::npos) << rows[0].at("error");
+    EXPECT_NE(rows[1].at("error").find("'75\\x1B[31m'"), std::string::npos) << rows[1].at("error");
+    // The input columns are copied as given; only the message escapes.
+    for (const Row& row : rows)
+        EXPECT_EQ(row.at("error").find_first_of("\0\x1b"s), std::string::npos);
+}
+
 TEST(BatchProgramTest, ReadsQuotingAndCrlfAndWritesRfc4180)
 {
     const std::string input = "\"room \"\"north\"\"\",note,target_angle_deg,inherent_filter_mm_al,"
@@ -444,7 +461,7 @@ TEST(BatchProgramTest, FitsTheInherentFiltrationToAMeasuredHvl)
     EXPECT_EQ(rows[2].at("fitted_inherent_filter_mm_al"), "");
     EXPECT_EQ(rows[2].at("error"), "");
     EXPECT_NE(rows[3].at("error").find("measured_hvl_mm_al: the measured HVL 25 mm is above the "
-                                       "reachable range"),
+                                       "largest HVL"),
               std::string::npos)
         << rows[3].at("error");
     EXPECT_EQ(rows[3].at("fitted_inherent_filter_mm_al"), "");

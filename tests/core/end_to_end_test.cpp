@@ -229,8 +229,27 @@ const LimitCase LimitCases[] = {
      Limit::LowEnergyKermaShare,
      Subject::None,
      ReferenceShare},
+    // Below a few kV more filtration cannot help: aluminium is more transparent just below its
+    // K edge (1.56 keV) than at 2.5 to 4 keV, so the share tends to all of the air kerma however
+    // thick the filter, and the refusal names the tube voltage.
     {"2p5kV_beam_has_all_its_air_kerma_below_2p5keV",
      {{"12", "2.5", "1.0", "0", "2.5"}, 1},
+     Limit::LowEnergyKermaShare,
+     Subject::TubeVoltage,
+     ReferenceShare},
+    {"3kV_behind_3p5mm_Al_no_filtration_cures",
+     {{"12", "2.5", "1.0", "0", "3"}, 1},
+     Limit::LowEnergyKermaShare,
+     Subject::TubeVoltage,
+     ReferenceShare},
+    {"4kV_unfiltered_no_filtration_cures",
+     {{"12", "0", "0", "0", "4"}, 1},
+     Limit::LowEnergyKermaShare,
+     Subject::TubeVoltage,
+     ReferenceShare},
+    // At 10 kV a little aluminium takes the soft photons out: the refusal asks for filtration.
+    {"unfiltered_10kV_beam_is_cured_by_filtration",
+     {{"12", "0", "0", "0", "10"}, 1},
      Limit::LowEnergyKermaShare,
      Subject::None,
      ReferenceShare},

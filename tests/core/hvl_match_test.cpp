@@ -103,7 +103,7 @@ TEST(HvlMatchTest, RefusesAMeasuredHvlBelowTheReachableRange)
     const HvlMatchResult match = MatchInherentFilter(state, 0.01);
     ASSERT_FALSE(match.Ok);
     EXPECT_TRUE(match.Error.Refusal.Ok()) << "not a refusal of the setting itself";
-    EXPECT_NE(match.Error.Reason.find("the measured HVL 0.01 mm is below the reachable range"),
+    EXPECT_NE(match.Error.Reason.find("the measured HVL 0.01 mm is below the smallest HVL"),
               std::string::npos)
         << match.Error.Reason;
     EXPECT_NE(
@@ -111,6 +111,28 @@ TEST(HvlMatchTest, RefusesAMeasuredHvlBelowTheReachableRange)
                                 "0.0000 mm: bins up to 2 keV hold"),
         std::string::npos)
         << match.Error.Reason;
+    // Only the lower end is worded.
+    EXPECT_EQ(match.Error.Reason.find("more"), std::string::npos) << match.Error.Reason;
+}
+
+TEST(HvlMatchTest, ReportsTheSameBoundForTheSameSettingsWhateverTheMeasuredHvl)
+{
+    // The edge of the accepted range was once located from the bracket the search happened to
+    // end with, so two rows gave 0.1177 and 0.1178 mm.
+    std::string bound;
+    for (const double measuredMm : {0.001, 0.01, 0.02, 0.05, 0.1, 0.117}) {
+        CalculationState state = TablePrototype();
+        state.Parameters = Setting(70, Rectification::ConstantPotential, 0, 0, 0);
+        const HvlMatchResult match = MatchInherentFilter(state, measuredMm);
+        ASSERT_FALSE(match.Ok) << measuredMm;
+        const std::string reason = match.Error.Reason;
+        const std::size_t from = reason.find("reach, ");
+        ASSERT_NE(from, std::string::npos) << reason;
+        const std::string shown = reason.substr(from, reason.find(';') - from);
+        if (bound.empty())
+            bound = shown;
+        EXPECT_EQ(shown, bound) << measuredMm;
+    }
 }
 
 TEST(HvlMatchTest, RefusesAMeasuredHvlAboveTheReachableRange)
@@ -120,13 +142,29 @@ TEST(HvlMatchTest, RefusesAMeasuredHvlAboveTheReachableRange)
     const double highest = HvlMm(Setting(70, Rectification::ConstantPotential, 30, 1, 0));
     const HvlMatchResult match = MatchInherentFilter(state, 25.0);
     ASSERT_FALSE(match.Ok);
-    EXPECT_NE(match.Error.Reason.find("the measured HVL 25 mm is above the reachable range"),
+    EXPECT_NE(match.Error.Reason.find("the measured HVL 25 mm is above the largest HVL"),
               std::string::npos)
         << match.Error.Reason;
     // The range ends at the HVL of 30 mm Al, written with four decimals.
-    EXPECT_NE(match.Error.Reason.find(" to " + FormatFixed(highest, 4, 1) + " mm Al"),
+    EXPECT_NE(match.Error.Reason.find(", " + FormatFixed(highest, 4, 1) +
+                                      " mm Al at an inherent filtration of 30.0000 mm Al"),
               std::string::npos)
         << match.Error.Reason;
+}
+
+TEST(HvlMatchTest, AboveTheRangeGivesNoHintAboutItsLowerEnd)
+{
+    // At 0 mm this beam is refused for its soft photons; the advice to add filtration does not
+    // apply to a measured HVL that even 30 mm cannot reach.
+    CalculationState state = TablePrototype();
+    state.Parameters = Setting(70, Rectification::ConstantPotential, 0, 0, 0);
+    const HvlMatchResult match = MatchInherentFilter(state, 25.0);
+    ASSERT_FALSE(match.Ok);
+    EXPECT_NE(match.Error.Reason.find("above the largest HVL"), std::string::npos)
+        << match.Error.Reason;
+    EXPECT_EQ(match.Error.Reason.find("increase the inherent filtration"), std::string::npos)
+        << match.Error.Reason;
+    EXPECT_EQ(match.Error.Reason.find("less"), std::string::npos) << match.Error.Reason;
 }
 
 TEST(HvlMatchTest, PassesOnARefusalThatNoFiltrationCures)

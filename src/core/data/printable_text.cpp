@@ -22,4 +22,10 @@ std::string PrintableText(std::string_view text, std::size_t maxShown)
     return shown;
 }
 
+std::string QuotedText(std::string_view text)
+{
+    constexpr std::size_t MaxShown = 40;
+    return "'" + PrintableText(text, MaxShown) + "'";
+}
+
 } // namespace kermacf

@@ -13,4 +13,7 @@ namespace kermacf {
 // At most `maxShown` bytes of `text`, followed by "..." when it was longer.
 [[nodiscard]] std::string PrintableText(std::string_view text, std::size_t maxShown);
 
+// A user's text as a message quotes it: PrintableText of at most 40 bytes, in single quotes.
+[[nodiscard]] std::string QuotedText(std::string_view text);
+
 } // namespace kermacf

@@ -70,6 +70,11 @@ std::string Describe(const Status& status)
     case Limit::AirKermaNotFinite:
         return "the air kerma of the beam is not finite (extreme filter or target angle)";
     case Limit::LowEnergyKermaShare:
+        if (status.Subject == Subject::TubeVoltage)
+            return "bins up to 2 keV hold " + FormatFixed(status.Value * 100.0, 2, 1) +
+                   " % of the air kerma (at most 0.1 % accepted), and no filtration brings that "
+                   "share down: the tube voltage is too low for the factors (aluminium is more "
+                   "transparent just below its K edge at 1.56 keV than at a few keV)";
         return "bins up to 2 keV hold " + FormatFixed(status.Value * 100.0, 2, 1) +
                " % of the air kerma (at most 0.1 % accepted); increase the inherent filtration";
     case Limit::HvlBeyondCurve:

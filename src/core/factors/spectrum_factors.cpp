@@ -22,7 +22,7 @@ Status CalculateSpectrumFactors(CalculationState& state)
     // A practically unfiltered beam puts much of its air kerma below 2.5 keV, where the sum
     // below does not look; refuse it rather than renormalise.
     if (const double share = LowEnergyKermaShare(state); share > MaxLowEnergyKermaShare)
-        return {Limit::LowEnergyKermaShare, share, Subject::None, 0};
+        return LowEnergyKermaRefusal(state, share);
 
     const double lastBin = 2 * p.TubeVoltage;
     for (int i = FirstFactorBin; i <= lastBin; ++i)

@@ -45,7 +45,9 @@ struct Probe
 Side SideOfRefusal(const Status& status)
 {
     switch (status.Code) {
-    case Limit::LowEnergyKermaShare: // too little filtration: soft photons below 2.5 keV
+    case Limit::LowEnergyKermaShare: // too little filtration: soft photons below 2.5 keV,
+        // unless the tube voltage is too low for any filtration to cure it
+        return status.Subject == Subject::TubeVoltage ? Side::Failed : Side::Below;
     case Limit::HvlNotPositive:
         return Side::Below;
     case Limit::HvlBeyondCurve: // too much filtration: the beam is too hard for the curve
@@ -89,8 +91,8 @@ public:
         if (lo.Position == Side::Above || hi.Position == Side::Below) {
             if (!lo.Accepted && !hi.Accepted)
                 return NothingAccepted(result, lo);
-            return OutOfReach(result, EndAt(lo, hi), EndAt(hi, lo),
-                              lo.Position == Side::Above ? "below" : "above");
+            return lo.Position == Side::Above ? OutOfReach(result, EndAt(lo, hi), Side::Below)
+                                              : OutOfReach(result, EndAt(hi, lo), Side::Above);
         }
 
         // Illinois variant of regula falsi while both ends are accepted calculations,
@@ -131,9 +133,9 @@ public:
         // The refusal quoted is the one at the end of the filtration range, where its reason
         // is plainest (just beyond the edge it barely exceeds its limit).
         if (!a.Accepted)
-            return OutOfReach(result, {b, lo.Accepted ? a : lo}, EndAt(hi, b), "below");
+            return OutOfReach(result, EndAt(lo, b), Side::Below);
         if (!b.Accepted)
-            return OutOfReach(result, EndAt(lo, a), {a, hi.Accepted ? b : hi}, "above");
+            return OutOfReach(result, EndAt(hi, a), Side::Above);
         result.Error.Reason = "no inherent filtration gives a computed HVL within " +
                               FormatShortest(HvlMatchToleranceMm) + " mm of " + Mm(targetMm_) +
                               " mm: it steps from " + Mm(a.HvlMm) + " to " + Mm(b.HvlMm) +
@@ -189,19 +191,35 @@ private:
     };
 
     // Narrows an edge of the accepted range between an accepted and a refused probe; returns
-    // the accepted probe nearest the edge.
+    // the accepted probe nearest the edge. The search runs on a fixed grid of filtrations
+    // EdgeReportWidthMm apart, so that it ends on the same grid point (the first accepted one)
+    // from wherever it starts: two rows with the same settings report the same bound.
     Probe LocateEdge(Probe accepted, Probe refused)
     {
-        while (std::fabs(accepted.FilterMm - refused.FilterMm) > EdgeReportWidthMm) {
-            const Probe p = Evaluate(0.5 * (accepted.FilterMm + refused.FilterMm));
-            if (p.Accepted)
-                accepted = p;
-            else if (p.Position != Side::Failed)
-                refused = p;
-            else
+        const auto gridPoint = [](double filterMm) { return filterMm / EdgeReportWidthMm; };
+        const bool edgeBelow = refused.FilterMm < accepted.FilterMm;
+        // The grid point just beyond the accepted probe, away from the edge: accepted as well,
+        // since acceptance changes only at the edge.
+        long long in = static_cast<long long>(edgeBelow ? std::ceil(gridPoint(accepted.FilterMm))
+                                                        : std::floor(gridPoint(accepted.FilterMm)));
+        long long out = static_cast<long long>(edgeBelow ? std::floor(gridPoint(refused.FilterMm))
+                                                         : std::ceil(gridPoint(refused.FilterMm)));
+        Probe inside = Evaluate(static_cast<double>(in) * EdgeReportWidthMm);
+        if (!inside.Accepted)
+            return accepted;
+        while (in - out > 1 || out - in > 1) {
+            const long long middle = out + (in - out) / 2;
+            const Probe p = Evaluate(static_cast<double>(middle) * EdgeReportWidthMm);
+            if (p.Accepted) {
+                in = middle;
+                inside = p;
+            } else if (p.Position != Side::Failed) {
+                out = middle;
+            } else {
                 break;
+            }
         }
-        return accepted;
+        return inside;
     }
 
     // `end` is the probe at one end of the filtration range, `other` one at the other end; at
@@ -221,22 +239,24 @@ private:
         return result;
     }
 
-    // The measured HVL lies below or above the HVLs that the accepted filtrations reach.
-    HvlMatchResult& OutOfReach(HvlMatchResult& result, const RangeEnd& low, const RangeEnd& high,
-                               const char* direction) const
+    // The measured HVL lies below the smallest or above the largest HVL that the accepted
+    // filtrations reach; `end` is that end of the range. Only that side is worded: a hint about
+    // the other end of the range would not apply.
+    HvlMatchResult& OutOfReach(HvlMatchResult& result, const RangeEnd& end, Side side) const
     {
+        const bool below = side == Side::Below;
         result.Error.Reason = "the measured HVL " + FormatShortest(targetMm_) + " mm is " +
-                              direction + " the reachable range " + Mm(low.Accepted.HvlMm) +
-                              " to " + Mm(high.Accepted.HvlMm) + " mm Al (inherent filtration " +
-                              Mm(low.Accepted.FilterMm) + " to " + Mm(high.Accepted.FilterMm) +
-                              " mm Al with the other settings of the row)";
-        for (const auto& [end, fewer] : {std::pair{&low, true}, std::pair{&high, false}}) {
-            if (const std::optional<Probe>& refused = end->RefusedBeyond)
-                result.Error.Reason += std::string("; with ") + (fewer ? "less" : "more") +
-                                       " inherent filtration the calculation is refused (at " +
-                                       Mm(refused->FilterMm) +
-                                       " mm: " + Describe(refused->Refusal) + ")";
-        }
+                              (below ? "below the smallest" : "above the largest") +
+                              " HVL that the other settings of the row reach, " +
+                              Mm(end.Accepted.HvlMm) + " mm Al at an inherent filtration of " +
+                              Mm(end.Accepted.FilterMm) + " mm Al";
+        if (const std::optional<Probe>& refused = end.RefusedBeyond)
+            result.Error.Reason += std::string("; with ") + (below ? "less" : "more") +
+                                   " inherent filtration the calculation is refused (at " +
+                                   Mm(refused->FilterMm) + " mm: " + Describe(refused->Refusal) +
+                                   ")";
+        else if (!below)
+            result.Error.Reason += ", the most that is fitted";
         return result;
     }
 

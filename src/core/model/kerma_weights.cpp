@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "model/kerma_weights.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/parameter_checks.h"
@@ -57,6 +58,40 @@ double LowEnergyKermaShare(const CalculationState& state)
     for (int i = 2; i < FirstFactorBin && i <= lastBin; ++i)
         share = share + state.KermaWeights[i];
     return share;
+}
+
+Status LowEnergyKermaRefusal(const CalculationState& state, double share)
+{
+    // Extra aluminium tried, in cm: from 10 um up to the 3 cm that the transmission curve spans,
+    // in steps of a quarter more each.
+    constexpr double FirstExtraCm = 1e-3;
+    constexpr double LastExtraCm = 3.0;
+    constexpr double Step = 1.25;
+    const int lastBin = static_cast<int>(std::floor(2 * state.Parameters.TubeVoltage));
+    const BinArray& weights = state.KermaWeights;
+    const BinArray& muAl = state.Table.MuAl;
+    for (double t = FirstExtraCm; t <= LastExtraCm; t *= Step) {
+        // The weights behind t more aluminium, scaled by their largest so that none underflows.
+        double largest = -HUGE_VAL;
+        for (int i = 2; i <= lastBin && i <= BinCount; ++i)
+            if (weights[i] > 0.0)
+                largest = std::max(largest, std::log(weights[i]) - muAl[i] * t);
+        if (largest == -HUGE_VAL)
+            break;
+        double low = 0.0;
+        double total = 0.0;
+        for (int i = 2; i <= lastBin && i <= BinCount; ++i) {
+            if (!(weights[i] > 0.0))
+                continue;
+            const double w = std::exp(std::log(weights[i]) - muAl[i] * t - largest);
+            total += w;
+            if (i < FirstFactorBin)
+                low += w;
+        }
+        if (low <= MaxLowEnergyKermaShare * total)
+            return {Limit::LowEnergyKermaShare, share, Subject::None, 0};
+    }
+    return {Limit::LowEnergyKermaShare, share, Subject::TubeVoltage, 0};
 }
 
 } // namespace kermacf

@@ -23,4 +23,12 @@ Status CalculateKermaWeights(CalculationState& state);
 // The largest share of the air kerma below 2.5 keV that a calculation accepts.
 inline constexpr double MaxLowEnergyKermaShare = 0.001;
 
+// The refusal of a beam whose bins up to 2 keV hold `share` (above MaxLowEnergyKermaShare) of its
+// air kerma, read from KermaWeights and MuAl. Its Subject is TubeVoltage when no more aluminium
+// (up to the 3 cm of the transmission curve) would bring the share under the limit: aluminium is
+// more transparent just below its K edge (1.56 keV) than at a few keV, so a beam that lies wholly
+// below a few keV keeps that share however thick the filter. Otherwise the Subject is None: more
+// inherent filtration cures it.
+[[nodiscard]] Status LowEnergyKermaRefusal(const CalculationState& state, double share);
+
 } // namespace kermacf

@@ -41,7 +41,7 @@ Status CalculateFilteredBeam(CalculationState& state)
     // A practically unfiltered beam is refused here already, with the share that the factors
     // would miss, before its half-value layer (which may extrapolate below zero) is sought.
     if (const double share = LowEnergyKermaShare(state); share > MaxLowEnergyKermaShare)
-        return {Limit::LowEnergyKermaShare, share, Subject::None, 0};
+        return LowEnergyKermaRefusal(state, share);
     return CalculateBeamQuality(state);
 }
 
