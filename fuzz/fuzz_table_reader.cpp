@@ -4,11 +4,12 @@
 // - the input as a file: the reader gives a complete table or an error whose position lies in
 //   the text (and whose quoted item stands there), leaves the caller's table alone on an error,
 //   and gives the same outcome when every line end is made a comma and every comma a line end;
-// - 2,400 numbers drawn from the input and written in a layout drawn from the input (number
-//   forms, commas, LF, CR LF, CR, blanks, arbitrary energy items, arbitrary text after the last
-//   number): the table must hold exactly those numbers and equal the table of the plain layout;
-//   the same file with two separators in a row before one item, or cut before its last number,
-//   must be refused, the first at that item.
+// - 2,400 numbers drawn from the input (coefficients above zero, the grid's energies) and
+//   written in a layout drawn from the input (number forms, commas, LF, CR LF, CR, blanks,
+//   arbitrary text after the last number): the table must hold exactly those numbers and equal
+//   the table of the plain layout; the same file with two separators in a row before one item,
+//   with one coefficient zero or negative, with one energy off the grid, or cut before its last
+//   number, must be refused, the first three at that item.
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -297,6 +298,13 @@ double DrawNumber(Choices& choices)
     }
 }
 
+// A coefficient: finite and above zero, as the reader requires.
+double DrawCoefficient(Choices& choices)
+{
+    const double value = std::fabs(DrawNumber(choices));
+    return value > 0.0 ? value : 1.5;
+}
+
 // The number in one of the forms a plain decimal may take, each reading back as the same double.
 std::string Write(double value, Choices& choices)
 {
@@ -348,8 +356,9 @@ void CheckLayout(const std::uint8_t* data, std::size_t size)
 {
     Choices choices(data, size);
     std::vector<double> numbers(NumberCount);
-    for (double& number : numbers)
-        number = DrawNumber(choices);
+    for (int index = 0; index < NumberCount; ++index)
+        numbers[index] = index % ItemsPerRecord == 0 ? 0.5 * (index / ItemsPerRecord + 1)
+                                                     : DrawCoefficient(choices);
 
     // The plain layout: one record per line, the grid energy first.
     std::string plain;
@@ -365,13 +374,14 @@ void CheckLayout(const std::uint8_t* data, std::size_t size)
         plain += '\n';
     }
 
-    // The drawn layout: other forms, other separators, any energy items, anything after the end.
+    // The drawn layout: other forms, other separators, anything after the end.
     std::string drawn;
     if ((choices.Byte() & 3) == 0)
         drawn += " \t";
     std::size_t lastItemStart = 0;
     std::vector<std::size_t> separatorStart(NumberCount, 0); // before item `index`
     std::vector<std::size_t> separatorEnd(NumberCount, 0);
+    std::vector<std::size_t> itemEnd(NumberCount, 0);
     for (int index = 0; index < NumberCount; ++index) {
         separatorStart[index] = drawn.size();
         if (index > 0)
@@ -380,8 +390,8 @@ void CheckLayout(const std::uint8_t* data, std::size_t size)
         if ((choices.Byte() & 7) == 0)
             drawn += ' ';
         lastItemStart = drawn.size();
-        const double value = index % ItemsPerRecord == 0 ? DrawNumber(choices) : numbers[index];
-        drawn += Write(value, choices);
+        drawn += Write(numbers[index], choices);
+        itemEnd[index] = drawn.size();
         if ((choices.Byte() & 7) == 0)
             drawn += '\t';
     }
@@ -428,6 +438,32 @@ void CheckLayout(const std::uint8_t* data, std::size_t size)
     if (doubledResult.Error.Record != emptyAt / ItemsPerRecord + 1 ||
         doubledResult.Error.Item != emptyAt % ItemsPerRecord + 1)
         Fail("an empty item is refused at another record or item", doubled, doubledResult);
+
+    // One coefficient zero or negative, or one energy off the grid by a whole number of bins
+    // (written in its shortest form, whose last digit leaves no room for that): refused there.
+    const int coefficientAt = [&] {
+        const int index = static_cast<int>(choices.Word() % NumberCount);
+        return index % ItemsPerRecord == 0 ? index + 1 : index;
+    }();
+    const int energyAt = static_cast<int>(choices.Word() % BinCount) * ItemsPerRecord;
+    const double offGrid = numbers[energyAt] + 0.5 * (1 + choices.Byte() % 4) *
+                                                   ((choices.Byte() & 1) != 0 ? 1.0 : -1.0);
+    char buffer[64];
+    for (const auto& [at, planted] :
+         {std::pair{coefficientAt, (choices.Byte() & 1) != 0 ? 0.0 : -DrawCoefficient(choices)},
+          std::pair{energyAt, offGrid}}) {
+        const std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, planted).ptr);
+        const std::string damaged =
+            drawn.substr(0, separatorEnd[at]) + text + drawn.substr(itemEnd[at]);
+        CoefficientTable fromDamaged;
+        const TableLoadResult damagedResult = ParseChecked(damaged, fromDamaged);
+        if (damagedResult.Ok)
+            Fail("a coefficient not above zero or an energy off the grid is accepted", damaged,
+                 damagedResult);
+        if (damagedResult.Error.Record != at / ItemsPerRecord + 1 ||
+            damagedResult.Error.Item != at % ItemsPerRecord + 1)
+            Fail("a value fault is refused at another record or item", damaged, damagedResult);
+    }
 
     // Cut anywhere before the last number: too few numbers, refused with a position.
     const std::size_t cut = choices.Word() % (lastItemStart + 1);

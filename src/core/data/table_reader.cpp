@@ -170,7 +170,7 @@ public:
             if (Peek() != byte)
                 return;
             pending_.push_back(static_cast<char>(byte));
-            buffer_.sbumpc();
+            Take(); // columns count bytes, the mark's too
         }
         pending_.clear();
     }
