@@ -4,6 +4,7 @@
 // the reachable range.
 #include "matching/hvl_match.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -115,17 +116,20 @@ TEST(HvlMatchTest, RefusesAMeasuredHvlBelowTheReachableRange)
     EXPECT_EQ(match.Error.Reason.find("more"), std::string::npos) << match.Error.Reason;
 }
 
-TEST(HvlMatchTest, ReportsTheSameBoundForTheSameSettingsWhateverTheMeasuredHvl)
+TEST(HvlMatchTest, ReportsTheSameBoundForTheSameSettingsAndTheCalculatorReproducesIt)
 {
-    // The edge of the accepted range was once located from the bracket the search happened to
-    // end with, so two rows gave 0.1177 and 0.1178 mm.
+    // The edge of the accepted range was once reported where the search happened to close in on
+    // it, so rows with the same settings gave 0.1177 and 0.1178 mm, and a row computed at the
+    // filtration shown did not give the HVL shown. Now it is the first accepted filtration on a
+    // grid of 0.0001 mm: the one shown, to its last digit.
+    const BeamParameters setting = Setting(70, Rectification::ConstantPotential, 0, 0, 0);
     std::string bound;
     for (const double measuredMm : {0.001, 0.01, 0.02, 0.05, 0.1, 0.117}) {
         CalculationState state = TablePrototype();
-        state.Parameters = Setting(70, Rectification::ConstantPotential, 0, 0, 0);
+        state.Parameters = setting;
         const HvlMatchResult match = MatchInherentFilter(state, measuredMm);
         ASSERT_FALSE(match.Ok) << measuredMm;
-        const std::string reason = match.Error.Reason;
+        const std::string& reason = match.Error.Reason;
         const std::size_t from = reason.find("reach, ");
         ASSERT_NE(from, std::string::npos) << reason;
         const std::string shown = reason.substr(from, reason.find(';') - from);
@@ -133,6 +137,20 @@ TEST(HvlMatchTest, ReportsTheSameBoundForTheSameSettingsWhateverTheMeasuredHvl)
             bound = shown;
         EXPECT_EQ(shown, bound) << measuredMm;
     }
+    // "reach, 0.1178 mm Al at an inherent filtration of 0.0710 mm Al"
+    const std::size_t hvlAt = bound.find(", ") + 2;
+    const std::string hvlText = bound.substr(hvlAt, bound.find(' ', hvlAt) - hvlAt);
+    const std::size_t filterAt = bound.find("filtration of ") + 14;
+    const std::string filterText = bound.substr(filterAt, bound.find(' ', filterAt) - filterAt);
+    double filterMm = 0.0;
+    std::from_chars(filterText.data(), filterText.data() + filterText.size(), filterMm);
+    BeamParameters atBound = setting;
+    atBound.InherentFilter = filterMm * 0.1;
+    EXPECT_EQ(FormatFixed(HvlMm(atBound), 4, 1), hvlText) << bound;
+    CalculationState below = TablePrototype();
+    below.Parameters = setting;
+    below.Parameters.InherentFilter = (filterMm - 1e-4) * 0.1;
+    EXPECT_FALSE(CalculateSpectrum(below).Ok()) << "the filtration one step less is accepted";
 }
 
 TEST(HvlMatchTest, RefusesAMeasuredHvlAboveTheReachableRange)
