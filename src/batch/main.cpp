@@ -34,7 +34,8 @@ constexpr std::size_t FlushSize = 1 << 20;
 // Returns false when the stream has failed (a full disk, a closed pipe), now or before.
 bool Write(std::string_view text, std::FILE* stream)
 {
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && !std::ferror(stream);
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+           std::ferror(stream) == 0;
 }
 
 // The reason of the last failed write, in the system's words.

@@ -176,7 +176,8 @@ public:
     }
 
     // A fault of the value of the item just read, which Next accepted as a number.
-    TableLoadError FaultOfLastItem(int index, TableFault fault, std::string reason) const
+    [[nodiscard]] TableLoadError FaultOfLastItem(int index, TableFault fault,
+                                                 std::string reason) const
     {
         return TableLoadError{
             fault,     index,       std::move(reason),          Shorten(lastText_),

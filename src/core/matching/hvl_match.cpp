@@ -200,10 +200,10 @@ private:
         const bool edgeBelow = refused.FilterMm < accepted.FilterMm;
         // The grid point just beyond the accepted probe, away from the edge: accepted as well,
         // since acceptance changes only at the edge.
-        long long in = static_cast<long long>(edgeBelow ? std::ceil(gridPoint(accepted.FilterMm))
-                                                        : std::floor(gridPoint(accepted.FilterMm)));
-        long long out = static_cast<long long>(edgeBelow ? std::floor(gridPoint(refused.FilterMm))
-                                                         : std::ceil(gridPoint(refused.FilterMm)));
+        auto in = static_cast<long long>(edgeBelow ? std::ceil(gridPoint(accepted.FilterMm))
+                                                   : std::floor(gridPoint(accepted.FilterMm)));
+        auto out = static_cast<long long>(edgeBelow ? std::floor(gridPoint(refused.FilterMm))
+                                                    : std::ceil(gridPoint(refused.FilterMm)));
         Probe inside = Evaluate(static_cast<double>(in) * EdgeReportWidthMm);
         if (!inside.Accepted)
             return accepted;
