@@ -17,8 +17,11 @@
 namespace kermacf::batch {
 namespace {
 
-// Finished rows that may wait for an earlier, slower one, per thread.
-constexpr std::size_t RowsAheadPerThread = 16;
+// Finished rows that may wait for an earlier, slower one, per thread. On a host with other load
+// a worker is now and then pre-empted for a few milliseconds while it holds the oldest row; the
+// others go on with up to this many rows each (several milliseconds of work) before they have to
+// wait for it. 16 rows stalled them: 15 threads reached only 3.2 times one.
+constexpr std::size_t RowsAheadPerThread = 256;
 
 // The input column that a refusal about a parameter concerns.
 std::string_view ColumnOf(Subject subject)
@@ -53,11 +56,13 @@ RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& sett
                       bool keepSpectra)
 {
     RowOutcome outcome;
-    BeamParameters parameters = settings.Parameters;
+    // A fresh state per row, so that nothing of an earlier row on this thread can show.
+    CalculationState state = prototype;
+    state.Parameters = settings.Parameters;
     if (settings.MeasuredHvlMm) {
-        CalculationState search = prototype;
-        search.Parameters = parameters;
-        const HvlMatchResult match = MatchInherentFilter(search, *settings.MeasuredHvlMm);
+        // The search computes the emission once and leaves the matched calculation in the
+        // state, the fitted filtration stored as the calculator's field would store it.
+        const HvlMatchResult match = MatchInherentFilter(state, *settings.MeasuredHvlMm);
         if (!match.Ok) {
             outcome.Error = match.Error.Refusal.Ok()
                                 ? std::string(MeasuredHvlColumnName) + ": " + match.Error.Reason
@@ -65,15 +70,8 @@ RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& sett
             return outcome;
         }
         outcome.FittedInherentFilterMm = match.InherentFilterMm;
-        parameters.InherentFilter = FilterCmFromMm(match.InherentFilterMm);
-    }
-
-    // A fresh state per row, so that nothing of an earlier row on this thread can show.
-    CalculationState state = prototype;
-    state.Parameters = parameters;
-    if (const Status status = CalculateAllFactors(state); !status.Ok()) {
+    } else if (const Status status = CalculateAllFactors(state); !status.Ok()) {
         outcome.Error = RefusalText(status);
-        outcome.FittedInherentFilterMm.reset();
         return outcome;
     }
     outcome.Ok = true;
@@ -110,10 +108,15 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvReco
         std::optional<RowOutcome> Outcome; // set when the row is done
     };
     std::mutex mutex;
-    std::condition_variable changed;
+    // Each side is woken only when it can go on: the writer when the row it waits for is done,
+    // a worker when the window has moved on while it waited. Waking everyone at every row
+    // costs two context switches per row, which weighs when a row takes a few microseconds.
+    std::condition_variable rowDone;
+    std::condition_variable windowMoved;
     std::size_t nextToStart = 0;
     std::size_t nextToEmit = 0;
     bool stopped = false; // emit asked for no more rows
+    std::size_t workersWaiting = 0;
     std::vector<Slot> slots(window);
 
     auto work = [&] {
@@ -121,9 +124,11 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvReco
             std::size_t row = 0;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] {
+                ++workersWaiting;
+                windowMoved.wait(lock, [&] {
                     return stopped || nextToStart >= count || nextToStart < nextToEmit + window;
                 });
+                --workersWaiting;
                 if (stopped || nextToStart >= count)
                     return;
                 row = nextToStart++;
@@ -138,11 +143,14 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvReco
                 outcome = RowOutcome{};
                 outcome.Error = std::string("internal error: ") + e.what();
             }
+            bool writerWaits = false;
             {
                 std::lock_guard lock(mutex);
                 slots[row % window].Outcome = std::move(outcome);
+                writerWaits = row == nextToEmit;
             }
-            changed.notify_all();
+            if (writerWaits)
+                rowDone.notify_one();
         }
     };
 
@@ -156,20 +164,26 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvReco
         RowOutcome outcome;
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return slot.Outcome.has_value(); });
+            rowDone.wait(lock, [&] { return slot.Outcome.has_value(); });
             outcome = std::move(*slot.Outcome);
             slot.Outcome.reset();
         }
         const bool more = emit(nextToEmit, slot.Record, outcome);
+        bool workerWaits = false;
         {
             std::lock_guard lock(mutex);
             ++nextToEmit;
             stopped = !more;
+            workerWaits = workersWaiting > 0;
         }
-        changed.notify_all();
         if (!more)
             break;
+        // One more row may start: one waiting worker is enough.
+        if (workerWaits)
+            windowMoved.notify_one();
     }
+    // Workers that still wait find every row started (or the rows stopped) and leave.
+    windowMoved.notify_all();
     for (std::thread& worker : workers)
         worker.join();
 }

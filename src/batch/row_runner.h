@@ -38,9 +38,9 @@ struct RowOutcome
 // Computes one row on a fresh copy of `prototype` (which holds the coefficient table): the
 // calculator's calculate command (CalculateSpectrum, CalculateSpectrumFactors), its reference
 // data command (CalculateReferenceFactors) and the descriptors. With a measured HVL the inherent
-// filtration is first fitted to it, and the row is then computed with the fitted value stored as
-// the calculator's field would store it. A refusal goes into Error, naming the column or the
-// limit concerned.
+// filtration is fitted to it, and the row is the search's calculation at the fitted value (stored
+// as the calculator's field would store it): the emission is computed once. A refusal goes into
+// Error, naming the column or the limit concerned.
 [[nodiscard]] RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& settings,
                                     bool keepSpectra);
 

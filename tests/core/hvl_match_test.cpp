@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "data/number_format.h"
+#include "factors/all_factors.h"
 #include "model/spectrum.h"
 #include "synthetic_table.h"
 
@@ -63,7 +64,8 @@ class HvlMatchRecoversTest : public testing::TestWithParam<RecoveryCase>
 
 // The HVL of a known inherent filtration, given as the measured one, gives back a filtration
 // whose HVL is within the tolerance, and (the HVL rising by at least 0.1 mm per mm of aluminium
-// in these beams) a filtration within 0.005 mm of the known one.
+// in these beams) a filtration within 0.005 mm of the known one; the state is left with that
+// calculation complete.
 TEST_P(HvlMatchRecoversTest, AKnownFiltration)
 {
     const RecoveryCase& c = GetParam();
@@ -81,6 +83,26 @@ TEST_P(HvlMatchRecoversTest, AKnownFiltration)
     BeamParameters fitted = known;
     fitted.InherentFilter = match.InherentFilterMm * 0.1;
     EXPECT_LE(std::fabs(HvlMm(fitted) - measured), HvlMatchToleranceMm);
+
+    // The state holds the whole calculation at the fitted filtration, to the last bit as the
+    // calculator's road computes it, so that the batch tool need not compute it again.
+    CalculationState fresh = TablePrototype();
+    fresh.Parameters = known;
+    fresh.Parameters.InherentFilter = FilterCmFromMm(match.InherentFilterMm);
+    ASSERT_TRUE(CalculateAllFactors(fresh).Ok());
+    EXPECT_EQ(state.Parameters.InherentFilter, fresh.Parameters.InherentFilter);
+    for (int i = 0; i <= BinCount; ++i) {
+        ASSERT_EQ(state.TubeSpectrum[i], fresh.TubeSpectrum[i]) << "bin " << i;
+        ASSERT_EQ(state.KermaWeights[i], fresh.KermaWeights[i]) << "bin " << i;
+        ASSERT_EQ(state.Transmission[i], fresh.Transmission[i]) << "step " << i;
+    }
+    EXPECT_EQ(state.Hvl, fresh.Hvl);
+    EXPECT_EQ(state.EffectiveEnergy, fresh.EffectiveEnergy);
+    for (const double MaterialFactors::*factor :
+         {&MaterialFactors::Water, &MaterialFactors::SoftTissue, &MaterialFactors::Skin}) {
+        EXPECT_EQ(state.SpectrumFactors.*factor, fresh.SpectrumFactors.*factor);
+        EXPECT_EQ(state.ReferenceFactors.*factor, fresh.ReferenceFactors.*factor);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -74,7 +74,8 @@ public:
     {
         HvlMatchResult result;
         // The emission does not depend on the filters: it is computed once, and each probe
-        // runs the remaining steps of the calculation (filtration, beam quality, factors).
+        // runs the remaining steps of the calculation (filtration, beam quality, factors). A
+        // match ends the search right after its probe, so the state still holds its calculation.
         state_.Parameters.InherentFilter = 0.0;
         result.Error.Refusal = CheckBeamParameters(state_.Parameters);
         if (result.Error.Refusal.Ok())
