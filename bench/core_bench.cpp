@@ -17,9 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "data/beam_parameters.h"
 #include "data/calculation_state.h"
 #include "data/table_reader.h"
 #include "factors/all_factors.h"
+#include "matching/hvl_match.h"
 #include "model/code_path.h"
 
 #ifdef KERMACF_BENCH_BASELINE
@@ -106,5 +108,44 @@ BENCHMARK_CAPTURE(Calculation, ThreePhase150kV, 150.0, Rectification::ThreePhase
 BENCHMARK_CAPTURE(Calculation, SinglePhase150kV, 150.0, Rectification::SinglePhaseFullWave)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// A batch row with a measured HVL against a plain row of the same setting, each on a fresh copy
+// of the state as the batch tool computes its rows: single-phase full-wave at 150 kV, 1.0 mm of
+// added aluminium, the inherent filtration fitted to a measured HVL of 4.0 mm. The reported time
+// is the matched row's; "plain_us" is the plain row's and "ratio_to_plain" the one over the other.
+void HvlMatchedRow(benchmark::State& bench)
+{
+    auto prototype = LoadedState(bench);
+    prototype->Parameters.TubeVoltage = 150;
+    prototype->Parameters.Rectification = Rectification::SinglePhaseFullWave;
+    prototype->Parameters.AddedAl = FilterCmFromMm(1.0);
+    prototype->Parameters.InherentFilter = FilterCmFromMm(2.5);
+    constexpr double MeasuredHvlMm = 4.0;
+    auto state = std::make_unique<CalculationState>(*prototype);
+    if (!MatchInherentFilter(*state, MeasuredHvlMm).Ok) {
+        bench.SkipWithError("the measured HVL was not matched");
+        return;
+    }
+    double matchedSeconds = 0;
+    double plainSeconds = 0;
+    for (auto _ : bench) {
+        const Clock::time_point start = Clock::now();
+        *state = *prototype;
+        benchmark::DoNotOptimize(MatchInherentFilter(*state, MeasuredHvlMm).Ok);
+        benchmark::ClobberMemory();
+        const Clock::time_point matchedDone = Clock::now();
+        *state = *prototype;
+        benchmark::DoNotOptimize(Calculate(*state));
+        benchmark::ClobberMemory();
+        const Clock::time_point plainDone = Clock::now();
+        matchedSeconds += Seconds(matchedDone - start);
+        plainSeconds += Seconds(plainDone - matchedDone);
+        bench.SetIterationTime(Seconds(matchedDone - start));
+    }
+    bench.counters["plain_us"] = plainSeconds * 1e6 / static_cast<double>(bench.iterations());
+    bench.counters["ratio_to_plain"] = matchedSeconds / plainSeconds;
+    bench.SetLabel(std::string(NameOf(SelectedCodePath())));
+}
+BENCHMARK(HvlMatchedRow)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -85,7 +85,8 @@ TEST_P(HvlMatchRecoversTest, AKnownFiltration)
     EXPECT_LE(std::fabs(HvlMm(fitted) - measured), HvlMatchToleranceMm);
 
     // The state holds the whole calculation at the fitted filtration, to the last bit as the
-    // calculator's road computes it, so that the batch tool need not compute it again.
+    // calculator's road computes it (the probes' transmission curves, which stop at the
+    // half-value layer, completed), so that the batch tool need not compute it again.
     CalculationState fresh = TablePrototype();
     fresh.Parameters = known;
     fresh.Parameters.InherentFilter = FilterCmFromMm(match.InherentFilterMm);
@@ -95,6 +96,7 @@ TEST_P(HvlMatchRecoversTest, AKnownFiltration)
         ASSERT_EQ(state.TubeSpectrum[i], fresh.TubeSpectrum[i]) << "bin " << i;
         ASSERT_EQ(state.KermaWeights[i], fresh.KermaWeights[i]) << "bin " << i;
         ASSERT_EQ(state.Transmission[i], fresh.Transmission[i]) << "step " << i;
+        ASSERT_EQ(state.KermaSpectrum[i], fresh.KermaSpectrum[i]) << "bin " << i;
     }
     EXPECT_EQ(state.Hvl, fresh.Hvl);
     EXPECT_EQ(state.EffectiveEnergy, fresh.EffectiveEnergy);

@@ -32,6 +32,7 @@ struct CalculationState
     BinArray KermaWeights{};  // normalised air kerma per bin, the weights of the factors
     double UnattenuatedKerma = 0.0; // sum of the normalised air kerma: 1 up to rounding
     BinArray Transmission{};        // entry k: percent of the air kerma behind k * 0.01 cm Al
+    int TransmissionStepsDone = 0;  // entries of Transmission computed: 300 for a whole curve
 
     double Hvl = 0.0;             // half-value layer, cm of aluminium
     double EffectiveEnergy = 0.0; // keV

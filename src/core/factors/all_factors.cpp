@@ -24,9 +24,9 @@ Status CalculateAllFactors(CalculationState& state)
     return CalculateBothFactors(state);
 }
 
-Status CalculateAllFactorsOfFilters(CalculationState& state)
+Status CalculateAllFactorsOfFilters(CalculationState& state, CurveExtent extent)
 {
-    if (Status status = CalculateFilteredBeam(state); !status.Ok())
+    if (Status status = CalculateFilteredBeam(state, extent); !status.Ok())
         return status;
     return CalculateBothFactors(state);
 }

@@ -6,6 +6,7 @@
 
 #include "data/calculation_state.h"
 #include "data/status.h"
+#include "model/beam_quality.h"
 
 namespace kermacf {
 
@@ -15,6 +16,9 @@ Status CalculateAllFactors(CalculationState& state);
 
 // The same from the filtration on, on the TubeSpectrum already in the state: CalculateFilteredBeam
 // and the two kinds of factors. For a search that varies only the filters of one emission.
-Status CalculateAllFactorsOfFilters(CalculationState& state);
+// With CurveExtent::ToHalfValue the transmission curve stops at the half-value layer (see
+// CalculateBeamQuality); everything else is computed.
+Status CalculateAllFactorsOfFilters(CalculationState& state,
+                                    CurveExtent extent = CurveExtent::Whole);
 
 } // namespace kermacf

@@ -74,8 +74,9 @@ public:
     {
         HvlMatchResult result;
         // The emission does not depend on the filters: it is computed once, and each probe
-        // runs the remaining steps of the calculation (filtration, beam quality, factors). A
-        // match ends the search right after its probe, so the state still holds its calculation.
+        // runs the remaining steps of the calculation (filtration, beam quality, factors), the
+        // transmission curve as far as the half-value layer. A match ends the search right after
+        // its probe, so the state still holds its calculation.
         state_.Parameters.InherentFilter = 0.0;
         result.Error.Refusal = CheckBeamParameters(state_.Parameters);
         if (result.Error.Refusal.Ok())
@@ -154,7 +155,7 @@ private:
         Probe p;
         p.FilterMm = filterMm;
         state_.Parameters.InherentFilter = FilterCmFromMm(filterMm);
-        const Status status = CalculateAllFactorsOfFilters(state_);
+        const Status status = CalculateAllFactorsOfFilters(state_, CurveExtent::ToHalfValue);
         if (!status.Ok()) {
             p.Refusal = status;
             p.Position = SideOfRefusal(status);
@@ -269,7 +270,12 @@ private:
 
 HvlMatchResult MatchInherentFilter(CalculationState& state, double measuredHvlMm)
 {
-    return FilterSearch(state, measuredHvlMm).Run();
+    HvlMatchResult result = FilterSearch(state, measuredHvlMm).Run();
+    // The probes run the transmission curve only as far as the half-value layer; the match is
+    // the row's calculation, whose curve the descriptors read further (the second HVL).
+    if (result.Ok)
+        CompleteTransmissionCurve(state);
+    return result;
 }
 
 } // namespace kermacf

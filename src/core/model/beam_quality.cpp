@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/parameter_checks.h"
+#include "model/vector_exp.h"
 
 namespace kermacf {
 namespace {
@@ -50,32 +51,27 @@ ThicknessResult InterpolateCrossing(const BinArray& transmission, double percent
     return result;
 }
 
-} // namespace
-
-Status CalculateBeamQuality(CalculationState& state)
+// Runs the passes of the transmission curve from step firstStep (1, or the step after the last
+// pass run) to step 300; with StopAtHalfValue, stops after the first pass holding an entry from
+// 2 on below 50 %, which is all the half-value layer reads. Returns the last step computed.
+template <bool StopAtHalfValue> int RunTransmissionCurve(CalculationState& state, int firstStep)
 {
-    const BeamParameters& p = state.Parameters;
     const BinArray& muAl = state.Table.MuAl;
-    if (Status status = CheckTubeVoltageOnGrid(p.TubeVoltage); !status.Ok())
-        return status;
-    if (!(state.UnattenuatedKerma > 0.0) || !std::isfinite(state.UnattenuatedKerma))
-        return {Limit::NoAirKerma, state.UnattenuatedKerma, Subject::None, 0};
-
-    // Transmission curve: 0.01 cm of aluminium more at every step, applied cumulatively and in
-    // place, so that after step k the spectrum lies behind k * 0.01 cm. All 300 steps run.
-    // The one-step factor of a bin is the same at every step, so it is computed once.
-    const double lastBin = 2 * p.TubeVoltage;
+    const double tubeVoltage = state.Parameters.TubeVoltage;
+    // The one-step factor of a bin is the same at every step, so it is computed once per curve.
+    const double lastBin = 2 * tubeVoltage;
+    const int lastWholeBin = lastBin >= 2 ? static_cast<int>(lastBin) : 1;
     BinArray stepTransmission{};
-    for (int i = 2; i <= lastBin; ++i)
-        stepTransmission[i] = std::exp((-muAl[i]) * AluminiumStep);
+    for (int i = 2; i <= lastWholeBin; ++i)
+        stepTransmission[i] = (-muAl[i]) * AluminiumStep;
+    ExpOfEach(stepTransmission.data() + 2, stepTransmission.data() + 2, lastWholeBin - 1);
     // Several steps share one pass over the bins, and two neighbouring bins go side by side: each
     // bin is still multiplied by its factor once per step, in step order, and the sum of every
     // step still runs in ascending bin order. Only the order in which independent operations are
     // issued changes, so the curve is the same to the last bit.
     // The passes run to floor(2 TubeVoltage), the same bins as i <= 2 TubeVoltage with the bound
     // kept real; the whole-number bound lets the compiler pair the two bins' multiplications.
-    const int lastWholeBin = lastBin >= 2 ? static_cast<int>(lastBin) : 1;
-    for (int k = 1; k <= TransmissionSteps; k += StepsPerPass) {
+    for (int k = firstStep; k <= TransmissionSteps; k += StepsPerPass) {
         double S[StepsPerPass] = {};
         int i = 2;
         for (; i + 1 <= lastWholeBin; i += 2) {
@@ -101,7 +97,32 @@ Status CalculateBeamQuality(CalculationState& state)
         }
         for (int j = 0; j < StepsPerPass; ++j)
             state.Transmission[k + j] = (S[j] / state.UnattenuatedKerma) * 100;
+        if constexpr (StopAtHalfValue) {
+            // As the half-value search compares: from entry 2 on, and NaN stops it too.
+            for (int j = 0; j < StepsPerPass; ++j)
+                if (k + j >= 2 && !(state.Transmission[k + j] >= 50))
+                    return k + StepsPerPass - 1;
+        }
     }
+    return TransmissionSteps;
+}
+
+} // namespace
+
+Status CalculateBeamQuality(CalculationState& state, CurveExtent extent)
+{
+    const BeamParameters& p = state.Parameters;
+    const BinArray& muAl = state.Table.MuAl;
+    if (Status status = CheckTubeVoltageOnGrid(p.TubeVoltage); !status.Ok())
+        return status;
+    if (!(state.UnattenuatedKerma > 0.0) || !std::isfinite(state.UnattenuatedKerma))
+        return {Limit::NoAirKerma, state.UnattenuatedKerma, Subject::None, 0};
+
+    // Transmission curve: 0.01 cm of aluminium more at every step, applied cumulatively and in
+    // place, so that after step k the spectrum lies behind k * 0.01 cm.
+    state.TransmissionStepsDone = extent == CurveExtent::ToHalfValue
+                                      ? RunTransmissionCurve<true>(state, 1)
+                                      : RunTransmissionCurve<false>(state, 1);
 
     // Half-value layer: where ln(transmission) crosses ln 50.
     const ThicknessResult crossing = InterpolateCrossing(state.Transmission, 50);
@@ -140,6 +161,20 @@ Status CalculateBeamQuality(CalculationState& state)
     if (!(state.EffectiveEnergy >= BinWidth && state.EffectiveEnergy < GridEndEnergy))
         return {Limit::EffectiveEnergyOutOfRange, state.EffectiveEnergy, Subject::None, 0};
     return Completed();
+}
+
+void CompleteTransmissionCurve(CalculationState& state)
+{
+    // The passes go on where they stopped, each bin multiplied once more per step in step order,
+    // so the curve is the one a whole run computes.
+    if (state.TransmissionStepsDone < TransmissionSteps)
+        state.TransmissionStepsDone =
+            RunTransmissionCurve<false>(state, state.TransmissionStepsDone + 1);
+}
+
+Status CalculateBeamQuality(CalculationState& state)
+{
+    return CalculateBeamQuality(state, CurveExtent::Whole);
 }
 
 ThicknessResult ThicknessAtTransmission(const CalculationState& state, double percent)

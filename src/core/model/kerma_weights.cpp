@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/parameter_checks.h"
+#include "model/vector_exp.h"
 
 namespace kermacf {
 
@@ -25,12 +26,17 @@ Status CalculateKermaWeights(CalculationState& state)
     const double lastBin = 2 * p.TubeVoltage;
 
     // Transmission through the aluminium (inherent plus added, one layer) and the copper filter,
-    // as one exponential, times the air energy-absorption coefficient: air kerma per bin.
+    // as one exponential, times the air energy-absorption coefficient: air kerma per bin. The
+    // exponentials of all bins are taken together, so that they vectorise.
+    BinArray A;
+    int lastWholeBin = 1;
     for (int i = 2; i <= lastBin; ++i) {
-        const double A =
-            std::exp((-table.MuAl[i]) * (p.InherentFilter + p.AddedAl) - table.MuCu[i] * p.AddedCu);
-        state.KermaSpectrum[i] = (state.TubeSpectrum[i] * A) * table.MuenAir[i];
+        A[i] = (-table.MuAl[i]) * (p.InherentFilter + p.AddedAl) - table.MuCu[i] * p.AddedCu;
+        lastWholeBin = i;
     }
+    ExpOfEach(A.data() + 2, A.data() + 2, lastWholeBin - 1);
+    for (int i = 2; i <= lastBin; ++i)
+        state.KermaSpectrum[i] = (state.TubeSpectrum[i] * A[i]) * table.MuenAir[i];
 
     double kermaTotal = 0.0;
     for (int i = 2; i <= lastBin; ++i)

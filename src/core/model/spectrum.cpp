@@ -34,7 +34,7 @@ Status CalculateSpectrum(CalculationState& state)
     return CalculateFilteredBeam(state);
 }
 
-Status CalculateFilteredBeam(CalculationState& state)
+Status CalculateFilteredBeam(CalculationState& state, CurveExtent extent)
 {
     if (Status status = CalculateKermaWeights(state); !status.Ok())
         return status;
@@ -42,7 +42,7 @@ Status CalculateFilteredBeam(CalculationState& state)
     // would miss, before its half-value layer (which may extrapolate below zero) is sought.
     if (const double share = LowEnergyKermaShare(state); share > MaxLowEnergyKermaShare)
         return LowEnergyKermaRefusal(state, share);
-    return CalculateBeamQuality(state);
+    return CalculateBeamQuality(state, extent);
 }
 
 } // namespace kermacf

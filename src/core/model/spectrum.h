@@ -5,6 +5,7 @@
 
 #include "data/calculation_state.h"
 #include "data/status.h"
+#include "model/beam_quality.h"
 
 namespace kermacf {
 
@@ -14,8 +15,8 @@ Status CalculateSpectrum(CalculationState& state);
 
 // The steps after the emission, for callers that vary only the filters on one TubeSpectrum:
 // CalculateKermaWeights, the refusal of a beam with more than 0.1 % of its air kerma below
-// 2.5 keV, and CalculateBeamQuality.
-Status CalculateFilteredBeam(CalculationState& state);
+// 2.5 keV, and CalculateBeamQuality (with its curve run as far as `extent` says).
+Status CalculateFilteredBeam(CalculationState& state, CurveExtent extent = CurveExtent::Whole);
 
 // The parameter checks alone: every parameter finite, the tube voltage from 2.5 to 150 kV, a
 // target angle with a non-zero tangent.

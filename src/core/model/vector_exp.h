@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// The exponential of many arguments at once, for the passes of the beam model that take one per
+// bin: the same vectorised exponential as the electron walks, on the widest instruction set this
+// CPU runs. It lies within one epsilon (relative) of the C library's exponential.
+#pragma once
+
+namespace kermacf {
+
+// y[k] = e^x[k] for k = 0 .. n - 1; x and y may be the same array. NaN stays NaN, and results
+// beyond the range of doubles are 0 or infinity as for std::exp.
+void ExpOfEach(const double* x, double* y, int n);
+
+} // namespace kermacf
