@@ -25,9 +25,10 @@ namespace {
 
 using test::PrintTo;
 
-// Both sides follow the same order of operations, so they agree to the last bit today; the
-// tolerance leaves room for an optimised core that reassociates a product or hoists a factor
-// (a few ulp over a few hundred terms), and is far below the display's 1e-3.
+// Both sides follow the same order of operations; they differ in the last bits only, where the
+// core's exponential (within an epsilon of the library's) and its fused multiply-adds round
+// differently. The tolerance leaves room for an optimised core that reassociates a product or
+// hoists a factor (a few ulp over a few hundred terms), and is far below the display's 1e-3.
 constexpr double Tolerance = 1e-12;
 
 struct Setting

@@ -68,7 +68,8 @@ template <bool StopAtHalfValue> int RunTransmissionCurve(CalculationState& state
     // Several steps share one pass over the bins, and two neighbouring bins go side by side: each
     // bin is still multiplied by its factor once per step, in step order, and the sum of every
     // step still runs in ascending bin order. Only the order in which independent operations are
-    // issued changes, so the curve is the same to the last bit.
+    // issued changes, so the curve is the one that each step in turn over all bins gives, to
+    // the last bit.
     // The passes run to floor(2 TubeVoltage), the same bins as i <= 2 TubeVoltage with the bound
     // kept real; the whole-number bound lets the compiler pair the two bins' multiplications.
     for (int k = firstStep; k <= TransmissionSteps; k += StepsPerPass) {
