@@ -17,12 +17,6 @@
 namespace kermacf::batch {
 namespace {
 
-// Finished rows that may wait for an earlier, slower one, per thread. On a host with other load
-// a worker is now and then pre-empted for a few milliseconds while it holds the oldest row; the
-// others go on with up to this many rows each (several milliseconds of work) before they have to
-// wait for it. 16 rows stalled them: 15 threads reached only 3.2 times one.
-constexpr std::size_t RowsAheadPerThread = 256;
-
 // The input column that a refusal about a parameter concerns.
 std::string_view ColumnOf(Subject subject)
 {

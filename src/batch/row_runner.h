@@ -44,14 +44,20 @@ struct RowOutcome
 [[nodiscard]] RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& settings,
                                     bool keepSpectra);
 
+// Rows that may be under way or finished and waiting for an earlier, slower one, per thread. On a
+// host with other load a worker is now and then pre-empted for a few milliseconds while it holds
+// the oldest row; the others go on with up to this many rows each (several milliseconds of work)
+// before they have to wait for it. 16 rows stalled them: 15 threads reached only 3.2 times one.
+inline constexpr std::size_t RowsAheadPerThread = 256;
+
 // Computes `count` rows on `threads` threads (at least one) and hands them on in input order.
 // nextRow() gives the next input record; it is called in row order, one call at a time.
 // compute(record) runs on a worker thread; emit(i, record, outcome) runs on the calling thread
 // for i = 0 .. count - 1 in ascending order, each as soon as that row and all rows before it are
-// done. At most a bounded number of rows are under way or waiting for their turn, so memory does
-// not grow with the number of rows. An exception thrown by compute becomes that row's error.
-// When emit returns false (the results can no longer be written), no further row is started or
-// emitted; the rows under way finish and are dropped.
+// done. At most RowsAheadPerThread times `threads` rows are under way or waiting for their turn,
+// so memory does not grow with the number of rows. An exception thrown by compute becomes that
+// row's error. When emit returns false (the results can no longer be written), no further row is
+// started or emitted; the rows under way finish and are dropped.
 void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvRecord()>& nextRow,
                 const std::function<RowOutcome(const CsvRecord&)>& compute,
                 const std::function<bool(std::size_t, const CsvRecord&, RowOutcome&)>& emit);

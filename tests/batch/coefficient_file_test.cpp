@@ -147,19 +147,22 @@ TEST(BatchOutput, AFailedWriteOfHelpVersionOrResultsIsExitStatusTwo)
 
 TEST(BatchOutput, NoRowIsStartedAfterTheResultsCouldNotBeWritten)
 {
-    constexpr std::size_t Rows = 10000;
+    constexpr std::size_t Rows = 100000;
+    constexpr unsigned Threads = 4;
     std::atomic<std::size_t> computed{0};
     std::size_t emitted = 0;
     RunInOrder(
-        Rows, 4, [] { return CsvRecord{}; },
+        Rows, Threads, [] { return CsvRecord{}; },
         [&](const CsvRecord&) {
             ++computed;
             return RowOutcome{};
         },
         [&](std::size_t, const CsvRecord&, RowOutcome&) { return ++emitted < 3; });
     EXPECT_EQ(emitted, 3u);
-    // Only the rows already under way when the write failed were computed.
-    EXPECT_LT(computed.load(), 100u);
+    // Only the rows already under way when the write failed were computed: rows start at most
+    // the window of RowsAheadPerThread per thread ahead of the next one to write, and none once
+    // the failure is known.
+    EXPECT_LE(computed.load(), 3 + RowsAheadPerThread * Threads);
 }
 
 } // namespace
