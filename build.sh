@@ -3,6 +3,8 @@
 #   ./build.sh run      build the calculator and start it
 #   ./build.sh test     build everything and run every test headless
 #   ./build.sh package  build the Debian package build/package/kermacf_VERSION_amd64.deb
+#   ./build.sh windows  the Windows edition (both programs, a zip and an installer) cross-built
+#                       into build/windows and tested under wine
 # Each installs the Debian packages it needs when they are missing (apt-get; sudo when not root)
 # and downloads nothing else.
 set -euo pipefail
@@ -46,6 +48,12 @@ checks="man-db desktop-file-utils appstream poppler-utils"
 # dependencies and needs file.
 packaging="file"
 
+# The Windows edition: the mingw-w64 cross compiler, wine to run the tests, NSIS for the installer,
+# zip for the portable archive, and Xvfb with xdotool and ImageMagick to drive and photograph the
+# real windows under wine.
+windows_packages="g++-mingw-w64-x86-64-posix mingw-w64 wine wine64 nsis zip unzip xvfb xdotool
+                  imagemagick x11-utils"
+
 case "$command" in
 run)
     need_packages $base
@@ -78,8 +86,34 @@ package)
         echo "Install it with:  sudo apt install ./$deb"
     fi
     ;;
+windows)
+    need_packages $base $windows_packages
+    # Qt for Windows once, from Debian's qtbase source, cached outside the clone (at most 10 jobs).
+    cores=$(nproc)
+    qt=$(packaging/windows/build-qt.sh "$((cores > 10 ? 10 : cores))")
+    jobs=$((cores > 8 ? 8 : cores))
+    here=$(pwd)
+    # The Linux batch tool, for the check that both editions give the same numbers.
+    cmake --preset default >/dev/null
+    cmake --build --preset default --target kermacf-batch --parallel "$jobs"
+    cmake -S . -B build/windows -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DKERMACF_BUILD_BENCH=OFF \
+        -DKERMACF_BUILD_TOOLS=OFF \
+        -DKERMACF_LINUX_BATCH="$here/build/default/bin/kermacf-batch"
+    cmake --build build/windows --parallel "$jobs"
+    (cd build/windows && cpack -C Release >cpack.log) || { cat build/windows/cpack.log; exit 1; }
+    # The wine prefix of the tests, made once (about 12 s), and one wine server kept running for
+    # all of them, so that the test programs do not each start and stop one.
+    prefix=$here/build/windows/wineprefix
+    packaging/windows/wine-server.sh start "$prefix"
+    trap 'packaging/windows/wine-server.sh stop "$prefix"' EXIT
+    ctest --test-dir build/windows --output-on-failure --parallel "$jobs"
+    ls -l build/windows/kermacf-*-windows-x64.zip build/windows/kermacf-*-windows-x64-setup.exe
+    ;;
 *)
-    echo "usage: $0 run | test | package" >&2
+    echo "usage: $0 run | test | package | windows" >&2
     exit 2
     ;;
 esac

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QFile>
 
 #include "command_line.h"
 #include "data/data_location.h"
@@ -27,9 +26,9 @@ int main(int argc, char** argv)
     kermacf::PrepareApplicationLook();
 
     // The working directory first, then beside the program, then its installed data folder.
-    const std::filesystem::path programFolder =
-        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    const auto places = kermacf::CoefficientFileCandidates(programFolder);
+    // The folder comes from the system in its own path form (wide on Windows), not through a
+    // narrow string.
+    const auto places = kermacf::CoefficientFileCandidates(kermacf::RunningExecutableDirectory());
 
     kermacf::Form1 form1;
     if (!form1.Load(places))

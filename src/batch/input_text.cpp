@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/path_text.h"
+#include "platform/open_file.h"
+
 namespace kermacf::batch {
 namespace {
 
@@ -57,10 +60,12 @@ InputTextResult ReadInputText(const std::string& path)
         return result;
     }
     const std::string what = "the settings file " + path;
+    // The name is UTF-8 on every system; the file is opened by the system's own path form.
+    const std::filesystem::path filePath = PathFromUtf8(path);
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    if (std::filesystem::is_directory(filePath, ec))
         return fail("cannot read " + what + ": it is a directory");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = platform::OpenForReading(filePath);
     if (file == nullptr)
         return fail("cannot open " + what + ": " + std::strerror(errno));
     const ReadEnd end = ReadAll(file, result.Text);

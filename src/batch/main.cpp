@@ -16,6 +16,7 @@
 #include "data/version_report.h"
 #include "input_text.h"
 #include "options.h"
+#include "platform/console_text.h"
 #include "report.h"
 #include "row_runner.h"
 #include "table_lookup.h"
@@ -34,8 +35,7 @@ constexpr std::size_t FlushSize = 1 << 20;
 // Returns false when the stream has failed (a full disk, a closed pipe), now or before.
 bool Write(std::string_view text, std::FILE* stream)
 {
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
-           std::ferror(stream) == 0;
+    return platform::WriteUtf8(stream, text);
 }
 
 // The reason of the last failed write, in the system's words.
@@ -165,7 +165,10 @@ int Run(const Options& options)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    // Byte streams on every system: the CSV has LF line ends on Windows as on Linux.
+    platform::UseBinaryStandardStreams();
+    const std::vector<std::string> utf8Arguments = platform::Utf8Arguments(argc, argv);
+    const std::vector<std::string_view> arguments(utf8Arguments.begin(), utf8Arguments.end());
     const OptionsResult parsed = ParseOptions(arguments);
     if (!parsed.Ok) {
         Fail(parsed.Error);

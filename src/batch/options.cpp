@@ -4,6 +4,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "data/path_text.h"
 #include "data/printable_text.h"
 
 namespace kermacf::batch {
@@ -84,7 +85,7 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
                 result.Error = "--table needs the path of a coefficient file";
                 return result;
             }
-            options.Table = std::filesystem::path(std::string(*value));
+            options.Table = PathFromUtf8(*value);
         } else if (name == "--jobs") {
             long long jobs = 0;
             if (!ParseWhole(*value, 1, MaxJobs, jobs)) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "data/data_location.h"
+#include "data/path_text.h"
 
 namespace kermacf::batch {
 namespace {
@@ -35,7 +36,7 @@ TableLookup LoadTable(CoefficientTable& table,
         return Load(table, choice.File);
     std::string places;
     for (const std::filesystem::path& place : choice.Searched)
-        places += (places.empty() ? "" : ", ") + place.string();
+        places += (places.empty() ? "" : ", ") + PathToUtf8(place);
     return {false,
             std::string("the coefficient file ") + CoefficientFileName +
                 " was not found (looked for " + places + "); name one with --table FILE",

@@ -10,6 +10,20 @@ namespace kermacf {
 
 void InstallFontSubstitutions()
 {
+#ifdef _WIN32
+    // A Windows without a Japanese user interface may list Meiryo by its English name only;
+    // HG丸ｺﾞｼｯｸM-PRO is HGMaruGothicMPRO there. The Linux stand-ins come before the Windows faces
+    // for the rounded heading (as on Linux, under wine) and close each list.
+    const QStringList windowsGothic{QStringLiteral("Meiryo"), QStringLiteral("Yu Gothic"),
+                                    QStringLiteral("MS Gothic")};
+    QFont::insertSubstitutions(QString::fromUtf8(GothicFace),
+                               windowsGothic + QStringList{QStringLiteral("Noto Sans CJK JP")});
+    QFont::insertSubstitutions(QString::fromUtf8(RoundedGothicFace),
+                               QStringList{QStringLiteral("HGMaruGothicMPRO"),
+                                           QStringLiteral("Liberation Sans"),
+                                           QStringLiteral("MotoyaLMaru")} +
+                                   windowsGothic + QStringList{QStringLiteral("Noto Sans CJK JP")});
+#else
     QFont::insertSubstitutions(QString::fromUtf8(GothicFace), {QStringLiteral("Noto Sans CJK JP")});
     // MotoyaLMaru is fixed-pitch: its Latin letters and punctuation run half an em each, which
     // widens the main heading from 959 to 999 px. Liberation Sans draws those, proportionally,
@@ -17,6 +31,7 @@ void InstallFontSubstitutions()
     QFont::insertSubstitutions(QString::fromUtf8(RoundedGothicFace),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("MotoyaLMaru"),
                                 QStringLiteral("Noto Sans CJK JP")});
+#endif
     QFont::insertSubstitutions(QString::fromUtf8(SerifFace), {QStringLiteral("Liberation Serif")});
 }
 

@@ -2,7 +2,9 @@
 // The font faces the windows name and the faces that stand in for them where they are missing:
 // "メイリオ" becomes Noto Sans CJK JP, "HG丸ｺﾞｼｯｸM-PRO" the rounded MotoyaLMaru for kana and kanji
 // with the proportional Liberation Sans for Latin text (else Noto Sans CJK JP) and "Times New
-// Roman" Liberation Serif.
+// Roman" Liberation Serif. On Windows, where メイリオ and Times New Roman come with the system and
+// HG丸ｺﾞｼｯｸM-PRO with Office, a missing face falls back to a Japanese face Windows has (Meiryo by
+// its English name, Yu Gothic, MS Gothic), never to one without Japanese glyphs.
 #pragma once
 
 #include <QFont>

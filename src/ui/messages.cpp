@@ -7,6 +7,7 @@
 
 #include "data/energy_grid.h"
 #include "data/number_format.h"
+#include "data/path_text.h"
 
 namespace kermacf {
 namespace {
@@ -246,9 +247,12 @@ QString TableFailureMessage(std::span<const TableAttempt> attempts)
           << QString() << QStringLiteral("探した場所と読み込めなかった理由:");
     for (const TableAttempt& attempt : attempts) {
         std::error_code ec;
-        const std::filesystem::path shown = std::filesystem::absolute(attempt.File, ec);
-        lines << QStringLiteral("・%1").arg(
-            QString::fromStdString((ec ? attempt.File : shown).string()));
+        // The places are the program's own: shown whole, with the system's folder separator.
+        std::filesystem::path shown = std::filesystem::absolute(attempt.File, ec);
+        if (ec)
+            shown = attempt.File;
+        shown.make_preferred();
+        lines << QStringLiteral("・%1").arg(QString::fromStdString(PathToUtf8(shown)));
         const TableLoadError& e = attempt.Error;
         QString why = TableReasonText(e);
         // The value faults name what was found in their own sentence.

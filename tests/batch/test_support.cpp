@@ -14,11 +14,25 @@
 
 #include "csv.h"
 #include "data/table_reader.h"
+
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace kermacf::batch::test {
 namespace {
+
+int ProcessId()
+{
+#ifdef _WIN32
+    return ::_getpid();
+#else
+    return static_cast<int>(::getpid());
+#endif
+}
 
 // The scratch folder of this test process, removed when the process ends.
 class ScratchFolder
@@ -26,7 +40,7 @@ class ScratchFolder
 public:
     ScratchFolder()
         : path_(std::filesystem::temp_directory_path() /
-                ("kermacf-batch-test-" + std::to_string(::getpid())))
+                ("kermacf-batch-test-" + std::to_string(ProcessId())))
     {
         std::filesystem::create_directories(path_);
     }
@@ -47,6 +61,38 @@ const std::filesystem::path& Scratch()
     return folder.Path();
 }
 
+#ifdef _WIN32
+// One argument as the program's command-line parser reads it back (backslashes are literal except
+// before a quote); cmd.exe leaves a quoted text alone but for its redirections outside quotes.
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : text) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, '\\');
+    return quoted + "\"";
+}
+
+// The test runs the program through cmd.exe, which wants the folder separator of Windows.
+std::string ProgramPath()
+{
+    return std::filesystem::path(KERMACF_BATCH_PROGRAM).make_preferred().string();
+}
+
+// cmd.exe /c drops the first and the last quote of a command line that starts with one.
+int RunCommand(const std::string& command)
+{
+    return std::system(("\"" + command + "\"").c_str());
+}
+#else
 std::string ShellQuoted(const std::string& text)
 {
     std::string quoted = "'";
@@ -54,6 +100,19 @@ std::string ShellQuoted(const std::string& text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
+
+std::string ProgramPath()
+{
+    return KERMACF_BATCH_PROGRAM;
+}
+
+// The program's exit status, or -1 when a signal ended it.
+int RunCommand(const std::string& command)
+{
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -79,9 +138,16 @@ ProgramRun RunBatch(const std::vector<std::string>& arguments, const std::string
     const std::filesystem::path out = Scratch() / (stem + ".out");
     const std::filesystem::path err = Scratch() / (stem + ".err");
 
+#ifdef _WIN32
+    // cmd.exe changes the drive too only with /d.
+    std::string command = workingDirectory.empty()
+                              ? std::string()
+                              : "cd /d " + ShellQuoted(workingDirectory) + " && ";
+#else
     std::string command =
         workingDirectory.empty() ? std::string() : "cd " + ShellQuoted(workingDirectory) + " && ";
-    command += ShellQuoted(KERMACF_BATCH_PROGRAM);
+#endif
+    command += ShellQuoted(ProgramPath());
     for (const std::string& argument : arguments)
         command += " " + ShellQuoted(argument);
     command += " < " + ShellQuoted(in) + " > " +
@@ -89,8 +155,7 @@ ProgramRun RunBatch(const std::vector<std::string>& arguments, const std::string
                ShellQuoted(err.string());
 
     ProgramRun run;
-    const int status = std::system(command.c_str());
-    run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.ExitStatus = RunCommand(command);
     run.Out = ReadFile(out);
     run.Err = ReadFile(err);
     return run;

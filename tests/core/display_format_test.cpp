@@ -97,6 +97,12 @@ class CommaLocale : public testing::Test
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        // Windows names its locales differently and has them all.
+        if (std::setlocale(LC_ALL, "de-DE") == nullptr &&
+            std::setlocale(LC_ALL, "German_Germany.1252") == nullptr)
+            GTEST_SKIP() << "no German locale (de-DE, German_Germany.1252) here";
+#else
         if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
             // Not installed: the build makes one with localedef beside the tests.
             ::setenv("LOCPATH", KERMACF_TEST_LOCPATH, 1);
@@ -104,15 +110,18 @@ protected:
                 GTEST_SKIP() << "no de_DE.UTF-8 locale, neither installed nor built in "
                              << KERMACF_TEST_LOCPATH << " (localedef missing?)";
         }
+#endif
         char text[16];
         std::snprintf(text, sizeof text, "%.1f", 0.5);
         if (std::string(text) != "0,5")
-            GTEST_SKIP() << "de_DE.UTF-8 does not write a decimal comma here: " << text;
+            GTEST_SKIP() << "the German locale does not write a decimal comma here: " << text;
     }
     void TearDown() override
     {
         std::setlocale(LC_ALL, "C");
+#ifndef _WIN32
         ::unsetenv("LOCPATH");
+#endif
     }
 };
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "data/coefficient_table.h"
+#include "data/path_text.h"
 #include "data/table_reader.h"
 #include <unistd.h>
 
@@ -261,25 +262,32 @@ protected:
 TEST_F(TablePath, ThatIsNoOrdinaryFileIsRefusedByName)
 {
     std::ofstream(dir_ / "plain.dat") << "0.5";
-    std::filesystem::create_symlink(dir_ / "nowhere.dat", dir_ / "dangling.dat");
-    std::filesystem::create_symlink(dir_ / "loop_b.dat", dir_ / "loop_a.dat");
-    std::filesystem::create_symlink(dir_ / "loop_a.dat", dir_ / "loop_b.dat");
-    const std::filesystem::path paths[] = {
+    std::vector<std::filesystem::path> paths = {
         "/dev/null",              // empty
         "/dev/zero",              // endless NUL bytes: refused without reading them all
-        dir_ / "dangling.dat",    // a link to nothing
-        dir_ / "loop_a.dat",      // a link that leads back to itself
         dir_ / "plain.dat" / "x", // a path through a file
         std::filesystem::path(std::string(5000, 'd')), // a name longer than the system allows
     };
+    // Links, where the system lets the test make them (wine cannot).
+    std::error_code linkError;
+    std::filesystem::create_symlink(dir_ / "nowhere.dat", dir_ / "dangling.dat", linkError);
+    if (!linkError) {
+        std::filesystem::create_symlink(dir_ / "loop_b.dat", dir_ / "loop_a.dat");
+        std::filesystem::create_symlink(dir_ / "loop_a.dat", dir_ / "loop_b.dat");
+        paths.push_back(dir_ / "dangling.dat"); // a link to nothing
+        paths.push_back(dir_ / "loop_a.dat");   // a link that leads back to itself
+    }
     for (const std::filesystem::path& path : paths) {
         auto table = Marked();
         const TableLoadResult result = LoadCoefficientTable(*table, path);
         EXPECT_FALSE(result.Ok) << path;
         EXPECT_FALSE(result.Error.Reason.empty()) << path;
-        EXPECT_NE(Describe(result.Error, path).find(path.string()), std::string::npos) << path;
+        EXPECT_NE(Describe(result.Error, path).find(PathToUtf8(path)), std::string::npos) << path;
         EXPECT_TRUE(SameTable(*table, *Marked())) << path;
     }
+    if (linkError)
+        GTEST_SKIP() << "no symbolic link can be made here (" << linkError.message()
+                     << "); the other paths were checked, the two links were not";
 }
 
 TEST_F(TablePath, WithTenMegabytesOfTrailingTextIsReadFromDisk)

@@ -110,11 +110,13 @@ private slots:
         QTest::addColumn<QByteArray>("content"); // of the file in the first place
         QTest::addColumn<QStringList>("named");
         QTest::newRow("no file in any place")
-            << QByteArray() << QStringList{"ファイルがありません", "/place1/", "/place2/"};
+            << QByteArray()
+            << QStringList{"ファイルがありません", QDir::toNativeSeparators("/place1/"),
+                           QDir::toNativeSeparators("/place2/")};
         QTest::newRow("a letter where a number belongs")
             << Records(300, 3)
             << QStringList{"3 行 9 文字目", "レコード 3 の 4 番目", "数値ではありません", "「x1」",
-                           "/place1/"};
+                           QDir::toNativeSeparators("/place1/")};
         QTest::newRow("a file that ends after ten records")
             << Records(10, 0) << QStringList{"途中で終わっています", "2400 個のうち 80 個"};
     }

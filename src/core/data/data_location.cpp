@@ -5,6 +5,7 @@
 
 #include "data/regular_file.h"
 #include "data/table_reader.h"
+#include "platform/program_folder.h"
 
 #ifndef KERMACF_DATA_DIR_FROM_BIN
 #define KERMACF_DATA_DIR_FROM_BIN "../share/kermacf"
@@ -26,9 +27,7 @@ CoefficientFileCandidates(const std::filesystem::path& executableDirectory)
 
 std::filesystem::path RunningExecutableDirectory()
 {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path{} : exe.parent_path();
+    return platform::ProgramFolder();
 }
 
 CoefficientFileChoice ChooseCoefficientFile(std::span<const std::filesystem::path> places)

@@ -13,7 +13,7 @@ namespace kermacf {
 [[nodiscard]] std::vector<std::filesystem::path>
 CoefficientFileCandidates(const std::filesystem::path& executableDirectory);
 
-// The folder of the running executable, read from /proc/self/exe; empty when unknown.
+// The folder of the running executable, as the system names it; empty when unknown.
 [[nodiscard]] std::filesystem::path RunningExecutableDirectory();
 
 // Which place's coefficient file is used. Only a place where nothing at all has that name moves

@@ -16,6 +16,8 @@
 #include "data/regular_file.h"
 #include "data/sha256.h"
 
+#include "data/path_text.h"
+
 namespace kermacf {
 namespace {
 
@@ -411,7 +413,7 @@ const char* TableItemName(int item)
 
 std::string Describe(const TableLoadError& error, const std::filesystem::path& file)
 {
-    std::string text = file.string() + ": ";
+    std::string text = PathToUtf8(file) + ": ";
     if (error.Line > 0)
         text += "line " + std::to_string(error.Line) + ", column " + std::to_string(error.Column) +
                 " (record " + std::to_string(error.Record) + ", item " +

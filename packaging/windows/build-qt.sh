@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# A static Qt for 64-bit Windows (x86_64-w64-mingw32), built once from Debian's own qtbase source
+# package and kept in a cache outside the clone, so that every worktree and every later run reuses
+# it. Prints the install prefix on its last line of standard output.
+#
+#   packaging/windows/build-qt.sh [JOBS]
+#
+# The source comes through a private apt configuration (a deb-src entry for the archive the
+# machine's apt already uses, with its keyring): the system's apt configuration is never changed,
+# and apt checks the archive's signature. The build is guarded by a lock, so that two runs at once
+# build it once.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+jobs=${1:-$(($(nproc) > 10 ? 10 : $(nproc)))}
+
+qt_version=6.4.2
+qt_package_version=6.4.2+dfsg-10
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/kermacf
+
+# Only the modules the programs use (Core, Gui, Widgets, Test), linked statically. The +dfsg source
+# has no wintab headers, so the tablet support is off; Direct2D is off, and DirectWrite 3 with it,
+# or Gui does not link; with OpenGL off, its run-time choice (dynamic GL) must be off too, or the
+# Windows platform plugin does not compile. Every third-party library comes from the source tree,
+# none from the host.
+configure_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=OFF
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_dbus=OFF
+    -DINPUT_opengl=no
+    -DFEATURE_opengl=OFF
+    -DFEATURE_opengl_dynamic=OFF
+    -DFEATURE_vulkan=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_tabletevent=OFF
+    -DFEATURE_direct2d=OFF
+    -DFEATURE_directwrite3=OFF
+    -DFEATURE_system_zlib=OFF
+    -DFEATURE_system_png=OFF
+    -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_doubleconversion=OFF
+)
+key=$( (echo "$qt_package_version"; printf '%s\n' "${configure_options[@]}"; cat "$here/mingw-toolchain.cmake") |
+    sha256sum | cut -c1-12)
+prefix=$cache/qt-$qt_version-mingw64-static-$key
+stamp=$prefix/.kermacf-complete
+
+log() { echo "build-qt: $*" >&2; }
+
+mkdir -p "$cache"
+if [ -f "$stamp" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+exec 8>"$cache/qt-$key.lock"
+if ! flock -n 8; then
+    log "another run is building this Qt; waiting for it ($cache/qt-$key.lock)"
+    flock 8
+fi
+if [ -f "$stamp" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# The host's own Qt tools (moc, rcc, uic) of the same version generate code for the cross build.
+host_qt=/usr/lib/x86_64-linux-gnu/cmake/Qt6
+if ! grep -qs "PACKAGE_VERSION \"$qt_version\"" "$host_qt/Qt6ConfigVersionImpl.cmake" "$host_qt/Qt6ConfigVersion.cmake"; then
+    log "the host Qt $qt_version tools are missing (Debian package qt6-base-dev)"
+    exit 1
+fi
+
+work=$cache/qt-$key-work
+rm -rf "$work" "$prefix"
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
+
+# One deb-src line for each archive the machine's apt reads Debian's main component from, signed by
+# the keyring the system's entry names.
+: >"$work/apt/sources.list"
+apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' |
+    sort -u | while read -r uri release component; do
+    case "$release" in *-security | *-updates | *-backports) continue ;; esac
+    [ "$component" = main ] || continue
+    keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+    echo "deb-src [signed-by=$keyring] $uri $release $component" >>"$work/apt/sources.list"
+done
+if [ ! -s "$work/apt/sources.list" ]; then
+    log "the machine's apt reads no Debian main archive to fetch the qtbase source from"
+    exit 1
+fi
+apt_private=(
+    -o Dir::Etc::sourcelist="$work/apt/sources.list"
+    -o Dir::Etc::sourceparts=-
+    -o Dir::State::Lists="$work/apt/lists"
+    -o Dir::Cache="$work/apt/cache"
+    -o Dir::State::status=/var/lib/dpkg/status
+    -o APT::Get::List-Cleanup=0
+)
+log "fetching qt6-base $qt_package_version source ($(cut -d' ' -f3- "$work/apt/sources.list" | head -1))"
+apt-get "${apt_private[@]}" update >"$work/apt-update.log" 2>&1 ||
+    { cat "$work/apt-update.log" >&2; exit 1; }
+(cd "$work/src" && apt-get "${apt_private[@]}" source --only-source "qt6-base=$qt_package_version") \
+    >"$work/apt-source.log" 2>&1 || { cat "$work/apt-source.log" >&2; exit 1; }
+source_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
+[ -f "$source_dir/CMakeLists.txt" ] || { log "no qtbase source tree in $work/src"; exit 1; }
+
+# The tool chain file is kept with the installed Qt, which names it in its own tool chain file.
+mkdir -p "$prefix/share"
+cp "$here/mingw-toolchain.cmake" "$prefix/share/kermacf-mingw-toolchain.cmake"
+
+log "configuring Qt $qt_version for x86_64-w64-mingw32 (log: $work/configure.log)"
+cmake -S "$source_dir" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/share/kermacf-mingw-toolchain.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    "${configure_options[@]}" >"$work/configure.log" 2>&1 ||
+    { tail -40 "$work/configure.log" >&2; exit 1; }
+
+log "building Qt with $jobs jobs (log: $work/build.log)"
+start=$(date +%s)
+# The CPU time tells what the build costs on a smaller machine (CI has two cores).
+TIMEFORMAT='%R s elapsed, %U s user, %S s system'
+if ! { time cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1; } 2>"$work/build-time.txt"; then
+    tail -40 "$work/build.log" >&2
+    exit 1
+fi
+cmake --install "$work/build" >"$work/install.log" 2>&1 || { tail -20 "$work/install.log" >&2; exit 1; }
+log "Qt built in $(($(date +%s) - start)) s ($(cat "$work/build-time.txt")); installed in $prefix"
+
+# Keep what the licence notice names: the package version and the licence texts.
+mkdir -p "$prefix/share/kermacf-notice"
+cp "$source_dir/debian/copyright" "$prefix/share/kermacf-notice/copyright" 2>/dev/null || true
+cp -r "$source_dir/LICENSES" "$prefix/share/kermacf-notice/" 2>/dev/null || true
+cp "$work/build-time.txt" "$prefix/share/kermacf-notice/build-time.txt"
+echo "$qt_package_version" >"$prefix/share/kermacf-notice/source-package-version"
+touch "$stamp"
+rm -rf "$work"
+echo "$prefix"

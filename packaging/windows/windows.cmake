@@ -1,0 +1,68 @@
+# The Windows edition: both programs in one flat folder beside the coefficient file, a short guide,
+# the examples and the licence texts, packed as a portable zip and a per-user NSIS installer
+# (`cpack` in the cross build tree). Included from the top-level CMakeLists after every target.
+set(windows_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
+
+# The programs (linked -static, see the top-level CMakeLists) beside the coefficient file.
+foreach(program kermacf kermacf-batch)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION .)
+  endif()
+endforeach()
+install(FILES ${KERMACF_TABLE_SOURCE} DESTINATION .)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)
+
+# Text files for Notepad: CRLF line ends, the Japanese in UTF-8 with a byte-order mark.
+function(kermacf_windows_text source destination_name)
+  file(READ ${source} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  string(ASCII 239 187 191 byte_order_mark)
+  file(WRITE ${PROJECT_BINARY_DIR}/windows-text/${destination_name} "${byte_order_mark}${text}")
+  install(FILES ${PROJECT_BINARY_DIR}/windows-text/${destination_name} DESTINATION .)
+endfunction()
+kermacf_windows_text(${windows_dir}/README-Windows.txt README.txt)
+kermacf_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
+
+# Which Qt is linked in, from which source, and its licence texts (kept with the built Qt).
+get_filename_component(kermacf_qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+set(qt_notice ${kermacf_qt_prefix}/share/kermacf-notice)
+if(EXISTS ${qt_notice}/source-package-version)
+  file(STRINGS ${qt_notice}/source-package-version KERMACF_QT_PACKAGE_VERSION LIMIT_COUNT 1)
+else()
+  set(KERMACF_QT_PACKAGE_VERSION "unknown")
+endif()
+configure_file(${windows_dir}/QT-NOTICE.txt.in ${PROJECT_BINARY_DIR}/windows-text/QT-NOTICE.in.txt
+               @ONLY)
+kermacf_windows_text(${PROJECT_BINARY_DIR}/windows-text/QT-NOTICE.in.txt QT-NOTICE.txt)
+if(EXISTS ${qt_notice}/copyright)
+  install(FILES ${qt_notice}/copyright DESTINATION licenses/qt RENAME copyright.txt)
+endif()
+if(EXISTS ${qt_notice}/LICENSES)
+  install(DIRECTORY ${qt_notice}/LICENSES/ DESTINATION licenses/qt/LICENSES)
+endif()
+
+set(CPACK_PACKAGE_NAME kermacf)
+set(CPACK_PACKAGE_VENDOR "kermacf developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Air kerma to absorbed dose conversion factors for diagnostic X-ray beams")
+set(CPACK_PACKAGE_FILE_NAME kermacf-${PROJECT_VERSION}-windows-x64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY kermacf)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY kermacf)
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_STRIP_FILES ON)
+# The zip unpacks into one folder of its own name.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+
+# The installer: 64-bit (a 32-bit one "installs" nothing under a 64-bit-only wine, and reports
+# success), per user, from the project's own template; the licence page shows the MIT licence.
+set(CPACK_NSIS_PACKAGE_NAME kermacf)
+set(CPACK_NSIS_DISPLAY_NAME "kermacf ${PROJECT_VERSION}")
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/windows-text/LICENSE.txt)
+list(PREPEND CMAKE_MODULE_PATH ${windows_dir}/nsis)
+# The zip is named as the installer is, with -setup for the latter.
+set(CPACK_NSIS_PACKAGE_FILE_NAME kermacf-${PROJECT_VERSION}-windows-x64-setup)
+set(CPACK_PROJECT_CONFIG_FILE ${windows_dir}/cpack_per_generator.cmake)
+include(CPack)

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Makes a wine prefix for the tests once (about 12 s), under a lock so that parallel tests wait
+# for one set-up:  wine-prefix.sh PREFIX
+# The dialog font "MS Shell Dlg" is mapped to a face that has Latin and Japanese glyphs; without it
+# wine draws message texts in a serif face.
+set -euo pipefail
+prefix=$1
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=wine-env.sh
+. "$here/wine-env.sh"
+export WINEPREFIX=$prefix
+mkdir -p "$(dirname "$prefix")"
+exec 7>"$prefix.lock"
+flock 7
+[ -f "$prefix/.kermacf-ready" ] && exit 0
+rm -rf "$prefix"
+timeout 300 wineboot -i >/dev/null 2>&1
+key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+for face in "MS Shell Dlg" "MS Shell Dlg 2"; do
+    timeout 120 wine reg add "$key" /v "$face" /t REG_SZ /d "Noto Sans CJK JP" /f >/dev/null 2>&1
+done
+timeout 120 wineserver -w
+touch "$prefix/.kermacf-ready"
