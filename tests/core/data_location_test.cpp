@@ -13,7 +13,10 @@
 
 #include "data/regular_file.h"
 #include "data/table_reader.h"
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace kermacf {
 namespace {
@@ -56,11 +59,13 @@ TEST_F(CoefficientPlaces, AnythingStandingInTheFirstPlaceIsChosen)
     const std::pair<const char*, void (*)(const std::filesystem::path&)> kinds[] = {
         {"an empty file", [](const std::filesystem::path& p) { std::ofstream{p}; }},
         {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+#ifndef _WIN32 // no FIFOs on Windows, and wine makes no symbolic links
         {"a FIFO", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0600); }},
         {"a link to nothing",
          [](const std::filesystem::path& p) { std::filesystem::create_symlink("nowhere", p); }},
         {"a link loop",
          [](const std::filesystem::path& p) { std::filesystem::create_symlink(p, p); }},
+#endif
     };
     for (const auto& [name, make] : kinds) {
         make(First());
@@ -98,10 +103,12 @@ TEST(CoefficientFileCandidates, AreTheWorkingDirectoryThenBesideTheProgramThenIt
 
 TEST(CheckPath, TellsARegularFileFromNothingAndFromWhatCannotBeReadAsOne)
 {
+#ifndef _WIN32
     EXPECT_EQ(CheckPath("/proc/self/mem").Kind, PathKind::RegularFile);
-    EXPECT_EQ(CheckPath("/nonexistent/kermacf").Kind, PathKind::Missing);
     EXPECT_EQ(CheckPath("/dev/null").Kind, PathKind::NotRegular);
-    EXPECT_EQ(CheckPath("/tmp").Kind, PathKind::NotRegular);
+#endif
+    EXPECT_EQ(CheckPath("/nonexistent/kermacf").Kind, PathKind::Missing);
+    EXPECT_EQ(CheckPath(std::filesystem::temp_directory_path()).Kind, PathKind::NotRegular);
 }
 
 } // namespace

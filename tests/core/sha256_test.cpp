@@ -10,7 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "synthetic_table.h"
+
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace kermacf {
 namespace {
@@ -85,8 +91,10 @@ TEST(Sha256OfFile, RefusesWhatIsNoOrdinaryFileWithTheSystemsReason)
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("kermacf_sha_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     std::filesystem::create_symlink("loop", dir / "loop");
+#endif
 
     struct Case
     {
@@ -96,11 +104,13 @@ TEST(Sha256OfFile, RefusesWhatIsNoOrdinaryFileWithTheSystemsReason)
     const Case cases[] = {
         {dir / "missing", "No such file or directory"},
         {dir, "it is a folder, not a file"},
+#ifndef _WIN32 // FIFOs, devices, link loops and /proc are Linux's
         {dir / "fifo", "it is a FIFO (named pipe), not a file"}, // would block an open
         {"/dev/zero", "it is a device, not a file"},             // would never end
         {dir / "loop", "Too many levels of symbolic links"},
         // A regular file whose read fails, as on a failing disk.
         {"/proc/self/mem", "Input/output error"},
+#endif
     };
     for (const Case& c : cases) {
         const FileDigest digest = Sha256OfFile(c.Path);

@@ -84,6 +84,15 @@ public:
     }
 };
 
+// The PDF tools are Linux programs, which a test program under wine cannot start: there, a test
+// stops before it reads a PDF back (it has written it), and the Linux build checks the reading.
+#ifdef _WIN32
+#define KERMACF_SKIP_READING_PDF_ON_WINDOWS()                                                      \
+    QSKIP("poppler-utils runs on Linux; the PDF was written, its reading back is checked there")
+#else
+#define KERMACF_SKIP_READING_PDF_ON_WINDOWS() static_cast<void>(0)
+#endif
+
 // Runs a tool of poppler-utils on a PDF and returns its standard output; fails the test when the
 // tool is missing (build.sh installs poppler-utils with the test packages).
 inline QString RunPdfTool(const QString& tool, const QStringList& arguments)

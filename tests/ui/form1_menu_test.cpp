@@ -248,6 +248,7 @@ private slots:
         QVERIFY(QFileInfo::exists(answerPath));
         QVERIFY(messages.empty());
 
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
         QCOMPARE(PdfPageCount(answerPath), 1);
         QVERIFY(RunPdfTool("pdfinfo", {answerPath}).contains(QStringLiteral("(A4)")));
         // Noto Sans CJK maps a few ideographs to compatibility code points when the text is
@@ -362,6 +363,7 @@ private slots:
             QDir().mkpath(folder);
             const QString pdf = QStringLiteral(KERMACF_SCREENSHOT_DIR "/report.pdf");
             QVERIFY(form1->WriteReport(pdf));
+            KERMACF_SKIP_READING_PDF_ON_WINDOWS();
             RunPdfTool(QStringLiteral("pdftoppm"),
                        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
                         QStringLiteral("-singlefile"), pdf, folder + QStringLiteral("/report")});

@@ -218,6 +218,8 @@ private slots:
 
         answerPath = folder.filePath(QStringLiteral("spectrum.pdf"));
         QTest::mouseClick(Find<QPushButton>(window, "SavePdf"), Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(answerPath));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
         QCOMPARE(PdfPageCount(answerPath), 1);
         // The PDF holds its texts as text: the axis titles with their units, every tick label
         // of the energy axis and the markers' energies.

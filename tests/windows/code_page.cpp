@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Prints the ANSI code page the program runs under, for the tests that need the Japanese one.
 #include <cstdio>
+
 #include <windows.h>
 
 int main()

@@ -11,12 +11,11 @@
 #include <streambuf>
 
 #include "data/number_format.h"
+#include "data/path_text.h"
 #include "data/plain_decimal.h"
 #include "data/printable_text.h"
 #include "data/regular_file.h"
 #include "data/sha256.h"
-
-#include "data/path_text.h"
 
 namespace kermacf {
 namespace {
