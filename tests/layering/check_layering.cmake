@@ -1,4 +1,6 @@
 # Fails when a source file includes a header of a layer above its own. The layers, lowest first:
+#   platform                                what differs between Linux and Windows (src/platform),
+#                                           behind plain functions; includes nothing of the project
 #   data <- model <- factors <- matching   the core (src/core), standard library only
 #   ui, batch                               never include each other
 #   app                                     the calculator's main(), over ui
@@ -12,27 +14,28 @@ if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source root> -P check_layering.cmake")
 endif()
 
-set(roots src/core src/ui src/batch src/app tools/tablegen tools/validation tests/oracle
+set(roots src src/core src/ui src/batch src/app tools/tablegen tools/validation tests/oracle
           tests/core tests/batch tests/ui bench fuzz)
 
-set(allowed_data data)
-set(allowed_model data model)
-set(allowed_factors data model factors)
-set(allowed_matching data model factors matching)
-set(allowed_ui data model factors matching ui)
-set(allowed_batch data model factors matching batch)
-set(allowed_app data model factors matching ui app)
-set(allowed_tools data model factors matching tools)
-set(allowed_bench data model factors matching bench)
-set(allowed_fuzz data model factors matching batch fuzz)
-set(allowed_tests data model factors matching ui batch tools tests)
+set(allowed_platform platform)
+set(allowed_data platform data)
+set(allowed_model platform data model)
+set(allowed_factors platform data model factors)
+set(allowed_matching platform data model factors matching)
+set(allowed_ui platform data model factors matching ui)
+set(allowed_batch platform data model factors matching batch)
+set(allowed_app platform data model factors matching ui app)
+set(allowed_tools platform data model factors matching tools)
+set(allowed_bench platform data model factors matching bench)
+set(allowed_fuzz platform data model factors matching batch fuzz)
+set(allowed_tests platform data model factors matching ui batch tools tests)
 set(core_layers data model factors matching)
 
 # The layer of a path relative to the root, in `out`.
 function(layer_of path out)
   if(path MATCHES "^src/core/(data|model|factors|matching)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
-  elseif(path MATCHES "^src/(ui|batch|app)/")
+  elseif(path MATCHES "^src/(platform|ui|batch|app)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
   elseif(path MATCHES "^(tools|bench|fuzz|tests)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
