@@ -103,6 +103,7 @@ windows)
         -DKERMACF_BUILD_TOOLS=OFF \
         -DKERMACF_LINUX_BATCH="$here/build/default/bin/kermacf-batch"
     cmake --build build/windows --parallel "$jobs"
+    rm -f build/windows/kermacf-*-windows-x64.zip build/windows/kermacf-*-windows-x64-setup.exe
     (cd build/windows && cpack -C Release >cpack.log) || { cat build/windows/cpack.log; exit 1; }
     # The wine prefix of the tests, made once (about 12 s), and one wine server kept running for
     # all of them, so that the test programs do not each start and stop one.
