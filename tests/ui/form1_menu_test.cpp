@@ -298,6 +298,7 @@ private slots:
         Calculate(Default);
         const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
         QVERIFY(form1->WriteReport(pdf));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
         QCOMPARE(PdfPageCount(pdf), 1);
         QString text = RunPdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         text.remove(u'\n');
