@@ -65,10 +65,12 @@ bool WriteUtf8(std::FILE* stream, std::string_view text)
                             length);
         std::fflush(stream);
         DWORD written = 0;
-        if (WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr))
-            return;
+        if (WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                          nullptr) != 0)
+            return true;
     }
-    std::fwrite(text.data(), 1, text.size(), stream);
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+           std::ferror(stream) == 0;
 }
 
 #else
