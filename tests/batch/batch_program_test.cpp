@@ -169,6 +169,13 @@ TEST(BatchProgramTest, LeavesTheSecondHvlEmptyWhenTheQuarterPointIsBeyondTheCurv
 
 TEST(BatchProgramTest, ExitStatusTellsAllRowsFromSomeRowsFromNone)
 {
+    // The coefficient file is named as an absolute path: on Windows with the drive and the
+    // system's separator (Z:\nonexistent\table.dat under wine).
+#ifdef _WIN32
+    const char* const missingTable = "\\nonexistent\\table.dat";
+#else
+    const char* const missingTable = "/nonexistent/table.dat";
+#endif
     const struct
     {
         const char* name;
@@ -203,7 +210,7 @@ TEST(BatchProgramTest, ExitStatusTellsAllRowsFromSomeRowsFromNone)
          {"--table", "/nonexistent/table.dat"},
          Header,
          2,
-         "/nonexistent/table.dat"},
+         missingTable},
     };
     for (const auto& c : cases) {
         const ProgramRun run = RunBatch(c.arguments, c.input);

@@ -14,8 +14,17 @@
 #include "data/program_version.h"
 #include "row_runner.h"
 #include "test_support.h"
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+// Linux's FIFOs, links, /proc, /dev/full and sha256sum: those checks are made by the Linux build.
+#ifdef _WIN32
+#define KERMACF_LINUX_ONLY(what) GTEST_SKIP() << what << " is checked by the Linux build"
+#else
+#define KERMACF_LINUX_ONLY(what) static_cast<void>(0)
+#endif
 
 namespace kermacf::batch::test {
 namespace {
@@ -83,6 +92,9 @@ TEST_F(WorkingDirectory, OnlyAFileThatDoesNotExistMovesTheSearchOn)
     EXPECT_EQ(run.ExitStatus, 2);
     EXPECT_NE(run.Err.find("it is a folder, not a file"), std::string::npos) << run.Err;
     std::filesystem::remove(Table());
+#ifdef _WIN32
+    KERMACF_LINUX_ONLY("a FIFO and a loop of links in the working directory");
+#else
     // A FIFO is refused unopened (opening it would wait for a writer without end).
     ASSERT_EQ(::mkfifo(Table().c_str(), 0600), 0);
     run = RunBatch({}, Settings, dir_.string());
@@ -94,10 +106,12 @@ TEST_F(WorkingDirectory, OnlyAFileThatDoesNotExistMovesTheSearchOn)
     run = RunBatch({}, Settings, dir_.string());
     EXPECT_EQ(run.ExitStatus, 2);
     EXPECT_NE(run.Err.find("Too many levels of symbolic links"), std::string::npos) << run.Err;
+#endif
 }
 
 TEST_F(WorkingDirectory, AReadErrorIsAMessageNamingTheFileNotACrash)
 {
+    KERMACF_LINUX_ONLY("a read error (/proc/self/mem)");
     // Reading /proc/self/mem from its start fails with EIO, as a failing disk does; it once
     // ended the tool with an uncaught std::ios_base::failure (exit 134).
     std::filesystem::create_symlink("/proc/self/mem", Table());
@@ -112,6 +126,7 @@ TEST_F(WorkingDirectory, AReadErrorIsAMessageNamingTheFileNotACrash)
 
 TEST_F(WorkingDirectory, VersionNamesTheFileInUseWithTheDigestOfSha256sum)
 {
+    KERMACF_LINUX_ONLY("the digest against sha256sum");
     // The table beside the program, then one in the working directory, then one named.
     const ProgramRun beside = RunBatch({"--version"}, {}, dir_.string());
     EXPECT_EQ(beside.ExitStatus, 0);
@@ -136,6 +151,7 @@ TEST_F(WorkingDirectory, VersionNamesTheFileInUseWithTheDigestOfSha256sum)
 
 TEST(BatchOutput, AFailedWriteOfHelpVersionOrResultsIsExitStatusTwo)
 {
+    KERMACF_LINUX_ONLY("a full disk (/dev/full)");
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--help"}, {"--version"}, {}}) {
         const ProgramRun run = RunBatch(arguments, Settings, {}, "/dev/full");

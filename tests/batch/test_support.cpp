@@ -84,7 +84,8 @@ std::string ShellQuoted(const std::string& text)
 // The test runs the program through cmd.exe, which wants the folder separator of Windows.
 std::string ProgramPath()
 {
-    return std::filesystem::path(KERMACF_BATCH_PROGRAM).make_preferred().string();
+    // With its drive: a command may change to a folder on another drive first.
+    return std::filesystem::absolute(KERMACF_BATCH_PROGRAM).make_preferred().string();
 }
 
 // cmd.exe /c drops the first and the last quote of a command line that starts with one.
@@ -165,7 +166,8 @@ std::string Sha256sumOf(const std::string& file)
 {
     static std::atomic<int> counter{0};
     const std::filesystem::path out = Scratch() / ("sha256sum" + std::to_string(counter++));
-    const std::string command = "sha256sum " + ShellQuoted(file) + " > " + ShellQuoted(out);
+    const std::string command =
+        "sha256sum " + ShellQuoted(file) + " > " + ShellQuoted(out.string());
     if (std::system(command.c_str()) != 0)
         ADD_FAILURE() << "failed: " << command;
     return ReadFile(out).substr(0, 64);

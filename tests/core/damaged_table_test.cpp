@@ -16,8 +16,12 @@
 #include "data/sha256.h"
 #include "data/table_reader.h"
 #include "synthetic_table.h"
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace kermacf {
 namespace {
@@ -129,9 +133,11 @@ TEST(ReadErrors, AStreamThatFailsIsRefusedWithTheSystemsReason)
 
 TEST_F(CoefficientFiles, PathsThatFailToReadOrAreNoOrdinaryFileAreRefusedUnopened)
 {
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     std::filesystem::create_symlink("loop", dir_ / "loop");
     std::filesystem::create_symlink("nowhere", dir_ / "dangling");
+#endif
     struct Case
     {
         std::filesystem::path Path;
@@ -139,15 +145,17 @@ TEST_F(CoefficientFiles, PathsThatFailToReadOrAreNoOrdinaryFileAreRefusedUnopene
         const char* Part; // of Describe
     };
     const Case cases[] = {
+        {dir_, TableFault::NotAFile, "it is a folder, not a file"},
+#ifndef _WIN32 // /proc, FIFOs, devices and links are Linux's (wine makes no links)
         // A regular file whose read fails (EIO), as on a failing disk: it once aborted both
         // programs with an uncaught std::ios_base::failure.
         {"/proc/self/mem", TableFault::CannotRead, "(Input/output error)"},
         // Opening a FIFO for reading blocks until a writer comes: the calculator hung.
         {dir_ / "fifo", TableFault::NotAFile, "it is a FIFO (named pipe), not a file"},
         {"/dev/zero", TableFault::NotAFile, "it is a device, not a file"},
-        {dir_, TableFault::NotAFile, "it is a folder, not a file"},
         {dir_ / "loop", TableFault::CannotOpen, "(Too many levels of symbolic links)"},
         {dir_ / "dangling", TableFault::CannotOpen, "a symbolic link to 'nowhere'"},
+#endif
         {dir_ / "missing", TableFault::FileMissing, "the file does not exist"},
     };
     for (const Case& c : cases) {

@@ -10,7 +10,9 @@
 #include "data/sha256.h"
 #include "form1.h"
 #include "ui_test_support.h"
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 using namespace kermacf;
 using namespace kermacf::test;
@@ -231,7 +233,8 @@ private slots:
             QCOMPARE(seen.size(), std::size_t{1});
             QVERIFY2(seen[0].Text.contains(QString::fromStdString(c.Japanese)),
                      qPrintable(QString::fromStdString(c.Name) + ": " + seen[0].Text));
-            QVERIFY2(seen[0].Text.contains(QString::fromStdString(file.string())),
+            QVERIFY2(seen[0].Text.contains(
+                         QDir::toNativeSeparators(QString::fromStdString(file.string()))),
                      qPrintable(seen[0].Text));
         }
         for (const test::SoundLayout& layout : test::SoundLayouts()) {
@@ -264,6 +267,9 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, named);
+#ifdef _WIN32
+        QSKIP("/proc, FIFOs and links are Linux's; the Linux build checks these places");
+#else
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
@@ -280,6 +286,7 @@ private slots:
         QVERIFY(!window.Load(places));
         QCOMPARE(seen.size(), std::size_t{1});
         QVERIFY2(seen[0].Text.contains(named), qPrintable(seen[0].Text));
+#endif
     }
 };
 
