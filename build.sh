@@ -110,7 +110,9 @@ windows)
     prefix=$here/build/windows/wineprefix
     packaging/windows/wine-server.sh start "$prefix"
     trap 'packaging/windows/wine-server.sh stop "$prefix"' EXIT
-    ctest --test-dir build/windows --output-on-failure --parallel "$jobs"
+    # Under wine, about one test program start in a thousand ends at once with no output (wine's
+    # own start-up, not the program): a test that fails is run again, up to twice.
+    ctest --test-dir build/windows --output-on-failure --parallel "$jobs" --repeat until-pass:3
     ls -l build/windows/kermacf-*-windows-x64.zip build/windows/kermacf-*-windows-x64-setup.exe
     ;;
 *)
