@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -15,6 +16,18 @@ bool NobodySees()
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
+// Shows a box in the windows' own face (the application font): QMessageBox otherwise takes the
+// system's message font, which on Windows is not the face the windows name (a serif face under
+// wine).
+void ShowInWindowFont(QMessageBox& box)
+{
+    const QFont font = QApplication::font();
+    box.setFont(font);
+    for (QWidget* child : box.findChildren<QWidget*>())
+        child->setFont(font);
+    box.exec();
+}
+
 } // namespace
 
 void ShowMessageBox(QWidget* parent, const QString& title, const QString& text)
@@ -23,7 +36,8 @@ void ShowMessageBox(QWidget* parent, const QString& title, const QString& text)
                  text.toUtf8().constData());
     if (NobodySees())
         return;
-    QMessageBox::warning(parent, title, text);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    ShowInWindowFont(box);
 }
 
 void ShowInformationBox(QWidget* parent, const QString& title, const QString& text)
@@ -33,7 +47,10 @@ void ShowInformationBox(QWidget* parent, const QString& title, const QString& te
                      text.toUtf8().constData());
         return;
     }
-    QMessageBox::about(parent, title, text);
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    if (const QIcon icon = QApplication::windowIcon(); !icon.isNull())
+        box.setIconPixmap(icon.pixmap(64, 64));
+    ShowInWindowFont(box);
 }
 
 } // namespace kermacf
