@@ -47,7 +47,11 @@ void ShowInformationBox(QWidget* parent, const QString& title, const QString& te
                      text.toUtf8().constData());
         return;
     }
+    // Text that can be selected, so that the checksum or the reference can be copied into a
+    // record.
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (const QIcon icon = QApplication::windowIcon(); !icon.isNull())
         box.setIconPixmap(icon.pixmap(64, 64));
     ShowInWindowFont(box);
