@@ -12,9 +12,14 @@
 #include "data/data_location.h"
 #include "form1.h"
 #include "look.h"
+#include "platform/console_text.h"
 
 int main(int argc, char** argv)
 {
+    // On Windows a windowed program: --help and --version are written to the command prompt's
+    // console.
+    if (argc > 1)
+        kermacf::platform::UseParentConsole();
     if (const auto status =
             kermacf::AnswerCommandLine(std::vector<std::string_view>(argv + 1, argv + argc)))
         return *status;

@@ -55,6 +55,22 @@ void UseBinaryStandardStreams()
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+void UseParentConsole()
+{
+    const auto unset = [](DWORD which) {
+        const HANDLE handle = GetStdHandle(which);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    const bool outUnset = unset(STD_OUTPUT_HANDLE);
+    const bool errUnset = unset(STD_ERROR_HANDLE);
+    if ((!outUnset && !errUnset) || AttachConsole(ATTACH_PARENT_PROCESS) == 0)
+        return;
+    if (outUnset && std::freopen("CONOUT$", "w", stdout) != nullptr)
+        _setmode(_fileno(stdout), _O_BINARY);
+    if (errUnset && std::freopen("CONOUT$", "w", stderr) != nullptr)
+        _setmode(_fileno(stderr), _O_BINARY);
+}
+
 bool WriteUtf8(std::FILE* stream, std::string_view text)
 {
     if (HANDLE console = ConsoleOf(stream); console != nullptr && !text.empty()) {
@@ -81,6 +97,8 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv)
 }
 
 void UseBinaryStandardStreams() {}
+
+void UseParentConsole() {}
 
 bool WriteUtf8(std::FILE* stream, std::string_view text)
 {

@@ -20,6 +20,11 @@ namespace kermacf::platform {
 // bytes (LF line ends) on Windows as on Linux, and no input byte is taken as an end of file.
 void UseBinaryStandardStreams();
 
+// For a windowed program given arguments (--help, --version): on Windows it has no console of its
+// own, so its standard output and error go to the console of the command prompt that started it,
+// unless they were redirected. Does nothing elsewhere.
+void UseParentConsole();
+
 // Writes UTF-8 text to a standard stream; a Windows console window gets it in wide characters.
 // Returns false when the stream has failed (a full disk, a closed pipe), now or before.
 [[nodiscard]] bool WriteUtf8(std::FILE* stream, std::string_view text);
