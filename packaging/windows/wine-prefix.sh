@@ -12,12 +12,15 @@ export WINEPREFIX=$prefix
 mkdir -p "$(dirname "$prefix")"
 exec 7>"$prefix.lock"
 flock 7
-[ -f "$prefix/.kermacf-ready" ] && exit 0
+[ -f "$prefix/.kermacf-ready-2" ] && exit 0
 rm -rf "$prefix"
 timeout 300 wineboot -i >/dev/null 2>&1
 key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
 for face in "MS Shell Dlg" "MS Shell Dlg 2"; do
     timeout 120 wine reg add "$key" /v "$face" /t REG_SZ /d "Noto Sans CJK JP" /f >/dev/null 2>&1
 done
+# Wine's own window captions (Tahoma) borrow their Japanese glyphs from the same face.
+timeout 120 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+    /v Tahoma /t REG_MULTI_SZ /d "NotoSansCJK-Regular.ttc,Noto Sans CJK JP" /f >/dev/null 2>&1
 timeout 120 wineserver -w
-touch "$prefix/.kermacf-ready"
+touch "$prefix/.kermacf-ready-2"
