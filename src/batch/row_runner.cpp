@@ -75,11 +75,13 @@ RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& sett
     outcome.ReferenceFactors = state.ReferenceFactors;
     outcome.Descriptors = DescribeBeam(state);
     if (keepSpectra) {
-        if (const Status status = TabulateSpectrum(state, outcome.Spectrum); !status.Ok()) {
+        SpectrumTable spectrum;
+        if (const Status status = TabulateSpectrum(state, spectrum); !status.Ok()) {
             RowOutcome refused;
             refused.Error = RefusalText(status);
             return refused;
         }
+        outcome.Spectrum.assign(spectrum.begin(), spectrum.end());
         outcome.HasSpectra = true;
     }
     return outcome;
@@ -102,9 +104,9 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvReco
         std::optional<RowOutcome> Outcome; // set when the row is done
     };
     std::mutex mutex;
-    // Each side is woken only when it can go on: the writer when the row it waits for is done,
-    // a worker when the window has moved on while it waited. Waking everyone at every row
-    // costs two context switches per row, which weighs when a row takes a few microseconds.
+    // Each side is woken only when it can go on: the writer when rows it waits for are done, a
+    // worker when the window has moved on while it waited. Waking everyone at every row costs
+    // two context switches per row, which weighs when a row takes a few microseconds.
     std::condition_variable rowDone;
     std::condition_variable windowMoved;
     std::size_t nextToStart = 0;
@@ -112,6 +114,21 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvReco
     bool stopped = false; // emit asked for no more rows
     std::size_t workersWaiting = 0;
     std::vector<Slot> slots(window);
+
+    // The writer is woken once a batch of rows in a row is done from the next one to emit on (or
+    // all that remain), not for every row: each wake-up costs it a core that a worker could use.
+    // The completion that fills the batch sees it full, so the writer is never left waiting on a
+    // batch that is done. Called with the mutex held, for a row just done.
+    constexpr std::size_t WriterBatch = 16;
+    auto WriterHasABatch = [&](std::size_t row) {
+        const std::size_t batch = std::min(WriterBatch, count - nextToEmit);
+        if (row < nextToEmit || row >= nextToEmit + batch)
+            return false;
+        for (std::size_t r = nextToEmit; r < nextToEmit + batch; ++r)
+            if (!slots[r % window].Outcome)
+                return false;
+        return true;
+    };
 
     auto work = [&] {
         for (;;) {
@@ -137,13 +154,13 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvReco
                 outcome = RowOutcome{};
                 outcome.Error = std::string("internal error: ") + e.what();
             }
-            bool writerWaits = false;
+            bool wakeWriter = false;
             {
                 std::lock_guard lock(mutex);
                 slots[row % window].Outcome = std::move(outcome);
-                writerWaits = row == nextToEmit;
+                wakeWriter = WriterHasABatch(row);
             }
-            if (writerWaits)
+            if (wakeWriter)
                 rowDone.notify_one();
         }
     };

@@ -30,9 +30,11 @@ struct RowOutcome
     MaterialFactors ReferenceFactors;
     BeamDescriptors Descriptors;
 
-    // The per-bin spectra, kept only when asked for: 0 outside bins 2 to 2 * TubeVoltage.
+    // The per-bin spectra, kept only when asked for: 0 outside bins 2 to 2 * TubeVoltage. Held
+    // apart (one line per bin, BinCount lines when HasSpectra), so that a row without them is
+    // small: thousands of rows wait in the window of RunInOrder.
     bool HasSpectra = false;
-    SpectrumTable Spectrum{};
+    std::vector<SpectrumLine> Spectrum;
 };
 
 // Computes one row on a fresh copy of `prototype` (which holds the coefficient table): the
