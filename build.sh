@@ -11,30 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 command=${1:-}
 
-need_packages() {
-    local need=""
-    for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || need="$need $p"
-    done
-    if [ -n "$need" ]; then
-        local sudo=""
-        if [ "$(id -u)" != 0 ]; then
-            if ! command -v sudo >/dev/null; then
-                echo "These Debian packages are missing:$need" >&2
-                echo "They are installed with apt-get, which needs root, and sudo is not available." >&2
-                echo "Either run this script as root, or have them installed first, as root:" >&2
-                echo "  apt-get install$need" >&2
-                echo "and then run $0 $command again as this user." >&2
-                exit 1
-            fi
-            sudo=sudo
-        fi
-        echo "Installing Debian packages:$need"
-        $sudo apt-get -o DPkg::Lock::Timeout=600 update
-        $sudo env DEBIAN_FRONTEND=noninteractive \
-            apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends $need
-    fi
-}
+# need_packages PKG...: installs the Debian packages that are missing, or says what to do.
+. tools/need_packages.sh
 
 # Build and run-time packages: compiler, CMake, Qt 6 Widgets, the Japanese and Times-compatible
 # fonts the windows name, GoogleTest and Google Benchmark; dpkg-dev for the Debian package and

@@ -119,10 +119,10 @@ bool Form1::WriteReport(const QString& path)
 {
     if (!last_)
         return false;
-    QString reason;
-    if (!WriteReportPdf(path, *last_, tableSource_, reason)) {
+    const FileWriteResult written = WriteReportPdf(path, *last_, tableSource_);
+    if (!written.Ok) {
         presenter_(this, QStringLiteral("レポートを保存できません"),
-                   QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, reason));
+                   QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, written.Reason));
         return false;
     }
     return true;

@@ -4,9 +4,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 
 namespace kermacf {
 namespace {
@@ -47,8 +45,8 @@ void PaintTitledPlot(QPainter& painter, const QRectF& area, const QString& title
     PaintPlot(painter, area.adjusted(0, titleHeight, 0, 0), data, font);
 }
 
-bool WritePlotPng(const QString& path, const QString& title, const PlotData& data,
-                  const QFont& font, QString& reason)
+FileWriteResult WritePlotPng(const QString& path, const QString& title, const PlotData& data,
+                             const QFont& font)
 {
     QImage image(static_cast<int>(LogicalWidth) * ImageScale,
                  static_cast<int>(LogicalHeight) * ImageScale, QImage::Format_RGB32);
@@ -59,44 +57,26 @@ bool WritePlotPng(const QString& path, const QString& title, const PlotData& dat
         painter.scale(ImageScale, ImageScale);
         PaintTitledPlot(painter, QRectF(0, 0, LogicalWidth, LogicalHeight), title, data, font);
     }
-    if (!image.save(path, "PNG")) {
-        reason = WriteFailure(path);
-        return false;
-    }
-    return true;
+    if (!image.save(path, "PNG"))
+        return {false, WriteFailure(path)};
+    return {true, {}};
 }
 
-bool WritePlotPdf(const QString& path, const QString& title, const PlotData& data,
-                  const QFont& font, QString& reason)
+FileWriteResult WritePlotPdf(const QString& path, const QString& title, const PlotData& data,
+                             const QFont& font)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-        return false;
-    }
-    QPdfWriter writer(&file);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("kermacf"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        reason = QStringLiteral("the PDF cannot be started");
-        return false;
-    }
+    const QPageLayout landscape(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     // The drawing keeps its own pixel proportions, scaled to the page's width.
-    const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
-    const double scale = page.width() / LogicalWidth;
-    painter.scale(scale, scale);
-    PaintTitledPlot(painter, QRectF(0, 0, LogicalWidth, std::min(page.height() / scale, 560.0)),
-                    title, data, WithoutShaping(font));
-    painter.end();
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return false;
-    }
-    return true;
+    return WritePdfPage(path, title, QStringLiteral("kermacf"), landscape,
+                        [&](QPainter& painter, const QRectF& page, int) {
+                            const double scale = page.width() / LogicalWidth;
+                            painter.scale(scale, scale);
+                            PaintTitledPlot(
+                                painter,
+                                QRectF(0, 0, LogicalWidth, std::min(page.height() / scale, 560.0)),
+                                title, data, WithoutShaping(font));
+                        });
 }
 
 } // namespace kermacf

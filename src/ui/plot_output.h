@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "pdf_page.h"
 #include "plot.h"
 
 namespace kermacf {
@@ -17,13 +18,12 @@ namespace kermacf {
 void PaintTitledPlot(QPainter& painter, const QRectF& area, const QString& title,
                      const PlotData& data, const QFont& font);
 
-// An image of 800 x 500 logical pixels at twice that resolution. Returns false with the
-// reason when the file cannot be written.
-bool WritePlotPng(const QString& path, const QString& title, const PlotData& data,
-                  const QFont& font, QString& reason);
+// An image of 800 x 500 logical pixels at twice that resolution.
+[[nodiscard]] FileWriteResult WritePlotPng(const QString& path, const QString& title,
+                                           const PlotData& data, const QFont& font);
 
 // One landscape A4 page, the plot in vector form.
-bool WritePlotPdf(const QString& path, const QString& title, const PlotData& data,
-                  const QFont& font, QString& reason);
+[[nodiscard]] FileWriteResult WritePlotPdf(const QString& path, const QString& title,
+                                           const PlotData& data, const QFont& font);
 
 } // namespace kermacf

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "report_pdf.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QStringList>
 
 #include "data/setting_columns.h"
@@ -171,36 +169,20 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
 
 } // namespace
 
-bool WriteReportPdf(const QString& path, const CalculationRecord& record, const TableSource& table,
-                    QString& reason)
+FileWriteResult WriteReportPdf(const QString& path, const CalculationRecord& record,
+                               const TableSource& table)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        reason = file.errorString();
-        return false;
-    }
-    QPdfWriter writer(&file);
-    writer.setTitle(QStringLiteral("kermacf: ") + SettingSummary(record.State.Parameters));
-    writer.setCreator(ProgramNameAndVersionText());
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
-                                     QPageLayout::Millimeter));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        reason = QStringLiteral("the PDF cannot be started");
-        return false;
-    }
-    const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
-    const double scale = writer.resolution() / PixelsPerInch;
-    painter.scale(scale, scale);
-    PaintReport(painter, page.width() / scale, page.height() / scale, record, table);
-    painter.end();
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return false;
-    }
-    return true;
+    const QPageLayout portrait(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                               QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
+                               QPageLayout::Millimeter);
+    return WritePdfPage(path, QStringLiteral("kermacf: ") + SettingSummary(record.State.Parameters),
+                        ProgramNameAndVersionText(), portrait,
+                        [&](QPainter& painter, const QRectF& page, int resolution) {
+                            const double scale = resolution / PixelsPerInch;
+                            painter.scale(scale, scale);
+                            PaintReport(painter, page.width() / scale, page.height() / scale,
+                                        record, table);
+                        });
 }
 
 } // namespace kermacf

@@ -8,12 +8,12 @@
 #include <QString>
 
 #include "calculation_record.h"
+#include "pdf_page.h"
 #include "program_identity.h"
 
 namespace kermacf {
 
-// Returns false with the reason when the file cannot be written.
-bool WriteReportPdf(const QString& path, const CalculationRecord& record, const TableSource& table,
-                    QString& reason);
+[[nodiscard]] FileWriteResult WriteReportPdf(const QString& path, const CalculationRecord& record,
+                                             const TableSource& table);
 
 } // namespace kermacf

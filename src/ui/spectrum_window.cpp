@@ -122,9 +122,9 @@ bool SpectrumWindow::SavePng(const QString& path)
 {
     if (!record_ || !record_->Spectrum)
         return Refuse(QStringLiteral("表示しているスペクトルがありません。"));
-    QString reason;
-    if (!WritePlotPng(path, windowTitle(), plot_->Data(), plot_->font(), reason))
-        return Refuse(WriteFailed(path, reason));
+    const FileWriteResult written = WritePlotPng(path, windowTitle(), plot_->Data(), plot_->font());
+    if (!written.Ok)
+        return Refuse(WriteFailed(path, written.Reason));
     return true;
 }
 
@@ -132,9 +132,9 @@ bool SpectrumWindow::SavePdf(const QString& path)
 {
     if (!record_ || !record_->Spectrum)
         return Refuse(QStringLiteral("表示しているスペクトルがありません。"));
-    QString reason;
-    if (!WritePlotPdf(path, windowTitle(), plot_->Data(), plot_->font(), reason))
-        return Refuse(WriteFailed(path, reason));
+    const FileWriteResult written = WritePlotPdf(path, windowTitle(), plot_->Data(), plot_->font());
+    if (!written.Ok)
+        return Refuse(WriteFailed(path, written.Reason));
     return true;
 }
 

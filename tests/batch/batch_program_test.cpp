@@ -482,7 +482,8 @@ TEST(BatchProgramTest, KeepsInputOrderWhateverTheNumberOfThreads)
         // Slow single-phase rows between fast ones, so that rows finish out of order.
         const std::string voltage = std::to_string(40 + (k * 37) % 110);
         const std::string rectification = std::to_string(1 + k % 3);
-        input += "r" + std::to_string(k) + ",12,2.5,1,0," + voltage + "," + rectification + "\n";
+        input += 'r';
+        input += std::to_string(k) + ",12,2.5,1,0," + voltage + "," + rectification + "\n";
     }
     const ProgramRun serial = RunBatch({"--jobs", "1"}, input);
     const ProgramRun parallel = RunBatch({"--jobs", "8"}, input);

@@ -149,8 +149,10 @@ ProgramRun RunBatch(const std::vector<std::string>& arguments, const std::string
         workingDirectory.empty() ? std::string() : "cd " + ShellQuoted(workingDirectory) + " && ";
 #endif
     command += ShellQuoted(ProgramPath());
-    for (const std::string& argument : arguments)
-        command += " " + ShellQuoted(argument);
+    for (const std::string& argument : arguments) {
+        command += ' ';
+        command += ShellQuoted(argument);
+    }
     command += " < " + ShellQuoted(in) + " > " +
                ShellQuoted(outputFile.empty() ? out.string() : outputFile) + " 2> " +
                ShellQuoted(err.string());

@@ -102,7 +102,7 @@ std::vector<DamagedTable> DamagedTables()
     {
         Records r = records;
         std::string& muW = r[0][1];
-        muW.replace(muW.find('.'), 1, ",");
+        muW.at(muW.find('.')) = ',';
         cases.push_back({"comma_as_decimal_point_in_record_1", Text(r), TableFault::EnergyOffGrid,
                          2, 1, "the energy of record 2 reads", "レコード 2 のエネルギー"});
     }

@@ -40,12 +40,7 @@ public:
                 proposedNames.push_back(proposed);
                 return answerPath;
             });
-        const std::filesystem::path programFolder =
-            QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-        if (!form1->Load(CoefficientFileCandidates(programFolder)))
-            return false;
-        form1->ShowCentred();
-        return QTest::qWaitForWindowActive(form1.get());
+        return LoadAndShow(*form1);
     }
 
     void Stop()
@@ -56,10 +51,7 @@ public:
 
     template <typename T = QWidget> T* Find(const QObject* window, const char* name) const
     {
-        T* object = window->findChild<T*>(QString::fromUtf8(name));
-        if (object == nullptr)
-            qFatal("no %s", name);
-        return object;
+        return FindControl<T>(window, name);
     }
 
     QLineEdit* Field(int n) const

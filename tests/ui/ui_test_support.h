@@ -116,6 +116,27 @@ inline QString FromStd(const std::string& text)
 // The texts the main window starts with.
 inline const QStringList DefaultFields{"12", "2.5", "1.0", "0", "75"};
 
+// Runs the main window's load step on the table beside the tests, shows it centred and waits
+// until it is active; false when either step fails.
+[[nodiscard]] inline bool LoadAndShow(Form1& form1)
+{
+    const std::filesystem::path programFolder =
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    if (!form1.Load(CoefficientFileCandidates(programFolder)))
+        return false;
+    form1.ShowCentred();
+    return QTest::qWaitForWindowActive(&form1);
+}
+
+// The child of `window` with the control name `name`; a missing one ends the test program.
+template <typename T = QWidget> T* FindControl(const QObject* window, const char* name)
+{
+    T* object = window->findChild<T*>(QString::fromUtf8(name));
+    if (object == nullptr)
+        qFatal("no control %s", name);
+    return object;
+}
+
 // The main window, loaded from the table beside the tests and shown centred, with the messages it
 // presented. Each test class of the main window derives from it and opens a fresh window in its
 // init(), so that no test sees what another left behind.
@@ -130,12 +151,7 @@ protected:
     {
         messages.clear();
         form1 = std::make_unique<Form1>(Collector(messages));
-        const std::filesystem::path programFolder =
-            QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-        if (!form1->Load(CoefficientFileCandidates(programFolder)))
-            return false;
-        form1->ShowCentred();
-        return QTest::qWaitForWindowActive(form1.get());
+        return LoadAndShow(*form1);
     }
     void CloseForm1()
     {
@@ -145,10 +161,7 @@ protected:
 
     template <typename T = QWidget> T* Find(const QWidget* window, const char* name) const
     {
-        T* widget = window->findChild<T*>(QString::fromUtf8(name));
-        if (widget == nullptr)
-            qFatal("no control %s", name);
-        return widget;
+        return FindControl<T>(window, name);
     }
     QLineEdit* Field(int n) const
     {

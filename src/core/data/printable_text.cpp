@@ -25,7 +25,10 @@ std::string PrintableText(std::string_view text, std::size_t maxShown)
 std::string QuotedText(std::string_view text)
 {
     constexpr std::size_t MaxShown = 40;
-    return "'" + PrintableText(text, MaxShown) + "'";
+    std::string quoted(1, '\'');
+    quoted += PrintableText(text, MaxShown);
+    quoted += '\'';
+    return quoted;
 }
 
 } // namespace kermacf
