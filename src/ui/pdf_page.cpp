@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "pdf_page.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace kermacf {
 
 FileWriteResult WritePdfPage(const QString& path, const QString& title, const QString& creator,
                              const QPageLayout& layout, const PdfPagePainter& paint)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Through a temporary file renamed into place on success, as WriteFileBytes does.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return {false, file.errorString()};
     {
         QPdfWriter writer(&file);
@@ -25,8 +26,7 @@ FileWriteResult WritePdfPage(const QString& path, const QString& title, const QS
               writer.resolution());
         painter.end();
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError)
+    if (!file.commit())
         return {false, file.errorString()};
     return {true, {}};
 }

@@ -8,16 +8,11 @@
 #include <QRectF>
 #include <QString>
 
+#include "file_write.h"
+
 class QPainter;
 
 namespace kermacf {
-
-// Whether a file was written; when it was not, the reason the file system gives.
-struct FileWriteResult
-{
-    bool Ok = false;
-    QString Reason; // when !Ok
-};
 
 // Draws the page: `page` is the printable area in the writer's device pixels, `resolution` the
 // writer's dots per inch.

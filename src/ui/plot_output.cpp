@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "plot_output.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -12,17 +12,6 @@ namespace {
 constexpr double LogicalWidth = 800.0; // the drawing's width in its own pixels
 constexpr double LogicalHeight = 500.0;
 constexpr int ImageScale = 2;
-
-// QPdfWriter and QImage report a failed open only through the painter; name the reason the
-// file system gives.
-QString WriteFailure(const QString& path)
-{
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly))
-        return probe.errorString();
-    probe.close();
-    return QStringLiteral("unknown error");
-}
 
 } // namespace
 
@@ -57,9 +46,12 @@ FileWriteResult WritePlotPng(const QString& path, const QString& title, const Pl
         painter.scale(ImageScale, ImageScale);
         PaintTitledPlot(painter, QRectF(0, 0, LogicalWidth, LogicalHeight), title, data, font);
     }
-    if (!image.save(path, "PNG"))
-        return {false, WriteFailure(path)};
-    return {true, {}};
+    // Encoded in memory, so that a failure to write is the file system's, with its reason.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return {false, QStringLiteral("the PNG image cannot be encoded")};
+    return WriteFileBytes(path, png);
 }
 
 FileWriteResult WritePlotPdf(const QString& path, const QString& title, const PlotData& data,

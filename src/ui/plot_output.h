@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "file_write.h"
 #include "pdf_page.h"
 #include "plot.h"
 

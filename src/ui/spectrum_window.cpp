@@ -4,13 +4,13 @@
 #include <string>
 
 #include <QCheckBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "file_write.h"
 #include "fonts.h"
 #include "plot.h"
 #include "plot_output.h"
@@ -145,12 +145,9 @@ bool SpectrumWindow::SaveCsv(const QString& path)
     std::string text;
     if (const Status status = AppendSpectrumCsv(record_->State, text); !status.Ok())
         return Refuse(QString::fromStdString(Describe(status)));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.flush())
-        return Refuse(WriteFailed(path, file.errorString()));
+    const FileWriteResult written = WriteFileBytes(path, QByteArray::fromStdString(text));
+    if (!written.Ok)
+        return Refuse(WriteFailed(path, written.Reason));
     return true;
 }
 

@@ -235,6 +235,28 @@ private slots:
         QVERIFY(messages.empty());
     }
 
+    void savesThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("PNG") << "SavePng";
+        QTest::newRow("PDF") << "SavePdf";
+        QTest::newRow("CSV") << "SaveCsv";
+    }
+
+    // A folder that does not exist: one message naming the path, and no file left behind.
+    void savesThatCannotBeWritten()
+    {
+        QFETCH(QString, button);
+        Calculate(At100kV);
+        SpectrumWindow* window = OpenSpectrum();
+        QTemporaryDir folder;
+        answerPath = folder.filePath(QStringLiteral("no such folder/spectrum"));
+        QTest::mouseClick(Find<QPushButton>(window, qPrintable(button)), Qt::LeftButton);
+        QCOMPARE(messages.size(), std::size_t{1});
+        QVERIFY2(messages[0].Text.contains(answerPath), qPrintable(messages[0].Text));
+        QVERIFY(!QFileInfo::exists(answerPath));
+    }
+
     // The CSV is what kermacf-batch --spectrum writes for the same setting.
     void savesTheBatchToolsSpectrumCsv()
     {
