@@ -44,17 +44,23 @@ QString SettingSummary(const BeamParameters& parameters)
              Column(parameters, SettingColumn::AddedCu));
 }
 
-QString ReportFileName(const BeamParameters& parameters)
+QString SettingFileName(const BeamParameters& parameters, const QString& stem,
+                        const QString& extension)
 {
     const QString waveform = parameters.Rectification == Rectification::ThreePhase12Peak ? "3P12"
                              : parameters.Rectification == Rectification::SinglePhaseFullWave
                                  ? "1PFW"
                                  : "CP";
-    return QStringLiteral("kermacf_%1kV_%2_%3Al_%4Al_%5Cu.pdf")
-        .arg(FileNamePart(Column(parameters, SettingColumn::TubeVoltage)), waveform,
+    return QStringLiteral("%1_%2kV_%3_%4Al_%5Al_%6Cu.%7")
+        .arg(stem, FileNamePart(Column(parameters, SettingColumn::TubeVoltage)), waveform,
              FileNamePart(Column(parameters, SettingColumn::InherentFilter)),
              FileNamePart(Column(parameters, SettingColumn::AddedAl)),
-             FileNamePart(Column(parameters, SettingColumn::AddedCu)));
+             FileNamePart(Column(parameters, SettingColumn::AddedCu)), extension);
+}
+
+QString ReportFileName(const BeamParameters& parameters)
+{
+    return SettingFileName(parameters, QStringLiteral("kermacf"), QStringLiteral("pdf"));
 }
 
 } // namespace kermacf

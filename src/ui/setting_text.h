@@ -16,8 +16,13 @@ namespace kermacf {
 // + 0 mm Cu".
 [[nodiscard]] QString SettingSummary(const BeamParameters& parameters);
 
-// "kermacf_75kV_CP_2.5Al_1Al_0Cu.pdf": voltage, waveform (CP, 3P12, 1PFW), inherent filtration,
-// added aluminium and copper in mm. Only digits, letters, '.', '-' and '_' appear.
+// "<stem>_75kV_CP_2.5Al_1Al_0Cu.<extension>": voltage, waveform (CP, 3P12, 1PFW), inherent
+// filtration, added aluminium and copper in mm. The setting adds only digits, letters, '.', '-'
+// and '_'.
+[[nodiscard]] QString SettingFileName(const BeamParameters& parameters, const QString& stem,
+                                      const QString& extension);
+
+// The report's: "kermacf_75kV_CP_2.5Al_1Al_0Cu.pdf".
 [[nodiscard]] QString ReportFileName(const BeamParameters& parameters);
 
 } // namespace kermacf

@@ -112,10 +112,8 @@ QString SpectrumWindow::ProposedName(const QString& extension) const
 {
     if (!record_)
         return {};
-    QString name = ReportFileName(record_->State.Parameters);
-    name.replace(QStringLiteral("kermacf_"), QStringLiteral("kermacf_spectrum_"));
-    name.chop(3);
-    return name + extension;
+    return SettingFileName(record_->State.Parameters, QStringLiteral("kermacf_spectrum"),
+                           extension);
 }
 
 bool SpectrumWindow::SavePng(const QString& path)
