@@ -39,6 +39,11 @@ QString TableFileText(const TableSource& table)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+QString TableDigestText(const TableSource& table)
+{
+    return table.Sha256.empty() ? QStringLiteral("(不明)") : QString::fromStdString(table.Sha256);
+}
+
 QString AboutTitle()
 {
     return QStringLiteral("バージョン情報");
@@ -52,8 +57,7 @@ QString AboutText(const TableSource& table)
                           "SHA-256: %3\n\n"
                           "計算方法の文献:\n%4\n\n"
                           "ライセンス: MIT License (SPDX: MIT)")
-        .arg(ProgramNameAndVersionText(), TableFileText(table),
-             table.Sha256.empty() ? QStringLiteral("(不明)") : QString::fromStdString(table.Sha256),
+        .arg(ProgramNameAndVersionText(), TableFileText(table), TableDigestText(table),
              LiteratureReference(), Caption("Label21"));
 }
 

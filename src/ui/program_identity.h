@@ -18,6 +18,9 @@ namespace kermacf {
 // The coefficient file as the user would find it: its absolute path.
 [[nodiscard]] QString TableFileText(const TableSource& table);
 
+// Its SHA-256, or "(不明)" before a table is loaded.
+[[nodiscard]] QString TableDigestText(const TableSource& table);
+
 [[nodiscard]] QString AboutTitle();
 [[nodiscard]] QString AboutText(const TableSource& table);
 

@@ -116,10 +116,7 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
         small);
     page.Line(QStringLiteral("プログラム: %1").arg(ProgramNameAndVersionText()), small);
     page.Line(QStringLiteral("係数ファイル: %1").arg(TableFileText(table)), small);
-    page.Line(QStringLiteral("SHA-256: %1")
-                  .arg(table.Sha256.empty() ? QStringLiteral("(不明)")
-                                            : QString::fromStdString(table.Sha256)),
-              small);
+    page.Line(QStringLiteral("SHA-256: %1").arg(TableDigestText(table)), small);
 
     page.Heading(QStringLiteral("条件"), 12);
     page.Row(QStringLiteral("Ｘ線管ターゲット角度"), column(SettingColumn::TargetAngle),
