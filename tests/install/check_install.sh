@@ -118,6 +118,8 @@ timeout 10 "$prefix/bin/kermacf" >"$stage/out.txt" 2>&1 || status=$?
 case "$status" in
 0 | 124) fail "a FIFO in the working directory did not stop the start (status $status)" ;;
 esac
+grep -q "$stage/elsewhere/Att_coeff2023.dat" "$stage/out.txt" && grep -q "FIFO" "$stage/out.txt" ||
+    fail "the message does not name the FIFO as what stands in the table's place"
 rm Att_coeff2023.dat
 
 mv "$table" "$stage/table.dat"
