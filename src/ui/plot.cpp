@@ -107,7 +107,7 @@ QPainterPath StepPath(const PlotCurve& curve, const Scale& s)
     return path;
 }
 
-// The highest visible value within half a bin either side of x.
+// The highest visible value within one bin either side of x: the peak and its neighbours.
 double PeakHeight(const PlotData& data, double x)
 {
     double high = 0.0;
