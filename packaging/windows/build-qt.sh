@@ -140,8 +140,8 @@ log "Qt built in $(($(date +%s) - start)) s ($(cat "$work/build-time.txt")); ins
 
 # Keep what the licence notice names: the package version and the licence texts.
 mkdir -p "$prefix/share/kermacf-notice"
-cp "$source_dir/debian/copyright" "$prefix/share/kermacf-notice/copyright" 2>/dev/null || true
-cp -r "$source_dir/LICENSES" "$prefix/share/kermacf-notice/" 2>/dev/null || true
+cp "$source_dir/debian/copyright" "$prefix/share/kermacf-notice/copyright"
+cp -r "$source_dir/LICENSES" "$prefix/share/kermacf-notice/"
 cp "$work/build-time.txt" "$prefix/share/kermacf-notice/build-time.txt"
 echo "$qt_package_version" >"$prefix/share/kermacf-notice/source-package-version"
 touch "$stamp"
