@@ -3,6 +3,7 @@
 
 #include "data/energy_grid.h"
 #include "model/beam_quality.h"
+#include "model/spectrum_table.h"
 
 namespace kermacf {
 namespace {
@@ -13,25 +14,10 @@ constexpr double QuarterTransmission = 25.0; // percent: the end of the second h
 
 std::optional<double> MeanPhotonEnergy(const CalculationState& state)
 {
-    // The bins of the beam model: from 1 keV while i <= 2 * TubeVoltage, the bound kept real.
-    const double lastBin = 2 * state.Parameters.TubeVoltage;
-    double energyFluence = 0.0; // sum of Psi_i
-    double photonFluence = 0.0; // sum of Psi_i / E_i
-    for (int i = 2; i <= lastBin && i <= BinCount; ++i) {
-        const double weight = state.KermaWeights[i];
-        if (weight == 0.0)
-            continue;
-        // Air kerma is the energy fluence times the air energy-absorption coefficient.
-        if (!(state.Table.MuenAir[i] > 0.0))
-            return std::nullopt;
-        const double psi = weight / state.Table.MuenAir[i];
-        const double E = BinWidth * i; // keV
-        energyFluence = energyFluence + psi;
-        photonFluence = photonFluence + psi / E;
-    }
-    if (!(photonFluence > 0.0))
+    const PhotonFluence fluence = FormPhotonFluence(state);
+    if (!fluence.Refusal.Ok() || !(fluence.PhotonSum > 0.0))
         return std::nullopt;
-    return energyFluence / photonFluence;
+    return fluence.EnergySum / fluence.PhotonSum;
 }
 
 BeamDescriptors DescribeBeam(const CalculationState& state)

@@ -53,15 +53,26 @@ inline constexpr std::array<TableColumn, SpectrumColumnCount> SpectrumColumns = 
 using SpectrumLine = std::array<double, SpectrumColumnCount>;
 using SpectrumTable = std::array<SpectrumLine, BinCount>;
 
+// The photon fluence of the filtered beam over bins 2 to 2 * TubeVoltage of a calculation that
+// CalculateSpectrum has completed, before any normalising. The model's spectrum is an energy
+// fluence: a bin's air kerma is its energy fluence Psi_i times the air energy-absorption
+// coefficient, so Psi_i is proportional to KermaWeights[i] / MuenAir[i], and the photon fluence
+// to Psi_i / E_i. Bins without air kerma, and every bin outside the beam, hold 0.
+struct PhotonFluence
+{
+    std::array<double, BinCount + 1> PerBin{}; // Psi_i / E_i, indexed by bin
+    double EnergySum = 0.0;                    // sum of Psi_i
+    double PhotonSum = 0.0;                    // sum of Psi_i / E_i
+    Status Refusal; // NonPositiveCoefficient (MuenAir, the bin) when a bin that carries air
+                    // kerma has an air coefficient that is not positive; the sums are then void
+};
+[[nodiscard]] PhotonFluence FormPhotonFluence(const CalculationState& state);
+
 // Tabulates a calculation that CalculateSpectrum has completed (reads TubeSpectrum,
 // KermaWeights, Table.MuenAir and TubeVoltage). Only bins 2 to 2 * TubeVoltage belong to the
-// beam; every other bin holds 0 whatever an earlier calculation left in the state.
-//
-// The model's spectrum is an energy fluence: a bin's air kerma is its energy fluence Psi_i times
-// the air energy-absorption coefficient, so Psi_i is proportional to KermaWeights[i] /
-// MuenAir[i], and the photon fluence to Psi_i / E_i. Refuses with NonPositiveCoefficient
-// (MuenAir, the bin) when a bin that carries air kerma has an air coefficient that is not
-// positive, since its photon fluence cannot then be formed; `table` is then unchanged.
+// beam; every other bin holds 0 whatever an earlier calculation left in the state. The photon
+// fluence column is FormPhotonFluence's, normalised to sum to 1. Refuses as FormPhotonFluence
+// does, since a bin's photon fluence cannot then be formed; `table` is then unchanged.
 [[nodiscard]] Status TabulateSpectrum(const CalculationState& state, SpectrumTable& table);
 
 // The spectrum table of one calculation as CSV, with exactly the columns kermacf-batch
