@@ -58,9 +58,4 @@ PathCheck CheckPath(const std::filesystem::path& path)
     return {PathKind::RegularFile, {}};
 }
 
-std::string NotRegularFileReason(const std::filesystem::path& path)
-{
-    return CheckPath(path).Reason;
-}
-
 } // namespace kermacf

@@ -26,7 +26,4 @@ struct PathCheck
 
 [[nodiscard]] PathCheck CheckPath(const std::filesystem::path& path);
 
-// Empty when `path` is a regular file; otherwise why it cannot be read as one.
-[[nodiscard]] std::string NotRegularFileReason(const std::filesystem::path& path);
-
 } // namespace kermacf

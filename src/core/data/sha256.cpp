@@ -123,8 +123,8 @@ std::string Sha256Hex(std::string_view bytes)
 
 FileDigest Sha256OfFile(const std::filesystem::path& file)
 {
-    if (const std::string refusal = NotRegularFileReason(file); !refusal.empty())
-        return {false, {}, refusal};
+    if (const PathCheck check = CheckPath(file); check.Kind != PathKind::RegularFile)
+        return {false, {}, check.Reason};
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return {false, {}, std::generic_category().message(errno)};
