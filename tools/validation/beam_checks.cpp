@@ -26,7 +26,8 @@ struct BeamRequest
 };
 
 // One beam as kermacf-batch computes a row: with a measured HVL the inherent filtration is
-// fitted first and the beam then computed with the fitted value, as the filter field stores it.
+// fitted, and the search leaves the calculation at the fitted value, as the filter field stores
+// it, in the state.
 BeamResult ComputeBeam(const CalculationState& prototype, const BeamRequest& r)
 {
     BeamResult result;
@@ -38,17 +39,14 @@ BeamResult ComputeBeam(const CalculationState& prototype, const BeamRequest& r)
     state.Parameters.Rectification = Rectification::ConstantPotential;
     double inherentFilterMm = r.InherentFilterMm;
     if (r.MatchHvlMm) {
-        CalculationState search = state;
-        const HvlMatchResult match = MatchInherentFilter(search, *r.MatchHvlMm);
+        const HvlMatchResult match = MatchInherentFilter(state, *r.MatchHvlMm);
         if (!match.Ok) {
             result.Error =
                 match.Error.Refusal.Ok() ? match.Error.Reason : Describe(match.Error.Refusal);
             return result;
         }
         inherentFilterMm = match.InherentFilterMm;
-        state.Parameters.InherentFilter = FilterCmFromMm(match.InherentFilterMm);
-    }
-    if (const Status status = CalculateAllFactors(state); !status.Ok()) {
+    } else if (const Status status = CalculateAllFactors(state); !status.Ok()) {
         result.Error = Describe(status);
         return result;
     }
