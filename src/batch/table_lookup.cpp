@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "data/data_location.h"
-#include "data/path_text.h"
 
 namespace kermacf::batch {
 namespace {
@@ -34,12 +33,10 @@ TableLookup LoadTable(CoefficientTable& table,
     const CoefficientFileChoice choice = ChooseCoefficientFile(executableDirectory);
     if (choice.Found())
         return Load(table, choice.File);
-    std::string places;
-    for (const std::filesystem::path& place : choice.Searched)
-        places += (places.empty() ? "" : ", ") + PathToUtf8(place);
     return {false,
             std::string("the coefficient file ") + CoefficientFileName +
-                " was not found (looked for " + places + "); name one with --table FILE",
+                " was not found (looked for " + SearchedPlacesText(choice) +
+                "); name one with --table FILE",
             {}};
 }
 

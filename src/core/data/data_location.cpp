@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "data/path_text.h"
 #include "data/regular_file.h"
 #include "data/table_reader.h"
 #include "platform/program_folder.h"
@@ -46,6 +47,14 @@ CoefficientFileChoice ChooseCoefficientFile(std::span<const std::filesystem::pat
 CoefficientFileChoice ChooseCoefficientFile(const std::filesystem::path& executableDirectory)
 {
     return ChooseCoefficientFile(CoefficientFileCandidates(executableDirectory));
+}
+
+std::string SearchedPlacesText(const CoefficientFileChoice& choice)
+{
+    std::string places;
+    for (const std::filesystem::path& place : choice.Searched)
+        places += (places.empty() ? "" : ", ") + PathToUtf8(place);
+    return places;
 }
 
 } // namespace kermacf

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kermacf {
@@ -32,6 +33,9 @@ struct CoefficientFileChoice
 
 [[nodiscard]] CoefficientFileChoice
 ChooseCoefficientFile(std::span<const std::filesystem::path> places);
+
+// The places a choice looked at, in order, as messages show paths (UTF-8), separated by ", ".
+[[nodiscard]] std::string SearchedPlacesText(const CoefficientFileChoice& choice);
 
 // The choice among CoefficientFileCandidates(executableDirectory), from the current folder.
 [[nodiscard]] CoefficientFileChoice

@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "data/path_text.h"
+
 namespace kermacf {
 namespace {
 
@@ -48,7 +50,7 @@ PathCheck CheckPath(const std::filesystem::path& path)
             std::error_code linkEc;
             const std::filesystem::path to = std::filesystem::read_symlink(path, linkEc);
             return {PathKind::Unreachable, "it is a symbolic link to '" +
-                                               (linkEc ? std::string("?") : to.string()) +
+                                               (linkEc ? std::string("?") : PathToUtf8(to)) +
                                                "', which does not exist"};
         }
         return {PathKind::Unreachable, ec.message()};

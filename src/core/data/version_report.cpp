@@ -6,6 +6,7 @@
 
 #include "data/coefficient_table.h"
 #include "data/data_location.h"
+#include "data/path_text.h"
 #include "data/program_version.h"
 #include "data/sha256.h"
 #include "data/table_reader.h"
@@ -25,17 +26,15 @@ VersionReport MakeVersionReport(std::string_view program,
     } else {
         const CoefficientFileChoice choice = ChooseCoefficientFile(executableDirectory);
         if (!choice.Found()) {
-            std::string places;
-            for (const std::filesystem::path& place : choice.Searched)
-                places += (places.empty() ? "" : ", ") + place.string();
-            report.Text += std::string("coefficient file: none (looked for ") + places + ")\n";
+            report.Text +=
+                "coefficient file: none (looked for " + SearchedPlacesText(choice) + ")\n";
             return report;
         }
         file = choice.File;
     }
     std::error_code ec;
     const std::filesystem::path shown = std::filesystem::absolute(file, ec);
-    report.Text += "coefficient file: " + (ec ? file : shown).string() + "\n";
+    report.Text += "coefficient file: " + PathToUtf8(ec ? file : shown) + "\n";
 
     // The digest comes from the same pass that reads the numbers; for a file that is refused,
     // the digest of its bytes (when they can be read at all) still tells which file it was.
