@@ -68,12 +68,8 @@ private slots:
         SetDefaults(expected);
         for (int n = 1; n <= 5; ++n)
             StoreField(expected, n, fields.at(n - 1).toStdString());
-        const BeamParameters& p = form1->State().Parameters;
-        QCOMPARE(p.TargetAngle, expected.Parameters.TargetAngle);
-        QCOMPARE(p.InherentFilter, expected.Parameters.InherentFilter);
-        QCOMPARE(p.AddedAl, expected.Parameters.AddedAl);
-        QCOMPARE(p.AddedCu, expected.Parameters.AddedCu);
-        QCOMPARE(p.TubeVoltage, expected.Parameters.TubeVoltage);
+        if (!SameParameters(form1->State().Parameters, expected.Parameters))
+            return;
         QCOMPARE(FocusName(), QStringLiteral("Command2"));
         QCOMPARE(ResultTexts(), QStringList({"", "", ""}));
     }
@@ -119,12 +115,8 @@ private slots:
             QTest::keyClick(Field(field), Qt::Key_Tab);
         QVERIFY(FocusName() != Field(field)->objectName());
 
-        const BeamParameters& p = form1->State().Parameters;
-        QCOMPARE(p.TargetAngle, expected.Parameters.TargetAngle);
-        QCOMPARE(p.InherentFilter, expected.Parameters.InherentFilter);
-        QCOMPARE(p.AddedAl, expected.Parameters.AddedAl);
-        QCOMPARE(p.AddedCu, expected.Parameters.AddedCu);
-        QCOMPARE(p.TubeVoltage, expected.Parameters.TubeVoltage);
+        if (!SameParameters(form1->State().Parameters, expected.Parameters))
+            return;
     }
 
     void tabOrder_data()

@@ -94,17 +94,8 @@ private slots:
     // Every caption is drawn with glyphs of its own font, never with empty boxes.
     void captionsHaveGlyphs()
     {
-        for (const QWidget* widget : form1->findChildren<QWidget*>()) {
-            QString text;
-            if (const auto* label = qobject_cast<const QLabel*>(widget))
-                text = label->text();
-            else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
-                text = button->text();
-            const QFontMetrics metrics(widget->font());
-            for (const QChar c : text)
-                if (!c.isSpace())
-                    QVERIFY2(metrics.inFont(c), qPrintable(widget->objectName() + ": " + c));
-        }
+        const QString missing = CaptionWithoutGlyph(form1.get());
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
     void unreadableTable_data()

@@ -147,17 +147,8 @@ private slots:
     {
         CalculationState state = Calculated(Default);
         QPointer<Form4> form4 = Shown(state);
-        for (const QWidget* widget : form4->findChildren<QWidget*>()) {
-            QString text;
-            if (const auto* label = qobject_cast<const QLabel*>(widget))
-                text = label->text();
-            else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
-                text = button->text();
-            const QFontMetrics metrics(widget->font());
-            for (const QChar c : text)
-                if (!c.isSpace())
-                    QVERIFY2(metrics.inFont(c), qPrintable(widget->objectName() + ": " + c));
-        }
+        const QString missing = CaptionWithoutGlyph(form4);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
         delete form4;
     }
 

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +113,39 @@ inline CalculationState Calculated(const Setting& setting)
 inline QString FromStd(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// The first caption character of a window that its control's font has no glyph for, named with
+// the control ("Label21: X"); empty when every caption is drawn with glyphs of its own font.
+inline QString CaptionWithoutGlyph(const QWidget* window)
+{
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            text = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            text = button->text();
+        const QFontMetrics metrics(widget->font());
+        for (const QChar c : text)
+            if (!c.isSpace() && !metrics.inFont(c))
+                return widget->objectName() + ": " + c;
+    }
+    return {};
+}
+
+// Compares the five stored parameters one by one, so that a failure names the one that differs;
+// false (with the failure recorded) when any does.
+[[nodiscard]] inline bool SameParameters(const BeamParameters& actual,
+                                         const BeamParameters& expected)
+{
+    const auto same = [](double a, double b, const char* name) {
+        return QTest::qCompare(a, b, name, name, __FILE__, __LINE__);
+    };
+    return same(actual.TargetAngle, expected.TargetAngle, "TargetAngle") &&
+           same(actual.InherentFilter, expected.InherentFilter, "InherentFilter") &&
+           same(actual.AddedAl, expected.AddedAl, "AddedAl") &&
+           same(actual.AddedCu, expected.AddedCu, "AddedCu") &&
+           same(actual.TubeVoltage, expected.TubeVoltage, "TubeVoltage");
 }
 
 // The texts the main window starts with.
