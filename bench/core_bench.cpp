@@ -21,8 +21,8 @@
 #include "data/calculation_state.h"
 #include "data/table_reader.h"
 #include "factors/all_factors.h"
+#include "kernels/code_path.h"
 #include "matching/hvl_match.h"
-#include "model/code_path.h"
 
 #ifdef KERMACF_BENCH_BASELINE
 #include "baseline_calculation.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "data/data_location.h"
-#include "data/version_report.h"
+#include "data_location.h"
+#include "version_report.h"
 
 namespace kermacf {
 namespace {

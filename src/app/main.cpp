@@ -9,10 +9,10 @@
 #include <QApplication>
 
 #include "command_line.h"
-#include "data/data_location.h"
+#include "console_text.h"
+#include "data_location.h"
 #include "form1.h"
 #include "look.h"
-#include "platform/console_text.h"
 
 int main(int argc, char** argv)
 {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/plain_decimal.h"
-#include "data/printable_text.h"
+#include "plain_decimal.h"
+#include "printable_text.h"
 
 namespace kermacf::batch {
 namespace {

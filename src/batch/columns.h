@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "data/beam_parameters.h"
-#include "data/setting_columns.h"
+#include "setting_columns.h"
 
 namespace kermacf::batch {
 
 // The setting columns themselves (SettingColumn, SettingColumnNames, RectificationName) are
-// defined in the core, data/setting_columns.h, for the windows' exports too.
+// defined in the layer both programs share, setting_columns.h, for the windows' exports too.
 
 // Optional: a measured first half-value layer to which the inherent filtration is fitted.
 inline constexpr std::string_view MeasuredHvlColumnName = "measured_hvl_mm_al";

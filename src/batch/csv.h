@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/csv_record.h"
+#include "csv_record.h"
 
 namespace kermacf::batch {
 

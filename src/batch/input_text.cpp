@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "data/path_text.h"
-#include "platform/open_file.h"
+#include "open_file.h"
+#include "path_text.h"
 
 namespace kermacf::batch {
 namespace {

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "columns.h"
+#include "console_text.h"
 #include "csv.h"
 #include "data/calculation_state.h"
-#include "data/data_location.h"
-#include "data/version_report.h"
+#include "data_location.h"
 #include "input_text.h"
 #include "options.h"
-#include "platform/console_text.h"
 #include "report.h"
 #include "row_runner.h"
 #include "table_lookup.h"
+#include "version_report.h"
 
 namespace {
 

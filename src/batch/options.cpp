@@ -4,8 +4,8 @@
 #include <charconv>
 #include <system_error>
 
-#include "data/path_text.h"
-#include "data/printable_text.h"
+#include "path_text.h"
+#include "printable_text.h"
 
 namespace kermacf::batch {
 namespace {

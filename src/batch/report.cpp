@@ -2,7 +2,7 @@
 #include "report.h"
 
 #include "csv.h"
-#include "data/number_format.h"
+#include "number_format.h"
 
 namespace kermacf::batch {
 namespace {

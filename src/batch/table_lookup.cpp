@@ -3,7 +3,7 @@
 
 #include <system_error>
 
-#include "data/data_location.h"
+#include "data_location.h"
 
 namespace kermacf::batch {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/console_text.h"
+#include "console_text.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

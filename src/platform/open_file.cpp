@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/open_file.h"
+#include "open_file.h"
 
 namespace kermacf::platform {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/program_folder.h"
+#include "program_folder.h"
 
 #include <system_error>
 

@@ -13,8 +13,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include "data/data_location.h"
 #include "data/table_reader.h"
+#include "data_location.h"
 #include "factors/display_format.h"
 #include "factors/spectrum_factors.h"
 #include "form4.h"

@@ -2,8 +2,8 @@
 // The fixed layout of the main window Form1: every control at its place in twips, with its text,
 // colours, font, alignment and border, the two grey lines that frame the heading of the results,
 // the pictures and the tooltips.
-#include "data/program_version.h"
 #include "fonts.h"
+#include "program_version.h"
 #include "window_layouts.h"
 
 namespace kermacf {

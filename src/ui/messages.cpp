@@ -6,8 +6,8 @@
 #include <QTextDocument>
 
 #include "data/energy_grid.h"
-#include "data/number_format.h"
-#include "data/path_text.h"
+#include "number_format.h"
+#include "path_text.h"
 
 namespace kermacf {
 namespace {

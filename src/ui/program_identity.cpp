@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "data/program_version.h"
+#include "program_version.h"
 #include "window_layouts.h"
 
 namespace kermacf {

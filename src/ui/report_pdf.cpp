@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <QStringList>
 
-#include "data/setting_columns.h"
 #include "factors/display_format.h"
 #include "fonts.h"
 #include "plot.h"
 #include "plot_output.h"
+#include "setting_columns.h"
 #include "setting_text.h"
 #include "spectrum_plot.h"
 #include "window_layouts.h"

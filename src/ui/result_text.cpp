@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "result_text.h"
 
-#include "data/setting_columns.h"
 #include "factors/display_format.h"
 #include "program_identity.h"
+#include "setting_columns.h"
 #include "setting_text.h"
 
 namespace kermacf {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "setting_text.h"
 
-#include "data/setting_columns.h"
+#include "setting_columns.h"
 #include "window_layouts.h"
 
 namespace kermacf {

@@ -15,6 +15,7 @@
 #include "plot.h"
 #include "plot_output.h"
 #include "setting_text.h"
+#include "spectrum_csv.h"
 #include "spectrum_plot.h"
 
 namespace kermacf {

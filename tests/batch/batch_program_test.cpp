@@ -10,12 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "data/calculation_state.h"
-#include "data/number_format.h"
 #include "factors/reference_factors.h"
 #include "factors/spectrum_factors.h"
 #include "model/beam_quality.h"
 #include "model/spectrum.h"
 #include "model/spectrum_table.h"
+#include "number_format.h"
+#include "spectrum_csv.h"
 #include "test_support.h"
 
 namespace kermacf::batch::test {

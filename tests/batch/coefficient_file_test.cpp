@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "damaged_tables.h"
-#include "data/program_version.h"
+#include "program_version.h"
 #include "row_runner.h"
 #include "test_support.h"
 #ifndef _WIN32

@@ -4,7 +4,7 @@
 // the vectorised exponential of each path against the C library's, over the whole range where it
 // computes by itself and at the edges where it hands over to the library.
 
-#include "model/code_path.h"
+#include "kernels/code_path.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/walk_kernels.h"
+#include "kernels/walk_kernels.h"
 
 namespace kermacf {
 

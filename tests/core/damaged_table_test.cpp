@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "damaged_tables.h"
-#include "data/sha256.h"
 #include "data/table_reader.h"
+#include "sha256.h"
 #include "synthetic_table.h"
 #ifdef _WIN32
 #include <process.h>

@@ -2,7 +2,7 @@
 // Which coefficient file is used: only a place where nothing has the file's name moves the search
 // on; whatever stands there (a damaged file, a folder, a link to nothing) is chosen, so that it is
 // refused with its own fault rather than silently passed over.
-#include "data/data_location.h"
+#include "data_location.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/regular_file.h"
 #include "data/table_reader.h"
+#include "regular_file.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "data/field_text.h"
-#include "data/number_format.h"
 #include "data/table_reader.h"
+#include "number_format.h"
 #include "synthetic_table.h"
 
 namespace kermacf {

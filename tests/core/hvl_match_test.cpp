@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/number_format.h"
 #include "factors/all_factors.h"
 #include "model/spectrum.h"
+#include "number_format.h"
 #include "synthetic_table.h"
 
 namespace kermacf {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SHA-256 against the published test vectors, across block boundaries, and of files: the
 // committed table against CMake's own digest of it, and paths that are no ordinary file.
-#include "data/sha256.h"
+#include "sha256.h"
 
 #include <filesystem>
 #include <fstream>

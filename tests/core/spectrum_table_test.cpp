@@ -13,8 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "data/calculation_state.h"
-#include "data/setting_columns.h"
 #include "model/spectrum.h"
+#include "setting_columns.h"
+#include "spectrum_csv.h"
 #include "synthetic_table.h"
 
 namespace kermacf {

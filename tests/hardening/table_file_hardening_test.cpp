@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "data/coefficient_table.h"
-#include "data/path_text.h"
 #include "data/table_reader.h"
+#include "path_text.h"
 #include <unistd.h>
 
 namespace kermacf {

@@ -1,41 +1,70 @@
 # Fails when a source file includes a header of a layer above its own. The layers, lowest first:
-#   platform                                what differs between Linux and Windows (src/platform),
-#                                           behind plain functions; includes nothing of the project
-#   data <- model <- factors <- matching   the core (src/core), standard library only
-#   ui, batch                               never include each other
-#   app                                     the calculator's main(), over ui
-#   tools, bench, fuzz, tests               may include the core (fuzz and tests also what they
-#                                           exercise)
-# A quoted include is found beside the including file first, then under the include roots of the
-# project; the layer of the file found is what counts. The core also may not name a Qt header.
+#   support, platform      general helpers without physics (src/support), standard library only;
+#                          what differs between Linux and Windows (src/platform), behind plain
+#                          functions. Neither includes anything else of the project
+#   data <- kernels <- model <- factors <- matching
+#                          the core (src/core), standard library only, over support
+#   program                what the two programs share (src/program), over the core and platform
+#   ui, batch              never include each other; the windows do not see platform
+#   app                    the calculator's main(), over ui
+#   tools, bench, fuzz, tests
+#                          may include the core (fuzz and tests also what they exercise)
+# A quoted include is found beside the including file first, then under the include roots the
+# file's library sees, as the compiler finds it; the layer of the file found is what counts. A
+# header found only under a root the library does not see is named as such. Nothing below the
+# programs may name a Qt header.
 # Usage: cmake -DROOT=<source root> -P check_layering.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source root> -P check_layering.cmake")
 endif()
 
-set(roots src src/core src/ui src/batch src/app tools/tablegen tools/validation tests/oracle
-          tests/core tests/batch tests/ui bench fuzz)
+# The include root each layer exposes (its library's PUBLIC include directory).
+set(roots_support src/support)
+set(roots_platform src/platform)
+set(roots_data src/core)
+set(roots_kernels src/core)
+set(roots_model src/core)
+set(roots_factors src/core)
+set(roots_matching src/core)
+set(roots_program src/program)
+set(roots_ui src/ui)
+set(roots_batch src/batch)
+set(roots_app src/app)
+set(roots_tools tools/tablegen tools/validation tools/icons)
+set(roots_bench bench)
+set(roots_fuzz fuzz)
+set(roots_tests tests/oracle tests/core tests/batch tests/ui)
 
+set(core_layers data kernels model factors matching)
+set(allowed_support support)
 set(allowed_platform platform)
-set(allowed_data platform data)
-set(allowed_model platform data model)
-set(allowed_factors platform data model factors)
-set(allowed_matching platform data model factors matching)
-set(allowed_ui platform data model factors matching ui)
-set(allowed_batch platform data model factors matching batch)
-set(allowed_app platform data model factors matching ui app)
-set(allowed_tools platform data model factors matching tools)
-set(allowed_bench platform data model factors matching bench)
-set(allowed_fuzz platform data model factors matching batch fuzz)
-set(allowed_tests platform data model factors matching ui batch tools tests)
-set(core_layers data model factors matching)
+set(allowed_data support data)
+set(allowed_kernels support data kernels)
+set(allowed_model support data kernels model)
+set(allowed_factors support data kernels model factors)
+set(allowed_matching support ${core_layers})
+set(allowed_program support ${core_layers} platform program)
+set(allowed_ui support ${core_layers} program ui)
+set(allowed_batch support ${core_layers} program platform batch)
+set(allowed_app support ${core_layers} program platform ui app)
+set(allowed_tools support ${core_layers} tools)
+set(allowed_bench support ${core_layers} bench)
+set(allowed_fuzz support ${core_layers} program platform batch fuzz)
+set(allowed_tests support ${core_layers} program platform ui batch tools tests)
+set(std_only_layers support platform ${core_layers} program)
+
+set(all_roots "")
+foreach(layer support platform ${core_layers} program ui batch app tools bench fuzz tests)
+  list(APPEND all_roots ${roots_${layer}})
+endforeach()
+list(REMOVE_DUPLICATES all_roots)
 
 # The layer of a path relative to the root, in `out`.
 function(layer_of path out)
-  if(path MATCHES "^src/core/(data|model|factors|matching)/")
+  if(path MATCHES "^src/core/(data|kernels|model|factors|matching)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
-  elseif(path MATCHES "^src/(platform|ui|batch|app)/")
+  elseif(path MATCHES "^src/(support|platform|program|ui|batch|app)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
   elseif(path MATCHES "^(tools|bench|fuzz|tests)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
@@ -44,11 +73,10 @@ function(layer_of path out)
   endif()
 endfunction()
 
-# The file a quoted include names, relative to the root, or "" when it is not the project's.
-function(resolve includer name out)
-  get_filename_component(dir ${includer} DIRECTORY)
+# The file `name` names under the folders `bases`, relative to the root, or "".
+function(find_under name out)
   set(found "")
-  foreach(base ${dir} ${roots})
+  foreach(base ${ARGN})
     get_filename_component(candidate ${ROOT}/${base}/${name} ABSOLUTE)
     # A header generated at configure time stands in the source tree as its template.
     if(EXISTS ${candidate} OR EXISTS ${candidate}.in)
@@ -60,7 +88,7 @@ function(resolve includer name out)
 endfunction()
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
-     ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp
+     ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/src/*.inl ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp
      ${ROOT}/tests/*.h ${ROOT}/tests/*.cpp ${ROOT}/bench/*.h ${ROOT}/bench/*.cpp
      ${ROOT}/fuzz/*.h ${ROOT}/fuzz/*.cpp)
 
@@ -72,10 +100,15 @@ foreach(source ${sources})
     continue()
   endif()
   math(EXPR checked "${checked} + 1")
+  get_filename_component(dir ${source} DIRECTORY)
+  set(visible ${dir})
+  foreach(below ${allowed_${layer}})
+    list(APPEND visible ${roots_${below}})
+  endforeach()
   file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
-    if(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*)[>/]" AND layer IN_LIST core_layers)
-      message("${source}: includes <${CMAKE_MATCH_1}>: the core (${layer}) uses the standard library only")
+    if(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*)[>/]" AND layer IN_LIST std_only_layers)
+      message("${source}: includes <${CMAKE_MATCH_1}>: layer ${layer} uses the standard library only")
       math(EXPR violations "${violations} + 1")
       continue()
     endif()
@@ -86,9 +119,16 @@ foreach(source ${sources})
     if(name MATCHES "\\.moc$")
       continue()
     endif()
-    resolve(${source} ${name} target)
+    find_under(${name} target ${visible})
     if(target STREQUAL "")
-      message("${source}: includes \"${name}\", which is no file of the project")
+      find_under(${name} hidden ${all_roots})
+      if(hidden STREQUAL "")
+        message("${source}: includes \"${name}\", which is no file of the project")
+      else()
+        layer_of(${hidden} hidden_layer)
+        message("${source}: includes \"${name}\" (${hidden}, layer ${hidden_layer}), "
+                "whose include root layer ${layer} does not see")
+      endif()
       math(EXPR violations "${violations} + 1")
       continue()
     endif()

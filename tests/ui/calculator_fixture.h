@@ -14,7 +14,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "data/data_location.h"
+#include "data_location.h"
 #include "form1.h"
 #include "ui_test_support.h"
 

@@ -11,11 +11,11 @@
 #include <QTimer>
 
 #include "calculator_fixture.h"
-#include "data/program_version.h"
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
 #include "form4.h"
 #include "look.h"
+#include "program_version.h"
 #include "setting_text.h"
 
 Q_DECLARE_METATYPE(kermacf::test::Setting)

@@ -6,9 +6,9 @@
 #include <QTextDocument>
 
 #include "damaged_tables.h"
-#include "data/program_version.h"
-#include "data/sha256.h"
 #include "form1.h"
+#include "program_version.h"
+#include "sha256.h"
 #include "ui_test_support.h"
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -31,9 +31,9 @@
 #include <QTimer>
 
 #include "data/calculation_state.h"
-#include "data/data_location.h"
 #include "data/status.h"
 #include "data/table_reader.h"
+#include "data_location.h"
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
 #include "factors/spectrum_factors.h"

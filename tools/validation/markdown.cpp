@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "data/number_format.h"
+#include "number_format.h"
 
 namespace kermacf::validation {
 namespace {

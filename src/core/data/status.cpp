@@ -2,7 +2,7 @@
 #include "data/status.h"
 
 #include "data/energy_grid.h"
-#include "data/number_format.h"
+#include "number_format.h"
 
 namespace kermacf {
 

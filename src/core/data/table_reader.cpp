@@ -10,12 +10,13 @@
 #include <sstream>
 #include <streambuf>
 
-#include "data/number_format.h"
-#include "data/path_text.h"
-#include "data/plain_decimal.h"
-#include "data/printable_text.h"
-#include "data/regular_file.h"
-#include "data/sha256.h"
+#include "hashing_buffer.h"
+#include "number_format.h"
+#include "path_text.h"
+#include "plain_decimal.h"
+#include "printable_text.h"
+#include "regular_file.h"
+#include "sha256.h"
 
 namespace kermacf {
 namespace {
@@ -305,38 +306,6 @@ TableLoadResult ReadTable(std::streambuf& buffer, CoefficientTable& table)
     table = scratch;
     return {true, {}, {}};
 }
-
-// Hands the bytes of another buffer on unchanged and adds each to a SHA-256 as it passes.
-class HashingBuffer : public std::streambuf
-{
-public:
-    HashingBuffer(std::streambuf& source, Sha256& digest) : source_(source), digest_(digest) {}
-
-    // Reads what is left, so that the digest covers the whole file.
-    void Drain()
-    {
-        while (underflow() != traits_type::eof())
-            setg(chunk_, egptr(), egptr());
-    }
-
-protected:
-    int_type underflow() override
-    {
-        if (gptr() < egptr())
-            return traits_type::to_int_type(*gptr());
-        const std::streamsize got = source_.sgetn(chunk_, sizeof chunk_);
-        if (got <= 0)
-            return traits_type::eof();
-        digest_.Update(chunk_, static_cast<std::size_t>(got));
-        setg(chunk_, chunk_, chunk_ + got);
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    std::streambuf& source_;
-    Sha256& digest_;
-    char chunk_[1 << 14];
-};
 
 } // namespace
 

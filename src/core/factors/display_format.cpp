@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "factors/display_format.h"
 
-#include "data/number_format.h"
+#include "number_format.h"
 
 namespace kermacf {
 

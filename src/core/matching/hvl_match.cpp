@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "data/beam_parameters.h"
-#include "data/number_format.h"
 #include "factors/all_factors.h"
 #include "model/emission.h"
 #include "model/spectrum.h"
+#include "number_format.h"
 
 namespace kermacf {
 namespace {

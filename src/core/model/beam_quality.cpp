@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "data/parameter_checks.h"
-#include "model/vector_exp.h"
+#include "kernels/vector_exp.h"
 
 namespace kermacf {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "model/code_path.h"
-#include "model/walk_kernels.h"
+#include "kernels/code_path.h"
+#include "kernels/walk_kernels.h"
 
 namespace kermacf {
 namespace {

@@ -75,10 +75,4 @@ struct PhotonFluence
 // does, since a bin's photon fluence cannot then be formed; `table` is then unchanged.
 [[nodiscard]] Status TabulateSpectrum(const CalculationState& state, SpectrumTable& table);
 
-// The spectrum table of one calculation as CSV, with exactly the columns kermacf-batch
-// --spectrum writes for one settings row: row (1), the six setting columns in their units
-// (SettingTexts), the per-bin columns and error (empty); a header line, then 300 lines, each
-// number in shortest round-trip form. Refuses as TabulateSpectrum does; `out` is then unchanged.
-[[nodiscard]] Status AppendSpectrumCsv(const CalculationState& state, std::string& out);
-
 } // namespace kermacf

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "data/plain_decimal.h"
+#include "plain_decimal.h"
 
 #include <charconv>
 #include <cstddef>

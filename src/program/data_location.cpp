@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "data/data_location.h"
+#include "data_location.h"
 
 #include <system_error>
 
-#include "data/path_text.h"
-#include "data/regular_file.h"
 #include "data/table_reader.h"
-#include "platform/program_folder.h"
+#include "path_text.h"
+#include "program_folder.h"
+#include "regular_file.h"
 
 #ifndef KERMACF_DATA_DIR_FROM_BIN
 #define KERMACF_DATA_DIR_FROM_BIN "../share/kermacf"

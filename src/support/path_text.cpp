@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "data/path_text.h"
+#include "path_text.h"
 
 namespace kermacf {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "data/printable_text.h"
+#include "printable_text.h"
 
 namespace kermacf {
 

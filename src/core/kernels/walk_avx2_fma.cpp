@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "model/walk_kernels.h"
+#include "kernels/walk_kernels.h"
 
 namespace kermacf::walk_avx2_fma {
 namespace {
 constexpr bool FusedMultiplyAdd = true;
 } // namespace
 
-#include "model/electron_walk_body.inl"
+#include "kernels/electron_walk_body.inl"
 
 } // namespace kermacf::walk_avx2_fma

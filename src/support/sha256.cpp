@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "data/sha256.h"
+#include "sha256.h"
 
 #include <bit>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <ios>
 #include <system_error>
 
-#include "data/regular_file.h"
+#include "regular_file.h"
 
 namespace kermacf {
 namespace {

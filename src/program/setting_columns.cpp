@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "data/setting_columns.h"
+#include "setting_columns.h"
 
 #include <charconv>
 #include <system_error>
 
 #include "data/beam_parameters.h"
-#include "data/number_format.h"
+#include "number_format.h"
 
 namespace kermacf {
 namespace {

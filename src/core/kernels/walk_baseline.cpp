@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "model/walk_kernels.h"
+#include "kernels/walk_kernels.h"
 
 namespace kermacf::walk_baseline {
 namespace {
 constexpr bool FusedMultiplyAdd = false;
 } // namespace
 
-#include "model/electron_walk_body.inl"
+#include "kernels/electron_walk_body.inl"
 
 } // namespace kermacf::walk_baseline

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "data/csv_record.h"
+#include "csv_record.h"
 
 namespace kermacf {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "data/number_format.h"
+#include "number_format.h"
 
 #include <algorithm>
 #include <charconv>

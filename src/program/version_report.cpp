@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "data/version_report.h"
+#include "version_report.h"
 
 #include <memory>
 #include <system_error>
 
 #include "data/coefficient_table.h"
-#include "data/data_location.h"
-#include "data/path_text.h"
-#include "data/program_version.h"
-#include "data/sha256.h"
 #include "data/table_reader.h"
+#include "data_location.h"
+#include "path_text.h"
+#include "program_version.h"
+#include "sha256.h"
 
 namespace kermacf {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "model/code_path.h"
+#include "kernels/code_path.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "data/regular_file.h"
+#include "regular_file.h"
 
 #include <system_error>
 
-#include "data/path_text.h"
+#include "path_text.h"
 
 namespace kermacf {
 namespace {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "model/vector_exp.h"
+#include "kernels/vector_exp.h"
 
-#include "model/code_path.h"
-#include "model/walk_kernels.h"
+#include "kernels/code_path.h"
+#include "kernels/walk_kernels.h"
 
 namespace kermacf {
 

@@ -4,7 +4,7 @@
 // It is written for the compiler's vectoriser: plain loops over plain arrays, no branches inside
 // the loops, and no inline function of the standard library (see WalkInput). Before it, the
 // including file defines `constexpr bool FusedMultiplyAdd` and includes <cmath>, <cstdint>,
-// <cstring> and "model/walk_kernels.h".
+// <cstring> and "kernels/walk_kernels.h".
 
 namespace {
 

@@ -5,7 +5,7 @@
 // multiply-adds, which moves the last bits only.
 #pragma once
 
-#include "model/code_path.h"
+#include "kernels/code_path.h"
 
 namespace kermacf {
 
