@@ -1,21 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "pdf_page.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace kermacf {
 
 FileWriteResult WritePdfPage(const QString& path, const QString& title, const QString& creator,
                              const QPageLayout& layout, const PdfPagePainter& paint)
 {
-    // Through a temporary file renamed into place on success, as WriteFileBytes does.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString()};
+    // Drawn into memory first: Qt's PDF writer does not check what its device takes, so the
+    // whole document goes through the one checked writer afterwards.
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        if (!buffer.open(QIODevice::WriteOnly))
+            return {false, QStringLiteral("the PDF cannot be started")};
+        QPdfWriter writer(&buffer);
         writer.setTitle(title);
         writer.setCreator(creator);
         writer.setPageLayout(layout);
@@ -24,11 +26,10 @@ FileWriteResult WritePdfPage(const QString& path, const QString& title, const QS
             return {false, QStringLiteral("the PDF cannot be started")};
         paint(painter, writer.pageLayout().paintRectPixels(writer.resolution()),
               writer.resolution());
-        painter.end();
+        if (!painter.end())
+            return {false, QStringLiteral("the PDF cannot be completed")};
     }
-    if (!file.commit())
-        return {false, file.errorString()};
-    return {true, {}};
+    return WriteFileBytes(path, pdf);
 }
 
 } // namespace kermacf

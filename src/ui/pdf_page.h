@@ -18,8 +18,8 @@ namespace kermacf {
 // writer's dots per inch.
 using PdfPagePainter = std::function<void(QPainter& painter, const QRectF& page, int resolution)>;
 
-// Opens `path` for writing, lays out one page and has `paint` draw it. A file that cannot be
-// opened, a painter that cannot start and a write that fails on closing are each reported.
+// Lays out one page in memory, has `paint` draw it and writes the document to `path` through
+// WriteFileBytes: a painter that cannot start and a file that cannot be written are reported.
 [[nodiscard]] FileWriteResult WritePdfPage(const QString& path, const QString& title,
                                            const QString& creator, const QPageLayout& layout,
                                            const PdfPagePainter& paint);

@@ -13,12 +13,14 @@
 #include "calculator_fixture.h"
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
+#include "failing_file_systems.h"
 #include "form4.h"
 #include "look.h"
 #include "program_version.h"
 #include "setting_text.h"
 
 Q_DECLARE_METATYPE(kermacf::test::Setting)
+Q_DECLARE_METATYPE(kermacf::test::FileSystemFault)
 
 using namespace kermacf;
 using namespace kermacf::test;
@@ -323,6 +325,41 @@ private slots:
         QCOMPARE(messages.size(), std::size_t{1});
         QVERIFY(messages[0].Text.contains(path));
         QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void reportOnFailingFileSystems_data()
+    {
+        QTest::addColumn<FileSystemFault>("fault");
+        for (const FileSystemFault fault :
+             {FileSystemFault::FileSizeLimit, FileSystemFault::FullDisk})
+            QTest::newRow(FaultName(fault)) << fault;
+    }
+
+    // A file system that takes only the first kilobytes of the report: one message with the
+    // path and the file system's reason, and the earlier report of the name as it was.
+    void reportOnFailingFileSystems()
+    {
+        QFETCH(FileSystemFault, fault);
+        Calculate(Default);
+        QTemporaryDir plain;
+        const QString whole = plain.filePath(QStringLiteral("whole.pdf"));
+        QVERIFY(form1->WriteReport(whole));
+        bool skipped = false;
+        const QString failure = SavesCutShort(
+            fault, QFileInfo(whole).size(),
+            [&](const QString& path) {
+                messages.clear();
+                if (form1->WriteReport(path))
+                    return QStringList{QStringLiteral("(written)")};
+                QStringList texts;
+                for (const Message& message : messages)
+                    texts << message.Text;
+                return texts;
+            },
+            skipped);
+        if (skipped)
+            QSKIP(qPrintable(failure));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     void cancelledReportWritesNothing()

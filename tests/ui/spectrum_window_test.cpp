@@ -15,11 +15,13 @@
 #include "calculator_fixture.h"
 #include "data/energy_grid.h"
 #include "factors/display_format.h"
+#include "failing_file_systems.h"
 #include "look.h"
 #include "plot.h"
 #include "spectrum_plot.h"
 
 Q_DECLARE_METATYPE(kermacf::test::Setting)
+Q_DECLARE_METATYPE(kermacf::test::FileSystemFault)
 
 using namespace kermacf;
 using namespace kermacf::test;
@@ -255,6 +257,48 @@ private slots:
         QCOMPARE(messages.size(), std::size_t{1});
         QVERIFY2(messages[0].Text.contains(answerPath), qPrintable(messages[0].Text));
         QVERIFY(!QFileInfo::exists(answerPath));
+    }
+
+    void savesOnFailingFileSystems_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<FileSystemFault>("fault");
+        for (const char* button : {"SavePng", "SavePdf", "SaveCsv"})
+            for (const FileSystemFault fault :
+                 {FileSystemFault::FileSizeLimit, FileSystemFault::FullDisk})
+                QTest::addRow("%s, %s", button, FaultName(fault)) << button << fault;
+    }
+
+    // A file system that takes only the first kilobytes: one message with the path and the file
+    // system's reason, and the earlier file of the name as it was, with nothing beside it.
+    void savesOnFailingFileSystems()
+    {
+        QFETCH(QString, button);
+        QFETCH(FileSystemFault, fault);
+        Calculate(At100kV);
+        SpectrumWindow* window = OpenSpectrum();
+        QPushButton* save = Find<QPushButton>(window, qPrintable(button));
+        QTemporaryDir plain;
+        answerPath = plain.filePath(QStringLiteral("whole"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        const qint64 whole = QFileInfo(answerPath).size();
+        QVERIFY(whole > FailingFolder::BlockBytes);
+        bool skipped = false;
+        const QString failure = SavesCutShort(
+            fault, whole,
+            [&](const QString& path) {
+                messages.clear();
+                answerPath = path;
+                QTest::mouseClick(save, Qt::LeftButton);
+                QStringList texts;
+                for (const Message& message : messages)
+                    texts << message.Text;
+                return texts;
+            },
+            skipped);
+        if (skipped)
+            QSKIP(qPrintable(failure));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // The CSV is what kermacf-batch --spectrum writes for the same setting.
