@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr int BinSlots = 301;          // bins 0 .. 300
+constexpr int BinSlots = 301; // bins 0 .. 300
+// Density of tungsten (CRC Handbook of Chemistry and Physics), as the model's
+// Thomson-Whiddington depth uses it; the same value as in model/electron_walk.cpp.
 constexpr double TargetDensity = 19.3; // g/cm^3, tungsten
 
 // Electron steps between two exact evaluations of the self-attenuation. The step factor Q lies

@@ -15,7 +15,9 @@ constexpr int TransmissionSteps = 300;
 constexpr int StepsPerPass = 6;
 static_assert(TransmissionSteps % StepsPerPass == 0);
 constexpr double AluminiumStep = 0.01; // cm, 0.1 mm per step of the transmission curve
-// ln 2 as the beam quality has always been computed here: rounded to six decimals.
+// ln 2 as the beam quality has always been computed here: rounded to six decimals. The effective
+// energy is the energy at which aluminium's linear attenuation coefficient equals ln 2 / HVL: the
+// monoenergetic beam with the same first half-value layer.
 constexpr double Ln2SixDecimals = 0.693147;
 
 // Finds the first step i >= 2 whose transmission is below `percent` (an entry equal to it does

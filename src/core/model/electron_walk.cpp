@@ -9,6 +9,8 @@
 namespace kermacf {
 namespace {
 
+// Density of tungsten, g/cm^3 (CRC Handbook of Chemistry and Physics), as the model's
+// Thomson-Whiddington depth uses it.
 constexpr double TargetDensity = 19.3; // g/cm^3, tungsten
 
 // Every bin's walk with one exponential per step, in the order of the formula: T ascending from

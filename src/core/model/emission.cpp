@@ -18,8 +18,10 @@ struct PhaseAngleSet
     int Step;
 };
 
-// Sampling of the voltage waveform: constant potential at its peak only; a 12-pulse supply over
-// its ripple band (sin 75 = cos 15); a single-phase half wave over its whole rise.
+// Sampling of the voltage waveform, in degrees of phase: constant potential at its peak only; a
+// 12-pulse supply over its ripple band, since a p-pulse rectifier's output swings between
+// cos(180/p degrees) and 1 of the peak (p = 12: cos 15 = sin 75, a 3.4 % ripple); a single-phase
+// half wave over its whole rise, every 2 degrees.
 PhaseAngleSet PhaseAnglesOf(Rectification rectification)
 {
     switch (rectification) {
@@ -33,8 +35,10 @@ PhaseAngleSet PhaseAnglesOf(Rectification rectification)
     return {90, 90, 1};
 }
 
-// Relative tube current at a phase angle: it rises with the 1.5 power of the voltage and
-// saturates from 0.75 of the peak voltage on (single-phase only).
+// Relative tube current at a phase angle (single-phase only): below saturation the current of a
+// space-charge-limited diode rises with the 1.5 power of the voltage (the Child-Langmuir law:
+// C. D. Child, Phys. Rev. 32, 492 (1911); I. Langmuir, Phys. Rev. 2, 450 (1913)); from 0.75 of the
+// peak voltage on the tube is taken as emission-limited, its current constant. Dimensionless.
 double CurrentWeight(Rectification rectification, double phaseSine)
 {
     if (rectification != Rectification::SinglePhaseFullWave)
@@ -45,8 +49,11 @@ double CurrentWeight(Rectification rectification, double phaseSine)
     return std::pow(s, 1.5);
 }
 
-// Thomson-Whiddington constant at voltage V (keV^2 cm^2/g); each coefficient multiplies its
-// power of V, and the terms are summed from left to right.
+// Thomson-Whiddington constant C at voltage V (keV^2 cm^2/g), from the law T0^2 - T^2 = C rho x
+// for the energy T left after a mass depth rho x (R. Whiddington, Proc. R. Soc. Lond. A 86, 360
+// (1912)); its dependence on the incident energy as a quartic in V, fitted in the tungsten-target
+// model of Tucker, Barnes and Chakraborty, Med. Phys. 18, 211 (1991). Each coefficient multiplies
+// its power of V, and the terms are summed from left to right.
 double WhiddingtonConstant(double V)
 {
     const double V2 = V * V;
@@ -55,7 +62,9 @@ double WhiddingtonConstant(double V)
     return 141766 + 12157 * V - 111.046 * V2 + 0.552536 * V3 - 0.000970158 * V4;
 }
 
-// K-line output in percent of the continuum; zero up to 70 kV, used unclamped above.
+// K-line output in percent of the continuum at voltage V (kV): the inverse of a quadratic fit of
+// that percentage against the voltage above the tungsten K edge, part of this beam model's fit to
+// measured tungsten spectra; zero up to 70 kV, used unclamped above.
 double CharacteristicPercent(double V)
 {
     if (V > KLineThreshold)

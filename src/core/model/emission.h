@@ -22,8 +22,11 @@ struct CharacteristicLine
     Series Group;
 };
 
-// Tungsten K alpha 1, K alpha 2, K beta 1, K beta 2 at the nearest grid bins (59.5, 58, 67,
-// 69 keV), added in this order.
+// Tungsten K alpha 1, K alpha 2, K beta 1, K beta 2 at the grid bins nearest to their energies
+// (59.32, 57.98, 67.24 and 69.1 keV: R. D. Deslattes et al., Rev. Mod. Phys. 75, 35 (2003)),
+// that is 59.5, 58, 67 and 69 keV, added in this order. The fractions are the lines' shares of
+// the K output (1 : 0.576 : 0.321 : 0.084 relative to K alpha 1), in line with the radiative
+// transition rates of tungsten (J. H. Scofield, At. Data Nucl. Data Tables 14, 121 (1974)).
 inline constexpr CharacteristicLine TungstenKLines[] = {
     {119, 0.5048, CharacteristicLine::Series::Alpha},
     {116, 0.2908, CharacteristicLine::Series::Alpha},
@@ -31,7 +34,7 @@ inline constexpr CharacteristicLine TungstenKLines[] = {
     {138, 0.0424, CharacteristicLine::Series::Beta}};
 
 // The K lines are emitted only at phase voltages above this, just above the tungsten K edge
-// (69.5 keV).
+// (69.525 keV: Deslattes et al. 2003, as above).
 inline constexpr double KLineThreshold = 70.0; // kV
 
 // Reads TargetAngle, TubeVoltage, Rectification and MuW; clears and fills TubeSpectrum (bins 2 up

@@ -9,10 +9,16 @@
 namespace kermacf {
 namespace {
 
+// Electron rest energy m0c^2 in keV (CODATA: 510.999 keV), rounded as the model's fit used it; it
+// enters the relativistic factor (T + m0c^2) / T of the thick-target emission.
 constexpr double ElectronRestEnergy = 511; // keV
 
-// The bremsstrahlung shape is F = L(E) P(x) at photon energy E (keV) and x = E / T. Its linear
-// factor L takes the photon energy, not the electron energy, so it depends on the bin alone.
+// The bremsstrahlung shape is F = L(E) P(x) at photon energy E (keV) and x = E / T, the form of
+// the cross-section in the semi-empirical tungsten-target model of Tucker, Barnes and
+// Chakraborty, Med. Phys. 18, 211 (1991): a linear energy factor times a quartic in x. The
+// numbers of L and P are that model's fitted parameters for tungsten; F is
+// dimensionless and relative. Its linear factor L takes the photon energy, not the electron
+// energy, so it depends on the bin alone.
 double ShapeLinearFactor(double E)
 {
     return 0.03658 + 0.000029 * E;
@@ -28,7 +34,10 @@ double ShapePolynomial(double x)
     return 1 - 5.049 * x + 10.847 * x2 - 10.516 * x3 + 3.842 * x4;
 }
 
-// Electron stopping-power term at electron energy T (keV).
+// Electron stopping-power term at electron energy T (keV): an exponential fit of the slowing down
+// of electrons in tungsten over the diagnostic range, made within this semi-empirical model (the
+// method of Tucker, Barnes and Chakraborty 1991); relative units, only its shape over T matters,
+// since the spectrum is relative.
 double StoppingTerm(double T)
 {
     return 1036.1 * std::exp(-0.04695 * T) + 202.41;

@@ -6,6 +6,10 @@
 namespace kermacf {
 namespace {
 
+// Pi to five decimals, not the exact value: the beam model's degree-to-radian conversion (target
+// angle and voltage phase) is defined with it, and its results depend on it. Since it is short
+// of pi, sin(90 degrees) falls short of 1 by less than 1e-12, so a peak voltage that is a whole
+// multiple of 0.5 kV never reaches its own bin; the exact pi would change the results there.
 constexpr double Pi = 3.14159;
 
 } // namespace
