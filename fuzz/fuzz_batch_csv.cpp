@@ -18,6 +18,7 @@
 
 #include "columns.h"
 #include "csv.h"
+#include "printable_text.h"
 
 namespace {
 
@@ -28,14 +29,7 @@ using kermacf::batch::ReadCsv;
 [[noreturn]] void Fail(const char* what, std::string_view text)
 {
     std::fprintf(stderr, "%s\nfirst bytes of the text (%zu in all): \"", what, text.size());
-    for (const char c : text.substr(0, 400)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\')
-            std::fputc(byte, stderr);
-        else
-            std::fprintf(stderr, "\\x%02X", byte);
-    }
-    std::fprintf(stderr, "\"\n");
+    std::fprintf(stderr, "%s\"\n", kermacf::PrintableText(text, 400).c_str());
     std::abort();
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "data/field_text.h"
+#include "printable_text.h"
 
 namespace {
 
@@ -47,14 +48,8 @@ double ParseExact(std::string_view text)
 [[noreturn]] void Fail(const char* what, std::string_view text, double got, double expected)
 {
     std::fprintf(stderr, "%s\ntext (%zu bytes): \"", what, text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\')
-            std::fputc(byte, stderr);
-        else
-            std::fprintf(stderr, "\\x%02X", byte);
-    }
-    std::fprintf(stderr, "\"\ngot %.17g, expected %.17g\n", got, expected);
+    std::fprintf(stderr, "%s\"\ngot %.17g, expected %.17g\n",
+                 kermacf::PrintableText(text, text.size()).c_str(), got, expected);
     std::abort();
 }
 

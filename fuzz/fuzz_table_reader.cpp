@@ -26,6 +26,8 @@
 
 #include "data/coefficient_table.h"
 #include "data/table_reader.h"
+#include "printable_text.h"
+#include "same_table.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ using kermacf::BinCount;
 using kermacf::CoefficientTable;
 using kermacf::ItemsPerRecord;
 using kermacf::TableLoadResult;
+using kermacf::test::SameTable;
 
 constexpr int NumberCount = BinCount * ItemsPerRecord;
 
@@ -45,39 +48,16 @@ constexpr int NumberCount = BinCount * ItemsPerRecord;
                  what, result.Ok ? 1 : 0, result.Error.Reason.c_str(), result.Error.Found.c_str(),
                  result.Error.Line, result.Error.Column, result.Error.Record, result.Error.Item,
                  text.size());
-    for (const char c : text.substr(0, 400)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\')
-            std::fputc(byte, stderr);
-        else
-            std::fprintf(stderr, "\\x%02X", byte);
-    }
-    std::fprintf(stderr, "\"\n");
+    std::fprintf(stderr, "%s\"\n", kermacf::PrintableText(text, 400).c_str());
     std::abort();
-}
-
-std::array<const BinArray*, 7> Columns(const CoefficientTable& t)
-{
-    return {&t.MuW, &t.MuAl, &t.MuCu, &t.MuenAir, &t.MuenSoftTissue, &t.MuenSkin, &t.MuenWater};
-}
-
-bool SameTable(const CoefficientTable& a, const CoefficientTable& b)
-{
-    const auto ca = Columns(a);
-    const auto cb = Columns(b);
-    for (std::size_t c = 0; c < ca.size(); ++c)
-        if (std::memcmp(ca[c]->data(), cb[c]->data(), sizeof(BinArray)) != 0)
-            return false;
-    return true;
 }
 
 // A table no file can give (row 0 filled), to see that a refusal leaves it alone.
 CoefficientTable Sentinel()
 {
     CoefficientTable table;
-    for (BinArray* column : {&table.MuW, &table.MuAl, &table.MuCu, &table.MuenAir,
-                             &table.MuenSoftTissue, &table.MuenSkin, &table.MuenWater})
-        column->fill(-123.25);
+    for (const kermacf::CoefficientColumn& column : kermacf::CoefficientColumns)
+        (table.*column.Values).fill(-123.25);
     return table;
 }
 
@@ -156,8 +136,8 @@ TableLoadResult ParseChecked(std::string_view text, CoefficientTable& table)
     table = before;
     const TableLoadResult result = Parse(text, table);
     if (result.Ok) {
-        for (const BinArray* column : Columns(table))
-            if ((*column)[0] != 0.0 || std::signbit((*column)[0]))
+        for (const kermacf::CoefficientColumn& column : kermacf::CoefficientColumns)
+            if ((table.*column.Values)[0] != 0.0 || std::signbit((table.*column.Values)[0]))
                 Fail("row 0 of a column is not 0.0", text, result);
         return result;
     }
@@ -409,7 +389,9 @@ void CheckLayout(const std::uint8_t* data, std::size_t size)
     for (int index = 0; index < NumberCount; ++index) {
         if (index % ItemsPerRecord == 0)
             continue;
-        const double got = (*Columns(fromPlain)[index % ItemsPerRecord - 1])[index / 8 + 1];
+        const kermacf::CoefficientColumn& column =
+            kermacf::CoefficientColumns[index % ItemsPerRecord - 1];
+        const double got = (fromPlain.*column.Values)[index / ItemsPerRecord + 1];
         if (std::memcmp(&got, &numbers[index], sizeof got) != 0)
             Fail("a number of the plain layout is read as another double", plain, plainResult);
     }

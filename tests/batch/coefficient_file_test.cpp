@@ -13,6 +13,7 @@
 #include "damaged_tables.h"
 #include "program_version.h"
 #include "row_runner.h"
+#include "scratch_folder.h"
 #include "test_support.h"
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -36,23 +37,13 @@ const std::string Settings = "target_angle_deg,inherent_filter_mm_al,added_al_mm
 class WorkingDirectory : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kermacf_batch_cwd_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path Table() const { return dir_ / "Att_coeff2023.dat"; }
+    std::filesystem::path Table() const { return scratch_.Path() / "Att_coeff2023.dat"; }
     void WriteTable(const std::string& text) const
     {
         std::ofstream(Table(), std::ios::binary) << text;
     }
 
-    std::filesystem::path dir_;
+    const kermacf::test::ScratchFolder scratch_{"batch_cwd"};
 };
 
 TEST_F(WorkingDirectory, EveryDamagedTableIsRefusedBeforeAnyOutput)
@@ -61,7 +52,7 @@ TEST_F(WorkingDirectory, EveryDamagedTableIsRefusedBeforeAnyOutput)
         WriteTable(c.Text);
         // Named on the command line, and found in the working directory.
         for (const ProgramRun& run : {RunBatch({"--table", Table().string()}, Settings),
-                                      RunBatch({}, Settings, dir_.string())}) {
+                                      RunBatch({}, Settings, scratch_.Path().string())}) {
             EXPECT_EQ(run.ExitStatus, 2) << c.Name;
             EXPECT_EQ(run.Out, "") << c.Name;
             EXPECT_NE(run.Err.find(c.English), std::string::npos) << c.Name << ": " << run.Err;
@@ -76,7 +67,7 @@ TEST_F(WorkingDirectory, TheCommittedNumbersInOtherLayoutsGiveTheSameResults)
     ASSERT_EQ(beside.ExitStatus, 0) << beside.Err;
     for (const kermacf::test::SoundLayout& layout : kermacf::test::SoundLayouts()) {
         WriteTable(layout.Text);
-        const ProgramRun run = RunBatch({}, Settings, dir_.string());
+        const ProgramRun run = RunBatch({}, Settings, scratch_.Path().string());
         EXPECT_EQ(run.ExitStatus, 0) << layout.Name << ": " << run.Err;
         EXPECT_EQ(run.Out, beside.Out) << layout.Name;
     }
@@ -85,10 +76,10 @@ TEST_F(WorkingDirectory, TheCommittedNumbersInOtherLayoutsGiveTheSameResults)
 TEST_F(WorkingDirectory, OnlyAFileThatDoesNotExistMovesTheSearchOn)
 {
     // Nothing there: the table beside the program.
-    EXPECT_EQ(RunBatch({}, Settings, dir_.string()).ExitStatus, 0);
+    EXPECT_EQ(RunBatch({}, Settings, scratch_.Path().string()).ExitStatus, 0);
     // Something there that is no table stops the tool with the message for that place.
     std::filesystem::create_directory(Table());
-    ProgramRun run = RunBatch({}, Settings, dir_.string());
+    ProgramRun run = RunBatch({}, Settings, scratch_.Path().string());
     EXPECT_EQ(run.ExitStatus, 2);
     EXPECT_NE(run.Err.find("it is a folder, not a file"), std::string::npos) << run.Err;
     std::filesystem::remove(Table());
@@ -97,13 +88,13 @@ TEST_F(WorkingDirectory, OnlyAFileThatDoesNotExistMovesTheSearchOn)
 #else
     // A FIFO is refused unopened (opening it would wait for a writer without end).
     ASSERT_EQ(::mkfifo(Table().c_str(), 0600), 0);
-    run = RunBatch({}, Settings, dir_.string());
+    run = RunBatch({}, Settings, scratch_.Path().string());
     EXPECT_EQ(run.ExitStatus, 2);
     EXPECT_NE(run.Err.find("FIFO"), std::string::npos) << run.Err;
     std::filesystem::remove(Table());
     // A loop of links is named by the system's reason, not as a missing file.
     std::filesystem::create_symlink(Table(), Table());
-    run = RunBatch({}, Settings, dir_.string());
+    run = RunBatch({}, Settings, scratch_.Path().string());
     EXPECT_EQ(run.ExitStatus, 2);
     EXPECT_NE(run.Err.find("Too many levels of symbolic links"), std::string::npos) << run.Err;
 #endif
@@ -116,7 +107,7 @@ TEST_F(WorkingDirectory, AReadErrorIsAMessageNamingTheFileNotACrash)
     // ended the tool with an uncaught std::ios_base::failure (exit 134).
     std::filesystem::create_symlink("/proc/self/mem", Table());
     for (const ProgramRun& run : {RunBatch({"--table", "/proc/self/mem"}, Settings),
-                                  RunBatch({}, Settings, dir_.string())}) {
+                                  RunBatch({}, Settings, scratch_.Path().string())}) {
         EXPECT_EQ(run.ExitStatus, 2) << run.Err;
         EXPECT_EQ(run.Out, "");
         EXPECT_NE(run.Err.find("the file cannot be read (Input/output error)"), std::string::npos)
@@ -128,14 +119,14 @@ TEST_F(WorkingDirectory, VersionNamesTheFileInUseWithTheDigestOfSha256sum)
 {
     KERMACF_LINUX_ONLY("the digest against sha256sum");
     // The table beside the program, then one in the working directory, then one named.
-    const ProgramRun beside = RunBatch({"--version"}, {}, dir_.string());
+    const ProgramRun beside = RunBatch({"--version"}, {}, scratch_.Path().string());
     EXPECT_EQ(beside.ExitStatus, 0);
     EXPECT_EQ(beside.Out, "kermacf-batch " + std::string(ProgramVersion) +
                               "\ncoefficient file: " KERMACF_TABLE_FILE "\nSHA-256: " +
                               Sha256sumOf(KERMACF_TABLE_FILE) + "\n");
 
     WriteTable(kermacf::test::SoundLayouts().at(0).Text);
-    const ProgramRun here = RunBatch({"--version"}, {}, dir_.string());
+    const ProgramRun here = RunBatch({"--version"}, {}, scratch_.Path().string());
     EXPECT_EQ(here.ExitStatus, 0);
     EXPECT_NE(here.Out.find("coefficient file: " + Table().string() + "\n"), std::string::npos);
     EXPECT_NE(here.Out.find("SHA-256: " + Sha256sumOf(Table().string()) + "\n"), std::string::npos)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "data/calculation_state.h"
 
 namespace kermacf::batch {
@@ -16,7 +17,7 @@ namespace {
 
 struct DecimalCase
 {
-    const char* name;
+    const char* Name;
     const char* text;
     bool accepted;
     double value; // when accepted: the double nearest the decimal
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecimalCase{"CalculatorHexForm", "&H10", false, 0},
         DecimalCase{"FullWidthDigits", "\xEF\xBC\x97\xEF\xBC\x90", false, 0},
         DecimalCase{"BeyondDoubleRange", "1e400", false, 0}),
-    [](const testing::TestParamInfo<DecimalCase>& info) { return info.param.name; });
+    kermacf::test::CaseName());
 
 TEST(RectificationTest, NumbersAndNamesGiveTheWaveform)
 {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 namespace kermacf::batch {
 namespace {
 
@@ -23,7 +25,7 @@ Rows FieldsOf(const CsvReadResult& result)
 
 struct ReadCase
 {
-    const char* name;
+    const char* Name;
     std::string text;
     Rows expected;
 };
@@ -57,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"tube_voltage_kv"}, {"70"}}},
         ReadCase{"BlanksArePartOfTheField", " a , b \n", {{" a ", " b "}}},
         ReadCase{"NonAsciiBytesPassThrough", "\xE5\xAE\xA4,1\n", {{"\xE5\xAE\xA4", "1"}}}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+    kermacf::test::CaseName());
 
 TEST(CsvReadTest, RecordsKnowTheLineTheyStartOn)
 {
@@ -83,7 +85,7 @@ TEST(CsvReadTest, KeepsTheFirstFieldsOfAVeryWideRecordAndCountsTheRest)
 
 struct ErrorCase
 {
-    const char* name;
+    const char* Name;
     std::string text;
     int line;
     int column;
@@ -111,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"QuoteInsideUnquotedField", "a,b\n1,5\" film\n", 2, 4, "a quote inside"},
         ErrorCase{"TextAfterClosingQuote", "\"a\"b,c\n", 1, 4, "after the closing"},
         ErrorCase{"PlaceCountsLinesInsideQuotes", "\"x\ny\",\"z\" w\n", 2, 7, "after the closing"}),
-    [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+    kermacf::test::CaseName());
 
 TEST(CsvWriteTest, QuotesOnlyWhatNeedsIt)
 {

@@ -14,10 +14,9 @@
 
 #include "csv.h"
 #include "data/table_reader.h"
+#include "scratch_folder.h"
 
-#ifdef _WIN32
-#include <process.h>
-#else
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -25,39 +24,10 @@
 namespace kermacf::batch::test {
 namespace {
 
-int ProcessId()
-{
-#ifdef _WIN32
-    return ::_getpid();
-#else
-    return static_cast<int>(::getpid());
-#endif
-}
-
-// The scratch folder of this test process, removed when the process ends.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("kermacf-batch-test-" + std::to_string(ProcessId())))
-    {
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 const std::filesystem::path& Scratch()
 {
-    static const ScratchFolder folder;
+    // One folder for the test process, removed when it ends.
+    static const kermacf::test::ScratchFolder folder("batch_test");
     return folder.Path();
 }
 

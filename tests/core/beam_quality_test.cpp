@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "synthetic_table.h"
 
 namespace kermacf {
@@ -80,9 +81,7 @@ TEST_P(OneBinSpectrum, IsAPureExponentialInAluminium)
 }
 
 INSTANTIATE_TEST_SUITE_P(BeamQuality, OneBinSpectrum, testing::ValuesIn(OneBinCases),
-                         [](const testing::TestParamInfo<OneBinCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 // A one-bin spectrum at bin 40 (MuAl 10 / cm there, falling as the cube of the energy) whose
 // UnattenuatedKerma is set to twice the kerma left after k steps, multiplied in place as the
@@ -154,10 +153,7 @@ TEST_P(EqualMu, ABinEqualToTheEffectiveCoefficientDoesNotStopTheBracket)
     EXPECT_NEAR(state->EffectiveEnergy, c.EnergyKeV, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(BeamQuality, EqualMu, testing::ValuesIn(EqualMuCases),
-                         [](const testing::TestParamInfo<EqualMuCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(BeamQuality, EqualMu, testing::ValuesIn(EqualMuCases), test::CaseName());
 
 struct RefusalCase
 {
@@ -296,9 +292,7 @@ TEST_P(BeamQualityRefusal, NamesTheLimitAndTheValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(BeamQuality, BeamQualityRefusal, testing::ValuesIn(RefusalCases),
-                         [](const testing::TestParamInfo<RefusalCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 } // namespace
 } // namespace kermacf

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "synthetic_table.h"
 
 namespace kermacf {
@@ -69,10 +70,7 @@ TEST_P(StoreFieldCase, SetsOnlyItsParameter)
     EXPECT_EQ(state->Parameters.Rectification, before.Rectification);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, StoreFieldCase, testing::ValuesIn(StoreCases),
-                         [](const testing::TestParamInfo<StoreCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Fields, StoreFieldCase, testing::ValuesIn(StoreCases), test::CaseName());
 
 TEST(StoreField, ThreeMillimetresAreAHairAboveTheNearestDoubleToThreeTenths)
 {

@@ -3,7 +3,6 @@
 // the record, the item and what was found, and leaves the table as it was; the committed numbers
 // laid out in other ways load to the same table. Read errors and paths that are no ordinary file
 // are refused with the system's reason, never passed on as an exception.
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,13 +13,12 @@
 
 #include "damaged_tables.h"
 #include "data/table_reader.h"
+#include "same_table.h"
+#include "scratch_folder.h"
 #include "sha256.h"
 #include "synthetic_table.h"
-#ifdef _WIN32
-#include <process.h>
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace kermacf {
@@ -29,38 +27,12 @@ namespace {
 using test::DamagedTable;
 using test::SoundLayout;
 
-BinArray CoefficientTable::*const Columns[] = {
-    &CoefficientTable::MuW,      &CoefficientTable::MuAl,           &CoefficientTable::MuCu,
-    &CoefficientTable::MuenAir,  &CoefficientTable::MuenSoftTissue, &CoefficientTable::MuenSkin,
-    &CoefficientTable::MuenWater};
-
-bool SameTable(const CoefficientTable& a, const CoefficientTable& b)
-{
-    for (const auto column : Columns)
-        if (std::memcmp((a.*column).data(), (b.*column).data(), sizeof(BinArray)) != 0)
-            return false;
-    return true;
-}
+using test::SameTable;
 
 class CoefficientFiles : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kermacf_damaged_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path Write(const std::string& name, const std::string& text) const
-    {
-        const std::filesystem::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    std::filesystem::path dir_;
+    const test::ScratchFolder scratch_{"damaged"};
 };
 
 TEST_F(CoefficientFiles, EveryDamagedTableIsRefusedWithTheRecordTheItemAndWhatWasFound)
@@ -70,7 +42,7 @@ TEST_F(CoefficientFiles, EveryDamagedTableIsRefusedWithTheRecordTheItemAndWhatWa
         auto table = std::make_unique<CoefficientTable>();
         table->MuAl[7] = 42.0;
         const CoefficientTable before = *table;
-        const std::filesystem::path file = Write(c.Name + ".dat", c.Text);
+        const std::filesystem::path file = scratch_.Write(c.Name + ".dat", c.Text);
         for (const TableLoadResult& result :
              {ParseCoefficientTable(c.Text, *table), LoadCoefficientTable(*table, file)}) {
             ASSERT_FALSE(result.Ok);
@@ -91,7 +63,7 @@ TEST_F(CoefficientFiles, TheCommittedNumbersInOtherLayoutsLoadToTheSameTable)
     for (const SoundLayout& layout : test::SoundLayouts()) {
         SCOPED_TRACE(layout.Name);
         auto table = std::make_unique<CoefficientTable>();
-        const std::filesystem::path file = Write(layout.Name + ".dat", layout.Text);
+        const std::filesystem::path file = scratch_.Write(layout.Name + ".dat", layout.Text);
         const TableLoadResult result = LoadCoefficientTable(*table, file);
         ASSERT_TRUE(result.Ok) << Describe(result.Error, file);
         EXPECT_TRUE(SameTable(*table, test::RealTable()));
@@ -134,9 +106,9 @@ TEST(ReadErrors, AStreamThatFailsIsRefusedWithTheSystemsReason)
 TEST_F(CoefficientFiles, PathsThatFailToReadOrAreNoOrdinaryFileAreRefusedUnopened)
 {
 #ifndef _WIN32
-    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
-    std::filesystem::create_symlink("loop", dir_ / "loop");
-    std::filesystem::create_symlink("nowhere", dir_ / "dangling");
+    ASSERT_EQ(::mkfifo((scratch_.Path() / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop", scratch_.Path() / "loop");
+    std::filesystem::create_symlink("nowhere", scratch_.Path() / "dangling");
 #endif
     struct Case
     {
@@ -145,18 +117,18 @@ TEST_F(CoefficientFiles, PathsThatFailToReadOrAreNoOrdinaryFileAreRefusedUnopene
         const char* Part; // of Describe
     };
     const Case cases[] = {
-        {dir_, TableFault::NotAFile, "it is a folder, not a file"},
+        {scratch_.Path(), TableFault::NotAFile, "it is a folder, not a file"},
 #ifndef _WIN32 // /proc, FIFOs, devices and links are Linux's (wine makes no links)
         // A regular file whose read fails (EIO), as on a failing disk: it once aborted both
         // programs with an uncaught std::ios_base::failure.
         {"/proc/self/mem", TableFault::CannotRead, "(Input/output error)"},
         // Opening a FIFO for reading blocks until a writer comes: the calculator hung.
-        {dir_ / "fifo", TableFault::NotAFile, "it is a FIFO (named pipe), not a file"},
+        {scratch_.Path() / "fifo", TableFault::NotAFile, "it is a FIFO (named pipe), not a file"},
         {"/dev/zero", TableFault::NotAFile, "it is a device, not a file"},
-        {dir_ / "loop", TableFault::CannotOpen, "(Too many levels of symbolic links)"},
-        {dir_ / "dangling", TableFault::CannotOpen, "a symbolic link to 'nowhere'"},
+        {scratch_.Path() / "loop", TableFault::CannotOpen, "(Too many levels of symbolic links)"},
+        {scratch_.Path() / "dangling", TableFault::CannotOpen, "a symbolic link to 'nowhere'"},
 #endif
-        {dir_ / "missing", TableFault::FileMissing, "the file does not exist"},
+        {scratch_.Path() / "missing", TableFault::FileMissing, "the file does not exist"},
     };
     for (const Case& c : cases) {
         auto table = std::make_unique<CoefficientTable>();

@@ -13,6 +13,7 @@
 
 #include "data/table_reader.h"
 #include "regular_file.h"
+#include "scratch_folder.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -26,25 +27,23 @@ class CoefficientPlaces : public testing::Test
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kermacf_places_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_ / "first");
-        std::filesystem::create_directories(dir_ / "second");
+        std::filesystem::create_directories(scratch_.Path() / "first");
+        std::filesystem::create_directories(scratch_.Path() / "second");
         std::ofstream(Second(), std::ios::binary) << "a table";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    std::filesystem::path First() const { return dir_ / "first" / CoefficientFileName; }
-    std::filesystem::path Second() const { return dir_ / "second" / CoefficientFileName; }
+    std::filesystem::path First() const { return scratch_.Path() / "first" / CoefficientFileName; }
+    std::filesystem::path Second() const
+    {
+        return scratch_.Path() / "second" / CoefficientFileName;
+    }
     CoefficientFileChoice Choose() const
     {
         const std::vector<std::filesystem::path> places{First(), Second()};
         return ChooseCoefficientFile(places);
     }
 
-    std::filesystem::path dir_;
+    const test::ScratchFolder scratch_{"places"};
 };
 
 TEST_F(CoefficientPlaces, NothingInTheFirstPlaceMovesTheSearchOn)

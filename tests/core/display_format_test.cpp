@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "data/field_text.h"
 #include "data/table_reader.h"
 #include "number_format.h"
@@ -73,10 +74,7 @@ TEST_P(FactorPattern, ShowsThreeDecimals)
 {
     EXPECT_EQ(FormatFactor(GetParam().Value), GetParam().Text);
 }
-INSTANTIATE_TEST_SUITE_P(Display, FactorPattern, testing::ValuesIn(FactorCases),
-                         [](const testing::TestParamInfo<PatternCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Display, FactorPattern, testing::ValuesIn(FactorCases), test::CaseName());
 
 class EnergyPattern : public testing::TestWithParam<PatternCase>
 {
@@ -85,10 +83,7 @@ TEST_P(EnergyPattern, ShowsTwoDecimalsAfterAtLeastTwoDigits)
 {
     EXPECT_EQ(FormatEnergy(GetParam().Value), GetParam().Text);
 }
-INSTANTIATE_TEST_SUITE_P(Display, EnergyPattern, testing::ValuesIn(EnergyCases),
-                         [](const testing::TestParamInfo<PatternCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Display, EnergyPattern, testing::ValuesIn(EnergyCases), test::CaseName());
 
 // Parsing and formatting under a locale whose decimal separator is a comma. The windows' toolkit
 // switches the C library to the user's locale, where printf and strtod would use the comma.

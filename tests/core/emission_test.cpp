@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "literal_model.h"
 #include "synthetic_table.h"
 
@@ -80,10 +81,7 @@ TEST_P(EmissionRange, FillsBinsTwoToTheFloorOfTwiceThePeakVoltage)
         EXPECT_EQ(state->TubeSpectrum[i], 0.0) << "bin " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Emission, EmissionRange, testing::ValuesIn(RangeCases),
-                         [](const testing::TestParamInfo<RangeCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Emission, EmissionRange, testing::ValuesIn(RangeCases), test::CaseName());
 
 TEST(Emission, OneElectronStepWorkedByHand)
 {
@@ -158,9 +156,7 @@ TEST_P(CharacteristicLines, AddTheirShareOfTheContinuumToTheFourBins)
 }
 
 INSTANTIATE_TEST_SUITE_P(Emission, CharacteristicLines, testing::ValuesIn(LineCases),
-                         [](const testing::TestParamInfo<LineCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 struct WaveformCase
 {
@@ -205,10 +201,7 @@ TEST_P(Waveform, SumsTheWeightedEmissionOfEveryPhaseAngleWithoutAveraging)
     EXPECT_PRED3(test::RelativelyClose, state->TubeSpectrum[2], expected, 1e-13);
 }
 
-INSTANTIATE_TEST_SUITE_P(Emission, Waveform, testing::ValuesIn(WaveformCases),
-                         [](const testing::TestParamInfo<WaveformCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Emission, Waveform, testing::ValuesIn(WaveformCases), test::CaseName());
 
 } // namespace
 } // namespace kermacf

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "data/calculation_state.h"
 #include "data/status.h"
 #include "factors/all_factors.h"
@@ -149,9 +150,7 @@ TEST_P(PlausibleBeam, AgreesWithTheReferenceAndLiesInThePhysicalBands)
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, PlausibleBeam, testing::ValuesIn(PlausibleCases),
-                         [](const testing::TestParamInfo<PlausibleCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 TEST(EndToEnd, MoreAluminiumHardensTheBeam)
 {
@@ -298,10 +297,7 @@ TEST_P(RefusedSetting, IsRefusedWithItsLimitSubjectAndValue)
     EXPECT_FALSE(Describe(status).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EndToEnd, RefusedSetting, testing::ValuesIn(LimitCases),
-                         [](const testing::TestParamInfo<LimitCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(EndToEnd, RefusedSetting, testing::ValuesIn(LimitCases), test::CaseName());
 
 struct NormalCase
 {
@@ -334,10 +330,7 @@ TEST_P(NormalSetting, IsComputedAsTheFormulasSay)
     ExpectAgreesWithTheReference(*state);
 }
 
-INSTANTIATE_TEST_SUITE_P(EndToEnd, NormalSetting, testing::ValuesIn(NormalCases),
-                         [](const testing::TestParamInfo<NormalCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(EndToEnd, NormalSetting, testing::ValuesIn(NormalCases), test::CaseName());
 
 // The parameter check and the emission, the first steps of the calculate road.
 Status CheckedEmission(CalculationState& state)

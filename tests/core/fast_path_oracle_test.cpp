@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "data/calculation_state.h"
 #include "data/status.h"
 #include "factors/all_factors.h"
@@ -240,10 +241,7 @@ TEST_P(FastPathAngles, GivesTheFormulasValuesOrTheirRefusal)
     ExpectSameResults(p, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(FastPath, FastPathAngles, testing::ValuesIn(AngleCases),
-                         [](const testing::TestParamInfo<AngleCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(FastPath, FastPathAngles, testing::ValuesIn(AngleCases), test::CaseName());
 
 } // namespace
 } // namespace kermacf

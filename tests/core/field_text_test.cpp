@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "synthetic_table.h"
 
 namespace kermacf {
@@ -96,9 +97,7 @@ TEST_P(ParseLeadingNumberCase, ReadsTheLeadingNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(FieldRule, ParseLeadingNumberCase, testing::ValuesIn(FieldCases),
-                         [](const testing::TestParamInfo<FieldCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 struct PrefixCase
 {
@@ -134,9 +133,7 @@ TEST_P(ParseLeadingNumberPrefix, ReadsOnlyTheText)
 }
 
 INSTANTIATE_TEST_SUITE_P(FieldRule, ParseLeadingNumberPrefix, testing::ValuesIn(PrefixCases),
-                         [](const testing::TestParamInfo<PrefixCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 } // namespace
 } // namespace kermacf

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "factors/all_factors.h"
 #include "model/spectrum.h"
 #include "number_format.h"
@@ -50,7 +51,7 @@ double HvlMm(const BeamParameters& p)
 
 struct RecoveryCase
 {
-    const char* name;
+    const char* Name;
     double kV;
     Rectification rectification;
     double inherentMm;
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveryCase{"CopperFiltered120kV", 120, Rectification::ConstantPotential, 2.0, 0, 0.3},
         RecoveryCase{"LowVoltage40kV", 40, Rectification::ConstantPotential, 0.8, 0, 0},
         RecoveryCase{"NearTheUpperEnd", 80, Rectification::ConstantPotential, 29.0, 0, 0}),
-    [](const testing::TestParamInfo<RecoveryCase>& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(HvlMatchTest, RefusesAMeasuredHvlBelowTheReachableRange)
 {

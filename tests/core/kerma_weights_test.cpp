@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "factors/spectrum_factors.h"
 #include "synthetic_table.h"
 
@@ -97,9 +98,7 @@ TEST_P(KermaWeightsFilter, WeightsAreTubeSpectrumTimesTransmissionTimesMuenAirNo
 }
 
 INSTANTIATE_TEST_SUITE_P(KermaWeights, KermaWeightsFilter, testing::ValuesIn(FilterCases),
-                         [](const testing::TestParamInfo<FilterCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 TEST(KermaWeights, ScalingTheTubeSpectrumLeavesTheWeightsUnchanged)
 {
@@ -224,9 +223,7 @@ TEST_P(KermaWeightsRefusal, NamesTheLimitAndTheValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(KermaWeights, KermaWeightsRefusal, testing::ValuesIn(RefusalCases),
-                         [](const testing::TestParamInfo<RefusalCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 } // namespace
 } // namespace kermacf

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "data/calculation_state.h"
 #include "data/status.h"
 #include "factors/all_factors.h"
@@ -156,10 +157,7 @@ TEST_P(OracleAgreement, CoreGivesTheReferenceResultsOrTheSameRefusal)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, OracleAgreement, testing::ValuesIn(Settings),
-                         [](const testing::TestParamInfo<Setting>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Settings, OracleAgreement, testing::ValuesIn(Settings), test::CaseName());
 
 } // namespace
 } // namespace kermacf

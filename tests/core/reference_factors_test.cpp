@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "synthetic_table.h"
 
 namespace kermacf {
@@ -82,9 +83,7 @@ TEST_P(ReferenceBracket, InterpolatesLogLogBetweenTheBracketingBins)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceFactors, ReferenceBracket, testing::ValuesIn(BracketCases),
-                         [](const testing::TestParamInfo<BracketCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 TEST(ReferenceFactors, OnAGridEnergyAreTheTableRatiosOfThatBin)
 {
@@ -153,9 +152,7 @@ TEST_P(ReferenceRefusal, NamesTheLimitAndLeavesTheFactorsZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceFactors, ReferenceRefusal, testing::ValuesIn(RefusalCases),
-                         [](const testing::TestParamInfo<RefusalCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 TEST(ReferenceFactors, ANonPositiveCoefficientOutsideTheBracketIsAccepted)
 {

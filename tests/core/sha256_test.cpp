@@ -9,13 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+#include "scratch_folder.h"
 #include "synthetic_table.h"
 
-#ifdef _WIN32
-#include <process.h>
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace kermacf {
@@ -73,10 +72,7 @@ TEST_P(Sha256Vector, IsTheSameFedInPiecesOfEverySize)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sha256, Sha256Vector, testing::ValuesIn(Vectors),
-                         [](const testing::TestParamInfo<Vector>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sha256, Sha256Vector, testing::ValuesIn(Vectors), test::CaseName());
 
 TEST(Sha256OfFile, OfTheCommittedTableIsCMakesDigestOfIt)
 {
@@ -88,9 +84,8 @@ TEST(Sha256OfFile, OfTheCommittedTableIsCMakesDigestOfIt)
 
 TEST(Sha256OfFile, RefusesWhatIsNoOrdinaryFileWithTheSystemsReason)
 {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kermacf_sha_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::ScratchFolder scratch("sha");
+    const std::filesystem::path& dir = scratch.Path();
 #ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     std::filesystem::create_symlink("loop", dir / "loop");
@@ -117,7 +112,6 @@ TEST(Sha256OfFile, RefusesWhatIsNoOrdinaryFileWithTheSystemsReason)
         EXPECT_FALSE(digest.Ok) << c.Path;
         EXPECT_EQ(digest.Reason, c.Reason) << c.Path;
     }
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "synthetic_table.h"
 
 namespace kermacf {
@@ -76,9 +77,7 @@ TEST_P(SpectrumFactorRange, SumsBinsFiveToTheFloorOfTwiceTheVoltage)
 }
 
 INSTANTIATE_TEST_SUITE_P(SpectrumFactors, SpectrumFactorRange, testing::ValuesIn(RangeCases),
-                         [](const testing::TestParamInfo<RangeCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 TEST(SpectrumFactors, EachTermIsTheProductFirstThenTheQuotient)
 {
@@ -188,9 +187,7 @@ TEST_P(SpectrumFactorRefusal, NamesTheLimitAndLeavesTheFactorsZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(SpectrumFactors, SpectrumFactorRefusal, testing::ValuesIn(RefusalCases),
-                         [](const testing::TestParamInfo<RefusalCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 TEST(SpectrumFactors, AZeroAirCoefficientOutsideTheSummedBinsIsAccepted)
 {

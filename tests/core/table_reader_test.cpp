@@ -15,8 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+#include "scratch_folder.h"
 #include "synthetic_table.h"
-#include <unistd.h>
 
 namespace kermacf {
 namespace {
@@ -24,12 +25,6 @@ namespace {
 using test::PrintTo;
 
 constexpr int Records = 300;
-
-// The columns in the order of the items 2..8 of a record.
-BinArray CoefficientTable::*const Columns[] = {
-    &CoefficientTable::MuW,      &CoefficientTable::MuAl,           &CoefficientTable::MuCu,
-    &CoefficientTable::MuenAir,  &CoefficientTable::MuenSoftTissue, &CoefficientTable::MuenSkin,
-    &CoefficientTable::MuenWater};
 
 std::string Shortest(double value)
 {
@@ -52,7 +47,7 @@ struct TableText
             for (int c = 1; c < ItemsPerRecord; ++c) {
                 const double value = (1.0 + r) / (3.0 + c) * 1.000000000000001e-2 * (c * c);
                 Items[r][c] = Shortest(value);
-                (Expected.*Columns[c - 1])[r + 1] = value;
+                (Expected.*CoefficientColumns[c - 1].Values)[r + 1] = value;
             }
         }
     }
@@ -72,10 +67,10 @@ struct TableText
 
 void ExpectSameTable(const CoefficientTable& actual, const CoefficientTable& expected)
 {
-    for (int c = 0; c < ItemsPerRecord - 1; ++c)
+    for (const CoefficientColumn& column : CoefficientColumns)
         for (int i = 0; i <= BinCount; ++i)
-            ASSERT_EQ((actual.*Columns[c])[i], (expected.*Columns[c])[i])
-                << "column " << c << ", row " << i;
+            ASSERT_EQ((actual.*column.Values)[i], (expected.*column.Values)[i])
+                << column.Name << ", row " << i;
 }
 
 // Every layout of the same 2,400 numbers gives the same table, row 0 left at 0.0.
@@ -137,10 +132,7 @@ TEST_P(TableLayout, GivesTheTableOfTheFirst2400Numbers)
     ExpectSameTable(*table, text.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reader, TableLayout, testing::ValuesIn(Layouts),
-                         [](const testing::TestParamInfo<LayoutCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Reader, TableLayout, testing::ValuesIn(Layouts), test::CaseName());
 
 TEST(TableReader, ExponentsSignsAndLongMantissasAreReadAtFullPrecision)
 {
@@ -316,10 +308,7 @@ TEST_P(TableFault, IsRefusedWithItsPositionAndTheTableIsNotChanged)
     ExpectSameTable(*table, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reader, TableFault, testing::ValuesIn(Faults),
-                         [](const testing::TestParamInfo<FaultCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Reader, TableFault, testing::ValuesIn(Faults), test::CaseName());
 
 TEST(TableReader, DescribeNamesTheFileThePositionAndWhatWasFound)
 {
@@ -333,34 +322,19 @@ TEST(TableReader, DescribeNamesTheFileThePositionAndWhatWasFound)
         EXPECT_NE(text.find(part), std::string::npos) << part << " in: " << text;
 }
 
-// A scratch folder of this test process, removed at the end.
+// Each test with a scratch folder of its own.
 class TableFile : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kermacf_table_reader_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path Write(const std::string& name, const std::string& text)
-    {
-        const std::filesystem::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    std::filesystem::path dir_;
+    const test::ScratchFolder scratch_{"table_reader"};
 };
 
 TEST_F(TableFile, IsReadByItsBareNameFromTheWorkingDirectory)
 {
     const TableText text;
-    Write(CoefficientFileName, text.Join(",", "\r\n"));
+    scratch_.Write(CoefficientFileName, text.Join(",", "\r\n"));
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    std::filesystem::current_path(scratch_.Path());
     auto table = std::make_unique<CoefficientTable>();
     const TableLoadResult result = LoadCoefficientTable(*table);
     std::filesystem::current_path(previous);
@@ -370,8 +344,9 @@ TEST_F(TableFile, IsReadByItsBareNameFromTheWorkingDirectory)
 
 TEST_F(TableFile, MissingFileOrDirectoryIsRefusedByName)
 {
-    std::filesystem::create_directories(dir_ / "folder.dat");
-    for (const std::filesystem::path& path : {dir_ / "missing.dat", dir_ / "folder.dat"}) {
+    std::filesystem::create_directories(scratch_.Path() / "folder.dat");
+    for (const std::filesystem::path& path :
+         {scratch_.Path() / "missing.dat", scratch_.Path() / "folder.dat"}) {
         auto table = std::make_unique<CoefficientTable>();
         const TableLoadResult result = LoadCoefficientTable(*table, path);
         EXPECT_FALSE(result.Ok) << path;
@@ -386,7 +361,8 @@ TEST_F(TableFile, FaultInAFileIsReportedAsInText)
     TableText t;
     t.Items[1][2] = "";
     auto table = std::make_unique<CoefficientTable>();
-    const TableLoadResult result = LoadCoefficientTable(*table, Write("faulty.dat", t.Join()));
+    const TableLoadResult result =
+        LoadCoefficientTable(*table, scratch_.Write("faulty.dat", t.Join()));
     ASSERT_FALSE(result.Ok);
     EXPECT_EQ(result.Error.Record, 2);
     EXPECT_EQ(result.Error.Item, 3);

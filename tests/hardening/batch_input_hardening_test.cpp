@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "csv.h"
+#include "scratch_folder.h"
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,28 +58,7 @@ long ResidentKilobytes(pid_t pid)
     return 0;
 }
 
-// A scratch folder of this test process, removed at the end.
-class ScratchFolder
-{
-public:
-    ScratchFolder() : path_(fs::temp_directory_path() / ("kermacf_batch_door_" + Unique()))
-    {
-        fs::create_directories(path_);
-    }
-    ~ScratchFolder() { fs::remove_all(path_); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const fs::path& Path() const { return path_; }
-
-private:
-    static std::string Unique()
-    {
-        static int count = 0;
-        return std::to_string(::getpid()) + "_" + std::to_string(++count);
-    }
-    fs::path path_;
-};
+using test::ScratchFolder;
 
 // Runs the program on a settings file, its output going to files in the scratch folder.
 ProgramRun RunBatch(const fs::path& settings, const ScratchFolder& scratch)
@@ -196,7 +177,7 @@ void ExpectOneShortLine(const std::string& err)
 TEST_P(BatchDoor, EndsWithAResultOrAMessage)
 {
     const BatchCase& c = GetParam();
-    const ScratchFolder scratch;
+    const ScratchFolder scratch("batch_door");
     const fs::path settings = scratch.Path() / "settings.csv";
     std::ofstream(settings, std::ios::binary) << c.Make();
     const ProgramRun run = RunBatch(settings, scratch);
@@ -231,15 +212,12 @@ TEST_P(BatchDoor, EndsWithAResultOrAMessage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Hardening, BatchDoor, ::testing::ValuesIn(BatchCases),
-                         [](const ::testing::TestParamInfo<BatchCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Hardening, BatchDoor, ::testing::ValuesIn(BatchCases), test::CaseName());
 
 TEST(BatchDoorEndless, InputIsRefusedWithinBoundedMemory)
 {
     // A device that never ends: the tool must stop reading and say why, not fill the memory.
-    const ScratchFolder scratch;
+    const ScratchFolder scratch("batch_door");
     const ProgramRun run = RunBatch("/dev/zero", scratch);
     ASSERT_TRUE(run.Finished) << run.WhyStopped;
     EXPECT_EQ(run.ExitStatus, 2);

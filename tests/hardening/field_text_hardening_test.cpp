@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "data/calculation_state.h"
 #include "data/field_text.h"
 #include "data/status.h"
@@ -151,9 +152,7 @@ TEST_P(FieldTextDoor, GivesOneDefiniteNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hardening, FieldTextDoor, ::testing::ValuesIn(TextCases),
-                         [](const ::testing::TestParamInfo<TextCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 TEST(FieldTextDoor, EveryByteAtEveryPlaceGivesANumberOrAnInfinity)
 {
@@ -226,9 +225,7 @@ TEST_P(FieldRefusalDoor, IsRefusedAsNotFinite)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hardening, FieldRefusalDoor, ::testing::ValuesIn(FieldRefusals),
-                         [](const ::testing::TestParamInfo<FieldRefusal>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 } // namespace
 } // namespace kermacf

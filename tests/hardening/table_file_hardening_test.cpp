@@ -3,7 +3,6 @@
 // bytes or megabytes of text, and paths that are not ordinary files. Each is read into the table
 // or refused with a position and a printable message; none is read without bound.
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,20 +14,19 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "data/coefficient_table.h"
 #include "data/table_reader.h"
 #include "path_text.h"
-#include <unistd.h>
+#include "same_table.h"
+#include "scratch_folder.h"
 
 namespace kermacf {
 namespace {
 
 constexpr std::size_t TenMegabytes = 10u << 20;
 
-BinArray CoefficientTable::*const Columns[] = {
-    &CoefficientTable::MuW,      &CoefficientTable::MuAl,           &CoefficientTable::MuCu,
-    &CoefficientTable::MuenAir,  &CoefficientTable::MuenSoftTissue, &CoefficientTable::MuenSkin,
-    &CoefficientTable::MuenWater};
+using test::SameTable;
 
 // A well-formed file: record r (1..300) holds 0.5 r and seven numbers of 17 digits.
 struct ValidFile
@@ -45,7 +43,7 @@ struct ValidFile
                 Items.emplace_back(buffer,
                                    std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
                 if (c > 0)
-                    (Expected.*Columns[c - 1])[r] = value;
+                    (Expected.*CoefficientColumns[c - 1].Values)[r] = value;
             }
         }
     }
@@ -64,14 +62,6 @@ struct ValidFile
         return text;
     }
 };
-
-bool SameTable(const CoefficientTable& a, const CoefficientTable& b)
-{
-    for (const auto column : Columns)
-        if (std::memcmp((a.*column).data(), (b.*column).data(), sizeof(BinArray)) != 0)
-            return false;
-    return true;
-}
 
 // A table that no file gives, to see that a refusal leaves it as it was.
 std::unique_ptr<CoefficientTable> Marked()
@@ -171,9 +161,7 @@ TEST_P(RefusedFile, IsRefusedWithAPositionAndLeavesTheTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hardening, RefusedFile, ::testing::ValuesIn(RefusedCases),
-                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 struct AcceptedCase
 {
@@ -211,9 +199,7 @@ TEST_P(AcceptedFile, GivesTheTableOfItsFirst2400Numbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hardening, AcceptedFile, ::testing::ValuesIn(AcceptedCases),
-                         [](const ::testing::TestParamInfo<AcceptedCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+                         test::CaseName());
 
 TEST(TableMessage, QuotesTheOffendingItemInPrintableCharacters)
 {
@@ -248,34 +234,29 @@ TEST(TableStream, WithoutABufferIsRefused)
 class TablePath : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kermacf_hardening_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path dir_;
+    const test::ScratchFolder scratch_{"hardening"};
 };
 
 TEST_F(TablePath, ThatIsNoOrdinaryFileIsRefusedByName)
 {
-    std::ofstream(dir_ / "plain.dat") << "0.5";
+    std::ofstream(scratch_.Path() / "plain.dat") << "0.5";
     std::vector<std::filesystem::path> paths = {
-        "/dev/null",              // empty
-        "/dev/zero",              // endless NUL bytes: refused without reading them all
-        dir_ / "plain.dat" / "x", // a path through a file
+        "/dev/null",                         // empty
+        "/dev/zero",                         // endless NUL bytes: refused without reading them all
+        scratch_.Path() / "plain.dat" / "x", // a path through a file
         std::filesystem::path(std::string(5000, 'd')), // a name longer than the system allows
     };
     // Links, where the system lets the test make them (wine cannot).
     std::error_code linkError;
-    std::filesystem::create_symlink(dir_ / "nowhere.dat", dir_ / "dangling.dat", linkError);
+    std::filesystem::create_symlink(scratch_.Path() / "nowhere.dat",
+                                    scratch_.Path() / "dangling.dat", linkError);
     if (!linkError) {
-        std::filesystem::create_symlink(dir_ / "loop_b.dat", dir_ / "loop_a.dat");
-        std::filesystem::create_symlink(dir_ / "loop_a.dat", dir_ / "loop_b.dat");
-        paths.push_back(dir_ / "dangling.dat"); // a link to nothing
-        paths.push_back(dir_ / "loop_a.dat");   // a link that leads back to itself
+        std::filesystem::create_symlink(scratch_.Path() / "loop_b.dat",
+                                        scratch_.Path() / "loop_a.dat");
+        std::filesystem::create_symlink(scratch_.Path() / "loop_a.dat",
+                                        scratch_.Path() / "loop_b.dat");
+        paths.push_back(scratch_.Path() / "dangling.dat"); // a link to nothing
+        paths.push_back(scratch_.Path() / "loop_a.dat");   // a link that leads back to itself
     }
     for (const std::filesystem::path& path : paths) {
         auto table = Marked();
@@ -293,7 +274,7 @@ TEST_F(TablePath, ThatIsNoOrdinaryFileIsRefusedByName)
 TEST_F(TablePath, WithTenMegabytesOfTrailingTextIsReadFromDisk)
 {
     const ValidFile valid;
-    const std::filesystem::path path = dir_ / "Att_coeff2023.dat";
+    const std::filesystem::path path = scratch_.Path() / "Att_coeff2023.dat";
     {
         std::ofstream out(path, std::ios::binary);
         out << valid.Text(2400, "\r\n") << std::string(TenMegabytes, 'z');

@@ -7,8 +7,10 @@
 #   program                what the two programs share (src/program), over the core and platform
 #   ui, batch              never include each other; the windows do not see platform
 #   app                    the calculator's main(), over ui
+#   test_support           what the tests and the fuzz targets share (tests/support), over the core
 #   tools, bench, fuzz, tests
-#                          may include the core (fuzz and tests also what they exercise)
+#                          may include the core (fuzz and tests also what they exercise and the
+#                          test support)
 # A quoted include is found beside the including file first, then under the include roots the
 # file's library sees, as the compiler finds it; the layer of the file found is what counts. A
 # header found only under a root the library does not see is named as such. Nothing below the
@@ -34,6 +36,7 @@ set(roots_app src/app)
 set(roots_tools tools/tablegen tools/validation tools/icons)
 set(roots_bench bench)
 set(roots_fuzz fuzz)
+set(roots_test_support tests/support)
 set(roots_tests tests/oracle tests/core tests/batch tests/ui)
 
 set(core_layers data kernels model factors matching)
@@ -50,12 +53,14 @@ set(allowed_batch support ${core_layers} program platform batch)
 set(allowed_app support ${core_layers} program platform ui app)
 set(allowed_tools support ${core_layers} tools)
 set(allowed_bench support ${core_layers} bench)
-set(allowed_fuzz support ${core_layers} program platform batch fuzz)
-set(allowed_tests support ${core_layers} program platform ui batch tools tests)
+set(allowed_test_support support ${core_layers} test_support)
+set(allowed_fuzz support ${core_layers} program platform batch test_support fuzz)
+set(allowed_tests support ${core_layers} program platform ui batch tools test_support tests)
 set(std_only_layers support platform ${core_layers} program)
 
 set(all_roots "")
-foreach(layer support platform ${core_layers} program ui batch app tools bench fuzz tests)
+foreach(layer support platform ${core_layers} program ui batch app tools bench test_support fuzz
+              tests)
   list(APPEND all_roots ${roots_${layer}})
 endforeach()
 list(REMOVE_DUPLICATES all_roots)
@@ -66,6 +71,8 @@ function(layer_of path out)
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
   elseif(path MATCHES "^src/(support|platform|program|ui|batch|app)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  elseif(path MATCHES "^tests/support/")
+    set(${out} test_support PARENT_SCOPE)
   elseif(path MATCHES "^(tools|bench|fuzz|tests)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
   else()

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 namespace kermacf::tablegen {
 namespace {
 
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"EnergyGoingDown", "2.0e-03,1,1\n1.0e-03,1,1\n", "bad.csv:2:", "lower"},
         MalformedCase{"OneRowOnly", Good, "bad.csv:1:", "fewer than two"},
         MalformedCase{"NothingButComments", "# a\n# b\n", "bad.csv:2:", "fewer than two"}),
-    [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.Name; });
+    kermacf::test::CaseName());
 
 TEST(NistTableTest, MissingFileNamesTheFile)
 {

@@ -10,14 +10,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "calculator_fixture.h"
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
 #include "failing_file_systems.h"
 #include "form4.h"
 #include "look.h"
+#include "pdf_reading.h"
 #include "program_version.h"
 #include "setting_text.h"
+#include "ui_test_support.h"
 
 Q_DECLARE_METATYPE(kermacf::test::Setting)
 Q_DECLARE_METATYPE(kermacf::test::FileSystemFault)
@@ -37,7 +38,7 @@ QString Text(const std::string& text)
 
 } // namespace
 
-class Form1MenuTest : public QObject, public CalculatorFixture
+class Form1MenuTest : public Form1Fixture
 {
     Q_OBJECT
 
@@ -60,8 +61,8 @@ class Form1MenuTest : public QObject, public CalculatorFixture
 
 private slots:
     void initTestCase() { PrepareApplicationLook(); }
-    void init() { QVERIFY(Start()); }
-    void cleanup() { Stop(); }
+    void init() { QVERIFY2(OpenForm1(), "the main window did not load its table or show"); }
+    void cleanup() { CloseForm1(); }
 
     void commandsApplyOnlyToACompletedCalculation()
     {
@@ -292,7 +293,7 @@ private slots:
         QVERIFY(QDir().mkpath(deep));
         const QString table = deep + QStringLiteral("/Att_coeff2023.dat");
         QVERIFY(QFile::copy(QString::fromStdString(TablePath().string()), table));
-        Stop();
+        CloseForm1();
         form1 = std::make_unique<Form1>(Collector(messages), Collector(informed));
         const std::filesystem::path place = table.toStdString();
         QVERIFY(form1->Load(std::span(&place, 1)));

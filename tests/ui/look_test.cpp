@@ -10,14 +10,14 @@
 #include <QRawFont>
 #include <QTextLayout>
 
-#include "calculator_fixture.h"
 #include "fonts.h"
 #include "twips.h"
+#include "ui_test_support.h"
 
 using namespace kermacf;
 using namespace kermacf::test;
 
-class LookTest : public QObject, public CalculatorFixture
+class LookTest : public Form1Fixture
 {
     Q_OBJECT
 
@@ -25,8 +25,8 @@ class LookTest : public QObject, public CalculatorFixture
 
 private slots:
     void initTestCase() { PrepareApplicationLook(); }
-    void init() { QVERIFY(Start()); }
-    void cleanup() { Stop(); }
+    void init() { QVERIFY2(OpenForm1(), "the main window did not load its table or show"); }
+    void cleanup() { CloseForm1(); }
 
     // The heading is 14385 twips wide at 840 twips from the left edge; the fixed-pitch rounded
     // face alone made it 999 px instead of 959 and left 13 px of margin instead of 53.

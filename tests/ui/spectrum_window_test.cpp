@@ -12,13 +12,14 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "calculator_fixture.h"
 #include "data/energy_grid.h"
 #include "factors/display_format.h"
 #include "failing_file_systems.h"
 #include "look.h"
+#include "pdf_reading.h"
 #include "plot.h"
 #include "spectrum_plot.h"
+#include "ui_test_support.h"
 
 Q_DECLARE_METATYPE(kermacf::test::Setting)
 Q_DECLARE_METATYPE(kermacf::test::FileSystemFault)
@@ -43,7 +44,7 @@ double ValueAt(const PlotCurve& curve, double energyKeV)
 
 } // namespace
 
-class SpectrumWindowTest : public QObject, public CalculatorFixture
+class SpectrumWindowTest : public Form1Fixture
 {
     Q_OBJECT
 
@@ -64,8 +65,8 @@ class SpectrumWindowTest : public QObject, public CalculatorFixture
 
 private slots:
     void initTestCase() { PrepareApplicationLook(); }
-    void init() { QVERIFY(Start()); }
-    void cleanup() { Stop(); }
+    void init() { QVERIFY2(OpenForm1(), "the main window did not load its table or show"); }
+    void cleanup() { CloseForm1(); }
 
     void nothingBeforeACalculation()
     {

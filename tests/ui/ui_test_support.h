@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Helpers shared by the window tests: typing as a user does, collecting the messages the windows
 // present, the core's own results for a setting, computed on a second CalculationState, and the
-// main window opened afresh for each test with the means to drive and read it.
+// main window opened afresh for each test with the means to drive and read it: its messages and
+// About boxes collected, its save dialogs answered by the test.
 #pragma once
 
 #include <filesystem>
@@ -172,20 +173,31 @@ template <typename T = QWidget> T* FindControl(const QObject* window, const char
     return object;
 }
 
-// The main window, loaded from the table beside the tests and shown centred, with the messages it
-// presented. Each test class of the main window derives from it and opens a fresh window in its
-// init(), so that no test sees what another left behind.
+// The main window, loaded from the table beside the tests and shown centred, with the messages and
+// About boxes it presented and the names its save dialogs proposed. Each test class of the main
+// window derives from it and opens a fresh window in its init(), so that no test sees what
+// another left behind.
 class Form1Fixture : public QObject
 {
 protected:
     std::unique_ptr<Form1> form1;
     std::vector<Message> messages;
+    std::vector<Message> informed;      // the About boxes
+    QString answerPath;                 // what a save dialog answers ("" cancels)
+    std::vector<QString> proposedNames; // the file names the save dialogs proposed
 
     // Makes a new main window, runs its load step and shows it; false when either fails.
     [[nodiscard]] bool OpenForm1()
     {
         messages.clear();
-        form1 = std::make_unique<Form1>(Collector(messages));
+        informed.clear();
+        proposedNames.clear();
+        form1 = std::make_unique<Form1>(Collector(messages), Collector(informed));
+        form1->SetSavePathChooser(
+            [this](QWidget*, const QString&, const QString& proposed, const QString&) {
+                proposedNames.push_back(proposed);
+                return answerPath;
+            });
         return LoadAndShow(*form1);
     }
     void CloseForm1()
@@ -194,7 +206,7 @@ protected:
         DeleteDiscardedWindows();
     }
 
-    template <typename T = QWidget> T* Find(const QWidget* window, const char* name) const
+    template <typename T = QWidget> T* Find(const QObject* window, const char* name) const
     {
         return FindControl<T>(window, name);
     }
@@ -203,7 +215,11 @@ protected:
         return Find<QLineEdit>(form1.get(), ("Text" + std::to_string(n)).c_str());
     }
     QPushButton* Button(const char* name) const { return Find<QPushButton>(form1.get(), name); }
-    QString Result(const char* name) const { return Find<QLabel>(form1.get(), name)->text(); }
+    QString LabelText(const QObject* window, const char* name) const
+    {
+        return Find<QLabel>(window, name)->text();
+    }
+    QString Result(const char* name) const { return LabelText(form1.get(), name); }
     static QString FocusName()
     {
         QWidget* focus = QApplication::focusWidget();
@@ -220,6 +236,12 @@ protected:
                           Qt::LeftButton);
     }
     void Calculate() { QTest::mouseClick(Button("Command2"), Qt::LeftButton); }
+    // Types the setting, chooses its option and presses the calculate button.
+    void Calculate(const Setting& setting)
+    {
+        Enter(setting.Fields, setting.Option);
+        Calculate();
+    }
 
     QStringList ResultTexts() const
     {

@@ -3,6 +3,9 @@
 // coefficient file. Row 0 of every column stays 0.0.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "data/energy_grid.h"
 
 namespace kermacf {
@@ -19,5 +22,23 @@ struct CoefficientTable
     BinArray MuenSkin{};
     BinArray MuenWater{};
 };
+
+// A column of the table: its name in messages and the member that holds it.
+struct CoefficientColumn
+{
+    std::string_view Name;
+    BinArray CoefficientTable::*Values;
+};
+
+// The seven columns in the order of items 2 to 8 of a record of the coefficient file.
+inline constexpr std::array<CoefficientColumn, 7> CoefficientColumns = {{
+    {"MuW", &CoefficientTable::MuW},
+    {"MuAl", &CoefficientTable::MuAl},
+    {"MuCu", &CoefficientTable::MuCu},
+    {"MuenAir", &CoefficientTable::MuenAir},
+    {"MuenSoftTissue", &CoefficientTable::MuenSoftTissue},
+    {"MuenSkin", &CoefficientTable::MuenSkin},
+    {"MuenWater", &CoefficientTable::MuenWater},
+}};
 
 } // namespace kermacf

@@ -41,9 +41,7 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The names of the seven coefficient columns, items 2 to 8 of a record.
-constexpr const char* ColumnNames[ItemsPerRecord - 1] = {
-    "MuW", "MuAl", "MuCu", "MuenAir", "MuenSoftTissue", "MuenSkin", "MuenWater"};
+static_assert(CoefficientColumns.size() == ItemsPerRecord - 1);
 
 // Whether the energy item (a plain decimal `text` of value `energyKeV`) can be the grid energy
 // 0.5 * record keV written with the digits it has: "1.5", "1.50" and "1.5E0" for 1.5 keV, and
@@ -255,10 +253,6 @@ TableLoadResult ReadTable(std::streambuf& buffer, CoefficientTable& table)
 {
     // Fill a scratch table, so that a fault leaves the caller's table as it was.
     CoefficientTable scratch;
-    BinArray* const columns[ItemsPerRecord - 1] = {
-        &scratch.MuW,      &scratch.MuAl,           &scratch.MuCu,
-        &scratch.MuenAir,  &scratch.MuenSoftTissue, &scratch.MuenSkin,
-        &scratch.MuenWater};
 
     ItemReader reader(buffer);
     TableLoadError error;
@@ -290,12 +284,12 @@ TableLoadResult ReadTable(std::streambuf& buffer, CoefficientTable& table)
             if (!(value > 0.0))
                 return {false,
                         reader.FaultOfLastItem(index, TableFault::NotPositive,
-                                               std::string(ColumnNames[item - 1]) + " of record " +
-                                                   std::to_string(record) + " is " +
+                                               std::string(CoefficientColumns[item - 1].Name) +
+                                                   " of record " + std::to_string(record) + " is " +
                                                    FormatShortest(value) +
                                                    "; every coefficient must be above zero"),
                         {}};
-            (*columns[item - 1])[record] = value;
+            (scratch.*CoefficientColumns[item - 1].Values)[record] = value;
         }
     } catch (const std::exception& failure) {
         return {false,
@@ -375,7 +369,7 @@ const char* TableItemName(int item)
     if (item == 1)
         return "energy";
     if (item >= 2 && item <= ItemsPerRecord)
-        return ColumnNames[item - 2];
+        return CoefficientColumns[item - 2].Name.data();
     return "?";
 }
 
