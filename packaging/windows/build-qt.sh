@@ -57,8 +57,19 @@ stamp=$prefix/.kermacf-complete
 
 log() { echo "build-qt: $*" >&2; }
 
+# The licence notice says how Qt was configured: the options of this build (the cache key holds
+# them, so a Qt built before this file was kept gets it from the same list), written whole or not
+# at all, since other builds may be reading the cached Qt.
+notice=$prefix/share/kermacf-notice
+write_configure_options() {
+    [ -f "$notice/configure-options" ] && return 0
+    printf '%s\n' "${configure_options[@]}" >"$notice/configure-options.$$"
+    mv -f "$notice/configure-options.$$" "$notice/configure-options"
+}
+
 mkdir -p "$cache"
 if [ -f "$stamp" ]; then
+    write_configure_options
     echo "$prefix"
     exit 0
 fi
@@ -69,6 +80,7 @@ if ! flock -n 8; then
     flock 8
 fi
 if [ -f "$stamp" ]; then
+    write_configure_options
     echo "$prefix"
     exit 0
 fi
@@ -144,6 +156,7 @@ cp "$source_dir/debian/copyright" "$prefix/share/kermacf-notice/copyright"
 cp -r "$source_dir/LICENSES" "$prefix/share/kermacf-notice/"
 cp "$work/build-time.txt" "$prefix/share/kermacf-notice/build-time.txt"
 echo "$qt_package_version" >"$prefix/share/kermacf-notice/source-package-version"
+write_configure_options
 touch "$stamp"
 rm -rf "$work"
 echo "$prefix"

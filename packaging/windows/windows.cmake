@@ -24,21 +24,33 @@ endfunction()
 kermacf_windows_text(${windows_dir}/README-Windows.txt README.txt)
 kermacf_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
 
-# Which Qt is linked in, from which source, and its licence texts (kept with the built Qt).
+# Which Qt is linked in, from which source, how it was configured, and its licence texts (kept
+# with the built Qt). The version comes from the Qt found here: the calculator's own find_package
+# sets it in its folder's scope only.
+find_package(Qt6 REQUIRED COMPONENTS Core)
 get_filename_component(kermacf_qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
 set(qt_notice ${kermacf_qt_prefix}/share/kermacf-notice)
 # The programs are not shipped without the licence texts of the Qt linked into them.
-foreach(notice source-package-version copyright LICENSES)
+foreach(notice source-package-version configure-options copyright LICENSES)
   if(NOT EXISTS ${qt_notice}/${notice})
     message(FATAL_ERROR "The built Qt in ${kermacf_qt_prefix} lacks ${qt_notice}/${notice}: "
-                        "remove that folder so that ./build.sh windows builds Qt again.")
+                        "run packaging/windows/build-qt.sh (./build.sh windows does).")
   endif()
 endforeach()
 file(STRINGS ${qt_notice}/source-package-version KERMACF_QT_PACKAGE_VERSION LIMIT_COUNT 1)
+file(STRINGS ${qt_notice}/configure-options qt_options)
+list(TRANSFORM qt_options PREPEND "  ")
+list(JOIN qt_options "\n" KERMACF_QT_CONFIGURE_OPTIONS)
 configure_file(${windows_dir}/QT-NOTICE.txt.in ${PROJECT_BINARY_DIR}/windows-text/QT-NOTICE.in.txt
                @ONLY)
 kermacf_windows_text(${PROJECT_BINARY_DIR}/windows-text/QT-NOTICE.in.txt QT-NOTICE.txt)
-install(FILES ${qt_notice}/copyright DESTINATION licenses/qt RENAME copyright.txt)
+# The copyright file as the source package has it, less its Source field, which names where the
+# upstream archives are downloaded; QT-NOTICE.txt names the source package instead.
+file(READ ${qt_notice}/copyright qt_copyright)
+string(REGEX REPLACE "\nSource: [^\n]*" "" qt_copyright "${qt_copyright}")
+file(WRITE ${PROJECT_BINARY_DIR}/windows-text/qt-copyright.txt "${qt_copyright}")
+install(FILES ${PROJECT_BINARY_DIR}/windows-text/qt-copyright.txt DESTINATION licenses/qt
+        RENAME copyright.txt)
 install(DIRECTORY ${qt_notice}/LICENSES/ DESTINATION licenses/qt/LICENSES)
 
 set(CPACK_PACKAGE_NAME kermacf)
@@ -65,3 +77,20 @@ list(PREPEND CMAKE_MODULE_PATH ${windows_dir}/nsis)
 set(CPACK_NSIS_PACKAGE_FILE_NAME kermacf-${PROJECT_VERSION}-windows-x64-setup)
 set(CPACK_PROJECT_CONFIG_FILE ${windows_dir}/cpack_per_generator.cmake)
 include(CPack)
+
+# kermacf's own source beside the zip and the installer, as QT-NOTICE.txt says, so that a user can
+# relink kermacf.exe with another Qt as the LGPL allows: the tree of the commit built (git archive
+# gives each file the commit's time, so the same commit gives the same zip). A source tree outside
+# git (such as this zip unpacked) makes none.
+find_package(Git QUIET)
+if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+  set(source_zip ${PROJECT_BINARY_DIR}/kermacf-${PROJECT_VERSION}-source.zip)
+  add_custom_target(
+    kermacf_source_zip ALL
+    COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=zip
+            --prefix=kermacf-${PROJECT_VERSION}/ --output=${source_zip} HEAD
+    COMMENT "Archiving the committed source as kermacf-${PROJECT_VERSION}-source.zip"
+    VERBATIM)
+else()
+  message(STATUS "Not a git work tree: no kermacf-${PROJECT_VERSION}-source.zip is made")
+endif()

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kermacf {
 namespace {
@@ -16,16 +17,15 @@ bool NobodySees()
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-// Shows a box in the windows' own face (the application font): QMessageBox otherwise takes the
+// Gives a box the windows' own face (the application font): QMessageBox otherwise takes the
 // system's message font, which on Windows is not the face the windows name (a serif face under
 // wine).
-void ShowInWindowFont(QMessageBox& box)
+void UseWindowFont(QMessageBox& box)
 {
     const QFont font = QApplication::font();
     box.setFont(font);
     for (QWidget* child : box.findChildren<QWidget*>())
         child->setFont(font);
-    box.exec();
 }
 
 } // namespace
@@ -37,7 +37,8 @@ void ShowMessageBox(QWidget* parent, const QString& title, const QString& text)
     if (NobodySees())
         return;
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
-    ShowInWindowFont(box);
+    UseWindowFont(box);
+    box.exec();
 }
 
 void ShowInformationBox(QWidget* parent, const QString& title, const QString& text)
@@ -54,7 +55,25 @@ void ShowInformationBox(QWidget* parent, const QString& title, const QString& te
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (const QIcon icon = QApplication::windowIcon(); !icon.isNull())
         box.setIconPixmap(icon.pixmap(64, 64));
-    ShowInWindowFont(box);
+    // Qt's own about box (its version and licence terms) one click away; the box comes back
+    // after it.
+    QPushButton* aboutQt = box.addButton(AboutQtButtonText(), QMessageBox::HelpRole);
+    aboutQt->setObjectName(QStringLiteral("AboutQt"));
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    box.setDefaultButton(qobject_cast<QPushButton*>(ok));
+    box.setEscapeButton(ok);
+    UseWindowFont(box);
+    for (;;) {
+        box.exec();
+        if (box.clickedButton() != aboutQt)
+            return;
+        QMessageBox::aboutQt(parent, AboutQtButtonText());
+    }
+}
+
+QString AboutQtButtonText()
+{
+    return QStringLiteral("Qt について");
 }
 
 } // namespace kermacf

@@ -19,7 +19,11 @@ using MessagePresenter =
 // box there would wait for ever.
 void ShowMessageBox(QWidget* parent, const QString& title, const QString& text);
 
-// An information box (the About box) over `parent`, shown under the same rule.
+// An information box (the About box) over `parent`, shown under the same rule, with a button
+// that opens Qt's own about box.
 void ShowInformationBox(QWidget* parent, const QString& title, const QString& text);
+
+// That button's caption, also the title of Qt's box: "Qt について".
+[[nodiscard]] QString AboutQtButtonText();
 
 } // namespace kermacf

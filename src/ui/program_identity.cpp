@@ -57,8 +57,17 @@ QString AboutText(const TableSource& table)
                           "SHA-256: %3\n\n"
                           "計算方法の文献:\n%4\n\n"
                           "ライセンス: MIT License (SPDX: MIT)")
-        .arg(ProgramNameAndVersionText(), TableFileText(table), TableDigestText(table),
-             LiteratureReference(), Caption("Label21"));
+               .arg(ProgramNameAndVersionText(), TableFileText(table), TableDigestText(table),
+                    LiteratureReference(), Caption("Label21")) +
+           QStringLiteral("\n") + QtLicenceText();
+}
+
+QString QtLicenceText()
+{
+    // The toolkit the windows are made with, in the version running, and the licence it is used
+    // under; the box's "Qt について" button shows Qt's own terms.
+    return QStringLiteral("Qt %1: GNU Lesser General Public License v3 (SPDX: LGPL-3.0-only)")
+        .arg(QString::fromLatin1(qVersion()));
 }
 
 } // namespace kermacf

@@ -24,4 +24,7 @@ namespace kermacf {
 [[nodiscard]] QString AboutTitle();
 [[nodiscard]] QString AboutText(const TableSource& table);
 
+// The Qt in use and its licence, under kermacf's own licence in the About box.
+[[nodiscard]] QString QtLicenceText();
+
 } // namespace kermacf

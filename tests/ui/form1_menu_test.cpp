@@ -446,8 +446,12 @@ private slots:
              {QStringLiteral("kermacf "), QStringLiteral("Att_coeff2023.dat"),
               QStringLiteral("SHA-256"), QString::fromStdString(form1->CoefficientFile().Sha256),
               QStringLiteral("MIT"), QStringLiteral("Tucker"), QStringLiteral("Med. Phys. 18"),
-              QString::fromUtf8(ProgramVersion.data(), ProgramVersion.size())})
+              QString::fromUtf8(ProgramVersion.data(), ProgramVersion.size()),
+              QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())),
+              QStringLiteral("LGPL-3.0-only")})
             QVERIFY2(text.contains(piece), qPrintable(piece));
+        // kermacf's licence comes before the toolkit's.
+        QVERIFY(text.indexOf(QStringLiteral("SPDX: MIT")) < text.indexOf(QStringLiteral("LGPL")));
         QVERIFY(messages.empty());
     }
 };
