@@ -4,6 +4,7 @@
 #include "columns.h"
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct DecimalCase
     bool accepted;
     double value; // when accepted: the double nearest the decimal
 };
+
+// Printed by its name, so that the test's full name is the same in every build (GoogleTest would
+// print the struct's bytes, pointers included).
+void PrintTo(const DecimalCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
 
 class PlainDecimalTest : public testing::TestWithParam<DecimalCase>
 {

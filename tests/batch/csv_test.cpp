@@ -3,6 +3,7 @@
 // damaged quoting that must be pointed out rather than misread.
 #include "csv.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct ReadCase
     std::string text;
     Rows expected;
 };
+
+// Printed by its name, so that the test's full name is the same in every build (GoogleTest would
+// print the struct's bytes, pointers included).
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
 
 class CsvReadsTest : public testing::TestWithParam<ReadCase>
 {
@@ -91,6 +99,12 @@ struct ErrorCase
     int column;
     const char* reasonPart;
 };
+
+// Printed by its name, as ReadCase is.
+void PrintTo(const ErrorCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
 
 class CsvRefusesTest : public testing::TestWithParam<ErrorCase>
 {

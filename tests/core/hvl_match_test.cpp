@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,13 @@ struct RecoveryCase
     double addedAlMm;
     double addedCuMm;
 };
+
+// Printed by its name, so that the test's full name is the same in every build (GoogleTest would
+// print the struct's bytes, pointers included).
+void PrintTo(const RecoveryCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
 
 class HvlMatchRecoversTest : public testing::TestWithParam<RecoveryCase>
 {
