@@ -121,7 +121,7 @@ TEST(BatchProgramTest, DescribesTheBeamBeyondTheCalculatorsValues)
     const ProgramRun run = RunBatch({}, Header + "A,12,2.5,1.0,0,75,1\n");
     ASSERT_EQ(run.ExitStatus, 0) << run.Err;
     const Row row = ReadRows(run.Out).at(0);
-    const CalculationState window = AsTheWindowComputes({"12", "2.5", "1.0", "0", "75"}, 1);
+    CalculationState window = AsTheWindowComputes({"12", "2.5", "1.0", "0", "75"}, 1);
 
     // Second HVL: from the 50 % to the 25 % point of the same curve; a beam hardens as it is
     // filtered, so the second HVL is the larger and the homogeneity coefficient below 1.

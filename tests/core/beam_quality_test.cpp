@@ -10,10 +10,13 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "model/emission.h"
+#include "model/kerma_weights.h"
 #include "synthetic_table.h"
 
 namespace kermacf {
@@ -283,15 +286,102 @@ class BeamQualityRefusal : public testing::TestWithParam<RefusalCase>
 TEST_P(BeamQualityRefusal, NamesTheLimitAndTheValue)
 {
     const RefusalCase& c = GetParam();
-    auto state = c.Make();
-    const Status status = CalculateBeamQuality(*state);
-    EXPECT_EQ(status.Code, c.Code) << Describe(status);
-    EXPECT_EQ(status.Subject, c.About);
-    EXPECT_EQ(status.Bin, c.Bin);
-    EXPECT_PRED3(test::RelativelyClose, status.Value, c.Value, c.Tolerance);
+    // A curve stopped early refuses alike.
+    for (const CurveExtent extent :
+         {CurveExtent::Whole, CurveExtent::ToQuarterValue, CurveExtent::ToHalfValue}) {
+        auto state = c.Make();
+        const Status status = CalculateBeamQuality(*state, extent);
+        EXPECT_EQ(status.Code, c.Code) << Describe(status);
+        EXPECT_EQ(status.Subject, c.About);
+        EXPECT_EQ(status.Bin, c.Bin);
+        EXPECT_PRED3(test::RelativelyClose, status.Value, c.Value, c.Tolerance);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BeamQuality, BeamQualityRefusal, testing::ValuesIn(RefusalCases),
+                         test::CaseName());
+
+struct StoppedCurveCase
+{
+    const char* Name;
+    double TubeVoltage;
+    Rectification Waveform;
+    double AddedAlCm;
+    double AddedCuCm;
+};
+
+// Beams of the real table from soft to hard: the 25 % point from early in the curve to late.
+const StoppedCurveCase StoppedCurveCases[] = {
+    {"soft_40kV", 40, Rectification::ConstantPotential, 0.0, 0.0},
+    {"defaults_75kV", 75, Rectification::ConstantPotential, 0.1, 0.0},
+    {"single_phase_150kV", 150, Rectification::SinglePhaseFullWave, 0.1, 0.0},
+    {"hard_150kV_copper", 150, Rectification::ThreePhase12Peak, 0.3, 0.05},
+};
+
+class StoppedCurve : public testing::TestWithParam<StoppedCurveCase>
+{
+};
+
+TEST_P(StoppedCurve, GivesTheWholeCurvesResultsAndRunsOnToIt)
+{
+    const StoppedCurveCase& c = GetParam();
+    CalculationState filtered;
+    filtered.Table = test::RealTable();
+    SetDefaults(filtered);
+    filtered.Parameters.TubeVoltage = c.TubeVoltage;
+    filtered.Parameters.Rectification = c.Waveform;
+    filtered.Parameters.AddedAl = c.AddedAlCm;
+    filtered.Parameters.AddedCu = c.AddedCuCm;
+    ASSERT_TRUE(CalculateEmission(filtered).Ok());
+    ASSERT_TRUE(CalculateKermaWeights(filtered).Ok());
+
+    CalculationState whole = filtered;
+    ASSERT_TRUE(CalculateBeamQuality(whole, CurveExtent::Whole).Ok());
+    ASSERT_EQ(whole.TransmissionStepsDone, 300);
+    for (const auto& [extent, percent] : {std::pair{CurveExtent::ToQuarterValue, 25.0},
+                                          std::pair{CurveExtent::ToHalfValue, 50.0}}) {
+        CalculationState stopped = filtered;
+        ASSERT_TRUE(CalculateBeamQuality(stopped, extent).Ok());
+        EXPECT_EQ(stopped.Hvl, whole.Hvl);
+        EXPECT_EQ(stopped.EffectiveEnergy, whole.EffectiveEnergy);
+        // It ends with the pass of six steps that holds the first entry below the percentage.
+        const int done = stopped.TransmissionStepsDone;
+        ASSERT_LT(done, 300) << percent;
+        EXPECT_EQ(done % 6, 0);
+        int first = 2;
+        while (whole.Transmission[first] >= percent)
+            ++first;
+        EXPECT_EQ(done, (first + 5) / 6 * 6) << percent;
+        for (int k = 1; k <= done; ++k)
+            ASSERT_EQ(stopped.Transmission[k], whole.Transmission[k]) << percent << " step " << k;
+
+        // The quarter point read from a curve stopped at the half-value layer, and a point
+        // beyond both, run the curve on: then it is the whole curve to the last bit.
+        for (const double asked : {25.0, 10.0}) {
+            const ThicknessResult fromStopped = ThicknessAtTransmission(stopped, asked);
+            const ThicknessResult fromWhole = ThicknessAtTransmission(whole, asked);
+            ASSERT_EQ(fromStopped.Ok, fromWhole.Ok) << asked;
+            EXPECT_EQ(fromStopped.ThicknessCm, fromWhole.ThicknessCm) << asked;
+        }
+        ASSERT_EQ(stopped.TransmissionStepsDone, 300);
+        for (int i = 0; i <= BinCount; ++i) {
+            ASSERT_EQ(stopped.Transmission[i], whole.Transmission[i]) << percent << " step " << i;
+            ASSERT_EQ(stopped.KermaSpectrum[i], whole.KermaSpectrum[i]) << percent << " bin " << i;
+        }
+    }
+
+    // Run on from the half-value layer to the quarter point, a curve is the one that stops there.
+    CalculationState quarter = filtered;
+    CalculationState half = filtered;
+    ASSERT_TRUE(CalculateBeamQuality(quarter, CurveExtent::ToQuarterValue).Ok());
+    ASSERT_TRUE(CalculateBeamQuality(half, CurveExtent::ToHalfValue).Ok());
+    CompleteTransmissionCurve(half, CurveExtent::ToQuarterValue);
+    ASSERT_EQ(half.TransmissionStepsDone, quarter.TransmissionStepsDone);
+    for (int i = 0; i <= BinCount; ++i)
+        ASSERT_EQ(half.KermaSpectrum[i], quarter.KermaSpectrum[i]) << "bin " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(BeamQuality, StoppedCurve, testing::ValuesIn(StoppedCurveCases),
                          test::CaseName());
 
 } // namespace

@@ -101,10 +101,13 @@ TEST_P(HvlMatchRecoversTest, AKnownFiltration)
     fresh.Parameters.InherentFilter = FilterCmFromMm(match.InherentFilterMm);
     ASSERT_TRUE(CalculateAllFactors(fresh).Ok());
     EXPECT_EQ(state.Parameters.InherentFilter, fresh.Parameters.InherentFilter);
+    ASSERT_EQ(state.TransmissionStepsDone, fresh.TransmissionStepsDone);
     for (int i = 0; i <= BinCount; ++i) {
         ASSERT_EQ(state.TubeSpectrum[i], fresh.TubeSpectrum[i]) << "bin " << i;
         ASSERT_EQ(state.KermaWeights[i], fresh.KermaWeights[i]) << "bin " << i;
-        ASSERT_EQ(state.Transmission[i], fresh.Transmission[i]) << "step " << i;
+        if (i <= fresh.TransmissionStepsDone) {
+            ASSERT_EQ(state.Transmission[i], fresh.Transmission[i]) << "step " << i;
+        }
         ASSERT_EQ(state.KermaSpectrum[i], fresh.KermaSpectrum[i]) << "bin " << i;
     }
     EXPECT_EQ(state.Hvl, fresh.Hvl);

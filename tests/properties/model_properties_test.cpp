@@ -183,6 +183,7 @@ TEST_F(ModelPropertiesTest, EverySettingGivesFiniteResultsInsideTheirBrackets)
         EXPECT_NEAR(state->UnattenuatedKerma, 1.0, 1e-12);
 
         // The transmission curve falls strictly from 100 %, every entry positive.
+        CompleteTransmissionCurve(*state);
         EXPECT_LT(state->Transmission[1], 100.0);
         for (int k2 = 1; k2 < BinCount; ++k2)
             ASSERT_LT(state->Transmission[k2 + 1], state->Transmission[k2]) << "entry " << k2;

@@ -28,11 +28,11 @@ struct CalculationState
     // Working spectra, indexed by bin (see the step that writes each).
     BinArray BinEmission{};   // emission at the current phase angle
     BinArray TubeSpectrum{};  // emission summed over the voltage waveform (relative units)
-    BinArray KermaSpectrum{}; // air kerma per bin, normalised; attenuated in place by the HVL step
+    BinArray KermaSpectrum{}; // air kerma per bin, normalised; attenuated in place by the HVL curve
     BinArray KermaWeights{};  // normalised air kerma per bin, the weights of the factors
     double UnattenuatedKerma = 0.0; // sum of the normalised air kerma: 1 up to rounding
-    BinArray Transmission{};        // entry k: percent of the air kerma behind k * 0.01 cm Al
-    int TransmissionStepsDone = 0;  // entries of Transmission computed: 300 for a whole curve
+    BinArray Transmission{};        // entry k: percent of the air kerma behind k * 0.01 cm Al,
+    int TransmissionStepsDone = 0;  // for k up to this: 300 for a whole curve
 
     double Hvl = 0.0;             // half-value layer, cm of aluminium
     double EffectiveEnergy = 0.0; // keV

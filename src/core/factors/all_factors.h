@@ -19,6 +19,6 @@ Status CalculateAllFactors(CalculationState& state);
 // With CurveExtent::ToHalfValue the transmission curve stops at the half-value layer (see
 // CalculateBeamQuality); everything else is computed.
 Status CalculateAllFactorsOfFilters(CalculationState& state,
-                                    CurveExtent extent = CurveExtent::Whole);
+                                    CurveExtent extent = CurveExtent::ToQuarterValue);
 
 } // namespace kermacf

@@ -272,9 +272,10 @@ HvlMatchResult MatchInherentFilter(CalculationState& state, double measuredHvlMm
 {
     HvlMatchResult result = FilterSearch(state, measuredHvlMm).Run();
     // The probes run the transmission curve only as far as the half-value layer; the match is
-    // the row's calculation, whose curve the descriptors read further (the second HVL).
+    // the row's calculation, whose curve the descriptors read further (the second HVL): it is
+    // run on as far as a calculation of the row would run it.
     if (result.Ok)
-        CompleteTransmissionCurve(state);
+        CompleteTransmissionCurve(state, CurveExtent::ToQuarterValue);
     return result;
 }
 

@@ -31,15 +31,16 @@ struct HvlMatchResult
     HvlMatchError Error;           // when !Ok
 };
 
-// Reads the parameters of `state` other than InherentFilter and the coefficient table; uses
-// `state` as its working space. The emission is computed once; each filtration probed runs the
-// steps after it. When a filtration matches, `state` is left holding its whole calculation, with
-// InherentFilter set to FilterCmFromMm(InherentFilterMm): the same, to the last bit, as
-// CalculateAllFactors leaves it for those parameters. Otherwise its working spectra and results
-// are left in an unspecified calculation. The inherent filtration is sought from 0 to 30 mm Al;
-// where the calculation is refused at the soft end (a practically unfiltered beam), the reachable
-// range starts where it is accepted, and likewise at the hard end. The result is the first
-// filtration probed whose computed HVL lies within 0.0005 mm of the measured one.
+// Reads the parameters of `state` other than InherentFilter and the coefficient table; uses `state`
+// as its working space. The emission is computed once; each filtration probed runs the steps after
+// it. When a filtration matches, `state` is left holding its whole calculation, with InherentFilter
+// set to FilterCmFromMm(InherentFilterMm): the same, to the last bit, as CalculateAllFactors leaves
+// it for those parameters (of the transmission curve, its entries 1 .. TransmissionStepsDone).
+// Otherwise its working spectra and results are left in an unspecified calculation. The inherent
+// filtration is sought from 0 to 30 mm Al; where the calculation is refused at the soft end (a
+// practically unfiltered beam), the reachable range starts where it is accepted, and likewise at
+// the hard end. The result is the first filtration probed whose computed HVL lies within 0.0005 mm
+// of the measured one.
 [[nodiscard]] HvlMatchResult MatchInherentFilter(CalculationState& state, double measuredHvlMm);
 
 } // namespace kermacf

@@ -6,11 +6,6 @@
 #include "model/spectrum_table.h"
 
 namespace kermacf {
-namespace {
-
-constexpr double QuarterTransmission = 25.0; // percent: the end of the second half-value layer
-
-} // namespace
 
 std::optional<double> MeanPhotonEnergy(const CalculationState& state)
 {
@@ -20,10 +15,10 @@ std::optional<double> MeanPhotonEnergy(const CalculationState& state)
     return fluence.EnergySum / fluence.PhotonSum;
 }
 
-BeamDescriptors DescribeBeam(const CalculationState& state)
+BeamDescriptors DescribeBeam(CalculationState& state)
 {
     BeamDescriptors descriptors;
-    if (const ThicknessResult quarter = ThicknessAtTransmission(state, QuarterTransmission);
+    if (const ThicknessResult quarter = ThicknessAtTransmission(state, QuarterTransmissionPercent);
         quarter.Ok) {
         const double hvl2Cm = quarter.ThicknessCm - state.Hvl;
         if (hvl2Cm > 0.0) {

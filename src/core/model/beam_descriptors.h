@@ -18,10 +18,11 @@ struct BeamDescriptors
 };
 
 // Reads Transmission, Hvl, KermaWeights, MuenAir and TubeVoltage of a calculation that
-// CalculateSpectrum has completed. The second HVL (and so the homogeneity coefficient) is absent
-// when the 25 % point lies beyond the 3 cm of the transmission curve; the mean energy is absent
-// when the air coefficient is not positive in a bin that carries weight.
-[[nodiscard]] BeamDescriptors DescribeBeam(const CalculationState& state);
+// CalculateSpectrum has completed (running a curve stopped short of 25 % on). The second HVL (and
+// so the homogeneity coefficient) is absent when the 25 % point lies beyond the 3 cm of the
+// transmission curve; the mean energy is absent when the air coefficient is not positive in a bin
+// that carries weight.
+[[nodiscard]] BeamDescriptors DescribeBeam(CalculationState& state);
 
 // The photon-fluence-weighted mean energy (keV) over bins 2 to 2 * TubeVoltage: the beam is an
 // energy fluence Psi_i proportional to KermaWeights[i] / MuenAir[i], its photon fluence is

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "model/beam_quality.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "data/parameter_checks.h"
 #include "kernels/vector_exp.h"
@@ -20,10 +22,35 @@ constexpr double AluminiumStep = 0.01; // cm, 0.1 mm per step of the transmissio
 // monoenergetic beam with the same first half-value layer.
 constexpr double Ln2SixDecimals = 0.693147;
 
+// True when an entry from 2 on among entries first..last lies below `percent` (or is NaN): where
+// the search of InterpolateCrossing stops.
+bool HoldsEntryBelow(const BinArray& transmission, int first, int last, double percent)
+{
+    for (int k = std::max(first, 2); k <= last; ++k)
+        if (!(transmission[k] >= percent))
+            return true;
+    return false;
+}
+
+// The percentage that a curve of this extent runs until an entry falls below it; none for a
+// whole curve.
+std::optional<double> StopPercent(CurveExtent extent)
+{
+    switch (extent) {
+    case CurveExtent::ToHalfValue:
+        return 50.0;
+    case CurveExtent::ToQuarterValue:
+        return QuarterTransmissionPercent;
+    case CurveExtent::Whole:
+        break;
+    }
+    return std::nullopt;
+}
+
 // Finds the first step i >= 2 whose transmission is below `percent` (an entry equal to it does
 // not stop the search; entry 1 is never compared) and interpolates ln(transmission) linearly
-// between steps i - 1 and i.
-ThicknessResult InterpolateCrossing(const BinArray& transmission, double percent)
+// between steps i - 1 and i. Reads entries 1 .. stepsDone.
+ThicknessResult InterpolateCrossing(const BinArray& transmission, int stepsDone, double percent)
 {
     ThicknessResult result;
     const auto refuse = [&result](const Status& status) {
@@ -33,7 +60,7 @@ ThicknessResult InterpolateCrossing(const BinArray& transmission, double percent
     int i = 2;
     while (transmission[i] >= percent) {
         ++i;
-        if (i > TransmissionSteps)
+        if (i > stepsDone)
             return refuse(
                 {Limit::HvlBeyondCurve, percent, Subject::Transmission, TransmissionSteps});
     }
@@ -54,12 +81,13 @@ ThicknessResult InterpolateCrossing(const BinArray& transmission, double percent
 }
 
 // Runs the passes of the transmission curve from step firstStep (1, or the step after the last
-// pass run) to step 300; with StopAtHalfValue, stops after the first pass holding an entry from
-// 2 on below 50 %, which is all the half-value layer reads. Returns the last step computed.
-template <bool StopAtHalfValue> int RunTransmissionCurve(CalculationState& state, int firstStep)
+// pass run) to step 300; a stopping extent ends it after the first pass that holds an entry from
+// 2 on below its percentage, which is all that is read of it. Returns the last step computed.
+int RunTransmissionCurve(CalculationState& state, int firstStep, CurveExtent extent)
 {
     const BinArray& muAl = state.Table.MuAl;
     const double tubeVoltage = state.Parameters.TubeVoltage;
+    const std::optional<double> stopBelow = StopPercent(extent);
     // The one-step factor of a bin is the same at every step, so it is computed once per curve.
     const double lastBin = 2 * tubeVoltage;
     const int lastWholeBin = lastBin >= 2 ? static_cast<int>(lastBin) : 1;
@@ -100,12 +128,9 @@ template <bool StopAtHalfValue> int RunTransmissionCurve(CalculationState& state
         }
         for (int j = 0; j < StepsPerPass; ++j)
             state.Transmission[k + j] = (S[j] / state.UnattenuatedKerma) * 100;
-        if constexpr (StopAtHalfValue) {
-            // As the half-value search compares: from entry 2 on, and NaN stops it too.
-            for (int j = 0; j < StepsPerPass; ++j)
-                if (k + j >= 2 && !(state.Transmission[k + j] >= 50))
-                    return k + StepsPerPass - 1;
-        }
+        const int lastStep = k + StepsPerPass - 1;
+        if (stopBelow && HoldsEntryBelow(state.Transmission, k, lastStep, *stopBelow))
+            return lastStep;
     }
     return TransmissionSteps;
 }
@@ -123,12 +148,11 @@ Status CalculateBeamQuality(CalculationState& state, CurveExtent extent)
 
     // Transmission curve: 0.01 cm of aluminium more at every step, applied cumulatively and in
     // place, so that after step k the spectrum lies behind k * 0.01 cm.
-    state.TransmissionStepsDone = extent == CurveExtent::ToHalfValue
-                                      ? RunTransmissionCurve<true>(state, 1)
-                                      : RunTransmissionCurve<false>(state, 1);
+    state.TransmissionStepsDone = RunTransmissionCurve(state, 1, extent);
 
     // Half-value layer: where ln(transmission) crosses ln 50.
-    const ThicknessResult crossing = InterpolateCrossing(state.Transmission, 50);
+    const ThicknessResult crossing =
+        InterpolateCrossing(state.Transmission, state.TransmissionStepsDone, 50);
     if (!crossing.Ok)
         return crossing.Refusal;
     const double hvl = crossing.ThicknessCm;
@@ -166,13 +190,17 @@ Status CalculateBeamQuality(CalculationState& state, CurveExtent extent)
     return Completed();
 }
 
-void CompleteTransmissionCurve(CalculationState& state)
+void CompleteTransmissionCurve(CalculationState& state, CurveExtent extent)
 {
     // The passes go on where they stopped, each bin multiplied once more per step in step order,
-    // so the curve is the one a whole run computes.
-    if (state.TransmissionStepsDone < TransmissionSteps)
-        state.TransmissionStepsDone =
-            RunTransmissionCurve<false>(state, state.TransmissionStepsDone + 1);
+    // so the curve is the one a run to that extent at once computes.
+    const int done = state.TransmissionStepsDone;
+    if (done >= TransmissionSteps)
+        return;
+    if (const std::optional<double> stopBelow = StopPercent(extent);
+        stopBelow && HoldsEntryBelow(state.Transmission, 1, done, *stopBelow))
+        return;
+    state.TransmissionStepsDone = RunTransmissionCurve(state, done + 1, extent);
 }
 
 Status CalculateBeamQuality(CalculationState& state)
@@ -180,9 +208,11 @@ Status CalculateBeamQuality(CalculationState& state)
     return CalculateBeamQuality(state, CurveExtent::Whole);
 }
 
-ThicknessResult ThicknessAtTransmission(const CalculationState& state, double percent)
+ThicknessResult ThicknessAtTransmission(CalculationState& state, double percent)
 {
-    return InterpolateCrossing(state.Transmission, percent);
+    if (!HoldsEntryBelow(state.Transmission, 1, state.TransmissionStepsDone, percent))
+        CompleteTransmissionCurve(state);
+    return InterpolateCrossing(state.Transmission, state.TransmissionStepsDone, percent);
 }
 
 } // namespace kermacf

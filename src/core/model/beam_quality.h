@@ -9,12 +9,18 @@
 
 namespace kermacf {
 
-// How much of the transmission curve a calculation runs: all 300 steps, or only as far as the
-// half-value layer needs (a search over the filtration reads nothing beyond it; see
-// CompleteTransmissionCurve).
+// The transmission at which the second half-value layer ends, percent.
+inline constexpr double QuarterTransmissionPercent = 25.0;
+
+// How much of the transmission curve a calculation runs: all 300 steps; only as far as the
+// second half-value layer needs (the results of a calculation read nothing beyond 25 %); or only
+// as far as the half-value layer needs (a search over the filtration reads nothing beyond 50 %).
+// A stopped curve ends with the pass of six steps that holds its first entry (from 2 on) below
+// the percentage; CompleteTransmissionCurve runs it on.
 enum class CurveExtent
 {
     Whole,
+    ToQuarterValue,
     ToHalfValue,
 };
 
@@ -22,16 +28,16 @@ enum class CurveExtent
 // Hvl (cm Al) and EffectiveEnergy (keV) and leaves KermaSpectrum behind 3 cm of aluminium.
 // Refuses when the half-value point lies beyond 3 cm, when the HVL is not positive, when no
 // energy bracket exists up to 150 keV, and when a logarithm would be taken of a non-positive
-// number. With CurveExtent::ToHalfValue the curve stops within six steps after the first entry
-// (from 2 on) below 50 %: Hvl, EffectiveEnergy and the refusals are the same, Transmission holds
-// entries 1 .. TransmissionStepsDone and KermaSpectrum lies behind that many steps.
+// number. With a stopping extent (see CurveExtent) Hvl, EffectiveEnergy and the refusals are the
+// same, Transmission holds entries 1 .. TransmissionStepsDone, each to the last bit as a whole
+// curve has it, and KermaSpectrum lies behind that many steps.
 Status CalculateBeamQuality(CalculationState& state);
 Status CalculateBeamQuality(CalculationState& state, CurveExtent extent);
 
-// Runs the rest of a curve that CalculateBeamQuality stopped at the half-value layer, leaving
-// Transmission and KermaSpectrum to the last bit as a whole curve leaves them. Does nothing to a
-// whole curve.
-void CompleteTransmissionCurve(CalculationState& state);
+// Runs a curve that CalculateBeamQuality stopped on as far as `extent` asks, leaving Transmission
+// and KermaSpectrum to the last bit as a curve run that far at once leaves them. Does nothing to
+// a curve that already reaches that far.
+void CompleteTransmissionCurve(CalculationState& state, CurveExtent extent = CurveExtent::Whole);
 
 struct ThicknessResult
 {
@@ -42,9 +48,9 @@ struct ThicknessResult
 
 // Thickness of aluminium at which the transmission curve of the last calculation falls to the
 // given percentage, by the same log-linear interpolation as the half-value layer. Used for the
-// second half-value layer (25 %). Refuses (HvlBeyondCurve) when the curve does not fall below the
-// percentage within its 300 steps.
-[[nodiscard]] ThicknessResult ThicknessAtTransmission(const CalculationState& state,
-                                                      double percent);
+// second half-value layer (25 %). A curve stopped before it falls below the percentage is
+// completed first. Refuses (HvlBeyondCurve) when the curve does not fall below the percentage
+// within its 300 steps.
+[[nodiscard]] ThicknessResult ThicknessAtTransmission(CalculationState& state, double percent);
 
 } // namespace kermacf
