@@ -4,12 +4,12 @@
 // - the input as a file: the reader gives a complete table or an error whose position lies in
 //   the text (and whose quoted item stands there), leaves the caller's table alone on an error,
 //   and gives the same outcome when every line end is made a comma and every comma a line end;
-// - 2,400 numbers drawn from the input (coefficients above zero, the grid's energies) and
-//   written in a layout drawn from the input (number forms, commas, LF, CR LF, CR, blanks,
-//   arbitrary text after the last number): the table must hold exactly those numbers and equal
-//   the table of the plain layout; the same file with two separators in a row before one item,
-//   with one coefficient zero or negative, with one energy off the grid, or cut before its last
-//   number, must be refused, the first three at that item.
+// - 2,400 numbers drawn from the input (coefficients of a physically sound table, the grid's
+//   energies) and written in a layout drawn from the input (number forms, commas, LF, CR LF,
+//   CR, blanks, arbitrary text after the last number): the table must hold exactly those numbers
+//   and equal the table of the plain layout; the same file with two separators in a row before one
+//   item, with one coefficient zero or negative, with one energy off the grid, or cut before its
+//   last number, must be refused, the first three at that item.
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -285,6 +285,18 @@ double DrawCoefficient(Choices& choices)
     return value > 0.0 ? value : 1.5;
 }
 
+// A coefficient of column `item` (1..7) at `record` that a sound table may hold: an E^-2 curve
+// of the column's size, tissues a few percent above air, moved by a drawn part of up to 1e-4
+// (less than one bin's fall at 150 keV), so that the table keeps every physical rule while its
+// numbers take any digits.
+double DrawSoundCoefficient(Choices& choices, int record, int item)
+{
+    static constexpr double Size[] = {2e5, 5e3, 1e5, 6e3, 6.3e3, 6.6e3, 6.9e3};
+    const double E = 0.5 * record;
+    const double drawn = static_cast<double>(choices.Word() % 100001) * 1e-9;
+    return Size[item - 1] / (E * E) * (1.0 + drawn);
+}
+
 // The number in one of the forms a plain decimal may take, each reading back as the same double.
 std::string Write(double value, Choices& choices)
 {
@@ -337,8 +349,10 @@ void CheckLayout(const std::uint8_t* data, std::size_t size)
     Choices choices(data, size);
     std::vector<double> numbers(NumberCount);
     for (int index = 0; index < NumberCount; ++index)
-        numbers[index] = index % ItemsPerRecord == 0 ? 0.5 * (index / ItemsPerRecord + 1)
-                                                     : DrawCoefficient(choices);
+        numbers[index] =
+            index % ItemsPerRecord == 0
+                ? 0.5 * (index / ItemsPerRecord + 1)
+                : DrawSoundCoefficient(choices, index / ItemsPerRecord + 1, index % ItemsPerRecord);
 
     // The plain layout: one record per line, the grid energy first.
     std::string plain;

@@ -61,6 +61,18 @@ QString VoltageRange()
     return QStringLiteral("%1 kV 以上 %2 kV 以下の管電圧を入力して下さい。")
         .arg(Number(MinTubeVoltage), Number(MaxTubeVoltage));
 }
+// The material of an energy-absorption column, as the result labels name it.
+QString MaterialText(Subject subject)
+{
+    switch (subject) {
+    case Subject::MuenSoftTissue:
+        return QStringLiteral("軟部組織");
+    case Subject::MuenSkin:
+        return QStringLiteral("皮膚組織");
+    default:
+        return QStringLiteral("水");
+    }
+}
 const QString CheckTable = QStringLiteral("係数ファイル %1 を確認して下さい。");
 
 } // namespace
@@ -151,6 +163,13 @@ QString RefusalMessage(const Status& status)
         return QStringLiteral("係数ファイル %1 の %2 の値が 0 のため、変換係数を計算できません。\n")
                    .arg(FileName(), ColumnAtBin(Subject::MuenAir, status.Bin)) +
                CheckTable.arg(FileName());
+    case Limit::FactorOutsideBand:
+        // The value is not shown as a result: it is what a damaged table gives.
+        return QStringLiteral("%1の変換係数が %2 になり、ありうる範囲 (%3〜%4) の外にあります。"
+                              "係数ファイル %5 が壊れています。\n")
+                   .arg(MaterialText(status.Subject), value, Number(MinPlausibleFactor),
+                        Number(MaxPlausibleFactor), FileName()) +
+               CheckTable.arg(FileName());
     }
     return QString::fromStdString(Describe(status));
 }
@@ -163,6 +182,28 @@ QString SystemReason(const TableLoadError& error)
     if (error.SystemReason.empty())
         return {};
     return QStringLiteral(" (%1)").arg(QString::fromStdString(error.SystemReason));
+}
+
+// What a broken physical rule of the table says of the number.
+QString TableRuleText(TableRule rule)
+{
+    switch (rule) {
+    case TableRule::None:
+        break;
+    case TableRule::PhysicalRange:
+        return QStringLiteral("この列の係数がとりうる範囲を大きく外れています");
+    case TableRule::RisesWithoutEdge:
+        return QStringLiteral("前のビンの値より小さくなっていません (その間にこの元素の吸収端は"
+                              "ありません)");
+    case TableRule::RatioToAir:
+        return QStringLiteral("空気の質量エネルギー吸収係数との比が %1〜%2 の外にあります")
+            .arg(MinRatioToAir)
+            .arg(MaxRatioToAir);
+    case TableRule::SlopeChange:
+        return QStringLiteral("両対数グラフでの傾きが隣のビンとの間で %1 を超えて変わっています")
+            .arg(MaxLogLogSlopeChange);
+    }
+    return {};
 }
 
 } // namespace
@@ -235,6 +276,13 @@ QString TableReasonText(const TableLoadError& error)
             .arg(error.Record)
             .arg(QString::fromUtf8(TableItemName(error.Item)))
             .arg(QString::fromStdString(error.Found));
+    case TableFault::BreaksPhysicalRule:
+        return QStringLiteral("レコード %1 (%2 keV) の %3 の値 %4 は物理的にありえません: %5")
+            .arg(error.Record)
+            .arg(QString::fromStdString(FormatShortest(BinWidth * error.Record)))
+            .arg(QString::fromUtf8(TableItemName(error.Item)))
+            .arg(QString::fromStdString(error.Found))
+            .arg(TableRuleText(error.Rule));
     }
     return QString::fromStdString(error.Reason);
 }
@@ -257,7 +305,7 @@ QString TableFailureMessage(std::span<const TableAttempt> attempts)
         QString why = TableReasonText(e);
         // The value faults name what was found in their own sentence.
         if (!e.Found.empty() && e.Fault != TableFault::EnergyOffGrid &&
-            e.Fault != TableFault::NotPositive)
+            e.Fault != TableFault::NotPositive && e.Fault != TableFault::BreaksPhysicalRule)
             why += QStringLiteral("「%1」").arg(QString::fromStdString(e.Found));
         if (e.Line > 0)
             why = QStringLiteral("%1 行 %2 文字目 (レコード %3 の %4 番目の数値): ")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "damaged_tables.h"
 
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -40,6 +41,16 @@ std::string Join(const std::vector<std::string>& parts, const std::string& separ
     for (std::size_t k = 0; k < parts.size(); ++k)
         text += parts[k] + (k + 1 < parts.size() ? separator : end);
     return text;
+}
+
+// The number of an item twice over, written in its shortest form; from_chars and to_chars, so
+// that a window test's locale cannot change it.
+std::string Doubled(const std::string& item)
+{
+    double value = 0.0;
+    std::from_chars(item.data(), item.data() + item.size(), value);
+    char buffer[32];
+    return {buffer, std::to_chars(buffer, buffer + sizeof buffer, 2.0 * value).ptr};
 }
 
 // The committed table as records of items.
@@ -135,6 +146,72 @@ std::vector<DamagedTable> DamagedTables()
                      "MuW of record 7 is 0;", "レコード 7 の MuW が 0e0"});
     cases.push_back({"MuenAir_zero_in_one_record", OneItem(60, 5, "0"), TableFault::NotPositive, 60,
                      5, "MuenAir of record 60 is 0;", "レコード 60 の MuenAir"});
+    // Finite, positive and impossible: each computed, some to an absurd factor and some to a
+    // plausible wrong one.
+    cases.push_back({"MuenAir_1e308_at_50_keV", OneItem(100, 5, "1e308"),
+                     TableFault::BreaksPhysicalRule, 100, 5,
+                     "rule \"physical range\": MuenAir of record 100 (50 keV) is 1e+308 cm2/g",
+                     "レコード 100 (50 keV) の MuenAir の値 1e308 は物理的にありえません"});
+    cases.push_back({"MuenWater_1e308_at_50_keV", OneItem(100, 8, "1e308"),
+                     TableFault::BreaksPhysicalRule, 100, 8, "MuenWater of record 100 (50 keV)",
+                     "とりうる範囲"});
+    cases.push_back({"MuCu_1e-300", OneItem(50, 4, "1e-300"), TableFault::BreaksPhysicalRule, 50, 4,
+                     "outside 0.1 to 1e+07 1/cm", "MuCu の値 1e-300"});
+    cases.push_back({"MuAl_subnormal", OneItem(200, 3, "4.9e-324"), TableFault::BreaksPhysicalRule,
+                     200, 3, "rule \"physical range\"", "MuAl の値 4.9e-324"});
+    {
+        // One cell ten times too large: cf_water 1.023 became 1.090 at 80 kV.
+        Records r = records;
+        r[159][7] = "2.597000e-01";
+        cases.push_back({"MuenWater_ten_times_at_80_keV", Text(r), TableFault::BreaksPhysicalRule,
+                         160, 8, "rule \"ratio to air\": MuenWater of record 160 (80 keV)",
+                         "空気の質量エネルギー吸収係数との比"});
+    }
+    {
+        // Air ten times too large: every material's ratio to air is off, and air is named.
+        Records r = records;
+        r[119][4] = "2.5e-01";
+        cases.push_back({"MuenAir_ten_times_at_60_keV", Text(r), TableFault::BreaksPhysicalRule,
+                         120, 5, "MuenAir of record 120 (60 keV)",
+                         "レコード 120 (60 keV) の MuenAir"});
+    }
+    {
+        // A spike that keeps the ratios: all four energy-absorption columns doubled in one record.
+        Records r = records;
+        for (int item = 5; item <= 8; ++item)
+            r[249][item - 1] = Doubled(r[249][item - 1]);
+        cases.push_back({"energy_absorption_doubled_at_125_keV", Text(r),
+                         TableFault::BreaksPhysicalRule, 250, 5,
+                         "rule \"smooth log-log slope\": the log-log slope of MuenAir",
+                         "両対数グラフでの傾き"});
+    }
+    {
+        // Tungsten and copper swapped: the tungsten M edges rise in the copper column.
+        Records r = records;
+        for (auto& record : r)
+            std::swap(record[1], record[3]);
+        cases.push_back({"MuW_and_MuCu_swapped", Text(r), TableFault::BreaksPhysicalRule, 4, 4,
+                         "with no absorption edge of copper between",
+                         "この元素の吸収端はありません"});
+    }
+    {
+        // MuAl moved up by one record: the aluminium K edge appears between 1 and 1.5 keV.
+        Records r = records;
+        for (std::size_t k = 0; k + 1 < r.size(); ++k)
+            r[k][2] = records[k + 1][2];
+        cases.push_back({"MuAl_shifted_by_one_record", Text(r), TableFault::BreaksPhysicalRule, 3,
+                         3, "MuAl of record 3 (1.5 keV)", "レコード 3 (1.5 keV) の MuAl"});
+    }
+    {
+        // A record's coefficients written again in the next, its energy item right.
+        Records r = records;
+        for (int item = 2; item <= 8; ++item)
+            r[100][item - 1] = records[99][item - 1];
+        cases.push_back({"record_100_repeated_with_the_energy_right", Text(r),
+                         TableFault::BreaksPhysicalRule, 101, 2,
+                         "MuW of record 101 (50.5 keV) is 114.8157 1/cm, not below 114.8157",
+                         "前のビンの値より小さくなっていません"});
+    }
     // A byte order mark cut short is no mark: its bytes are the start of the first item.
     cases.push_back({"broken_byte_order_mark", "\xEF\xBB" + CommittedTableText(),
                      TableFault::NotANumber, 1, 1, "not a number", "数値ではありません"});

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "damaged_tables.h"
 #include "data/field_text.h"
 #include "data/table_reader.h"
 #include "number_format.h"
@@ -130,14 +131,12 @@ TEST_F(CommaLocale, ParsingAndFormattingDoNotDependOnIt)
     EXPECT_EQ(FormatEnergy(9.5), "09.50");
     EXPECT_EQ(FormatShortest(0.1), "0.1");
 
-    std::string table;
-    for (int record = 1; record <= 300; ++record)
-        table += FormatShortest(0.5 * record) + ",1.25,2.5e-1,3.75,0.125,0.5,0.25,1.5\n";
+    // The committed table; the expected numbers are its own texts of records 300, 1 and 150.
     auto coefficients = std::make_unique<CoefficientTable>();
-    ASSERT_TRUE(ParseCoefficientTable(table, *coefficients).Ok);
-    EXPECT_EQ(coefficients->MuW[300], 1.25);
-    EXPECT_EQ(coefficients->MuAl[1], 0.25);
-    EXPECT_EQ(coefficients->MuenWater[150], 1.5);
+    ASSERT_TRUE(ParseCoefficientTable(test::CommittedTableText(), *coefficients).Ok);
+    EXPECT_EQ(coefficients->MuW[300], 3.051330e+01);
+    EXPECT_EQ(coefficients->MuAl[1], 2.028403e+04);
+    EXPECT_EQ(coefficients->MuenWater[150], 2.648455e-02);
 }
 
 } // namespace

@@ -21,16 +21,17 @@ namespace {
 using test::PrintTo;
 
 // Columns that zigzag from bin to bin with a different pattern in each, so that a wrong bracket
-// or a wrong fraction gives a visibly different factor.
+// or a wrong fraction gives a visibly different factor; each material stays within a few tens of
+// percent of air, as the plausible band of the factors asks.
 std::unique_ptr<CalculationState> ZigzagState()
 {
     auto state = std::make_unique<CalculationState>();
     CoefficientTable& t = state->Table;
     for (int i = 1; i <= BinCount; ++i) {
         t.MuenAir[i] = 1.0 + 0.5 * (i % 2) + 0.01 * i;
-        t.MuenWater[i] = 2.0 + 0.3 * (i % 3) + 0.02 * i;
-        t.MuenSoftTissue[i] = 1.5 + 0.7 * (i % 5);
-        t.MuenSkin[i] = 3.0 - 0.4 * (i % 2) + 0.001 * i * i;
+        t.MuenWater[i] = t.MuenAir[i] * (1.1 + 0.1 * (i % 3)) + 0.001 * i;
+        t.MuenSoftTissue[i] = t.MuenAir[i] * (0.9 + 0.1 * (i % 5));
+        t.MuenSkin[i] = t.MuenAir[i] * (1.2 - 0.2 * (i % 2)) + 0.00001 * i * i;
     }
     return state;
 }
@@ -153,6 +154,20 @@ TEST_P(ReferenceRefusal, NamesTheLimitAndLeavesTheFactorsZero)
 
 INSTANTIATE_TEST_SUITE_P(ReferenceFactors, ReferenceRefusal, testing::ValuesIn(RefusalCases),
                          test::CaseName());
+
+// On a grid energy the factor is the ratio of that bin: soft tissue at 100 times air there is
+// what a damaged table gives, refused rather than shown.
+TEST(ReferenceFactors, AFactorOutsideThePlausibleBandIsRefused)
+{
+    auto state = ZigzagState();
+    state->Table.MuenSoftTissue[81] = 100 * state->Table.MuenAir[81];
+    state->EffectiveEnergy = 40.5;
+    const Status status = CalculateReferenceFactors(*state);
+    EXPECT_EQ(status.Code, Limit::FactorOutsideBand) << Describe(status);
+    EXPECT_EQ(status.Subject, Subject::MuenSoftTissue);
+    EXPECT_NEAR(status.Value, 100.0, 1e-10);
+    EXPECT_EQ(state->ReferenceFactors.SoftTissue, 0.0);
+}
 
 TEST(ReferenceFactors, ANonPositiveCoefficientOutsideTheBracketIsAccepted)
 {

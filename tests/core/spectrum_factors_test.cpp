@@ -46,7 +46,8 @@ struct RangeCase
 
 // All but 5e-4 of the weight in one bin, the rest spread over bins 1 to 4 (below the 0.1 %
 // accepted there): the factors are that bin's coefficient ratios times its weight when the bin is
-// summed, and 0 when it is not. Bins 1 to 4 never contribute.
+// summed; when it is not they come out 0 and are refused as outside the plausible band. Bins 1 to
+// 4 never contribute.
 const RangeCase RangeCases[] = {
     {"bin_5_is_the_first_summed", 75, 5, true},      {"75kV_sums_up_to_bin_150", 75, 150, true},
     {"75kV_leaves_out_bin_151", 75, 151, false},     {"80p3kV_sums_up_to_bin_160", 80.3, 160, true},
@@ -68,7 +69,13 @@ TEST_P(SpectrumFactorRange, SumsBinsFiveToTheFloorOfTwiceTheVoltage)
         state->KermaWeights[i] = 1.25e-4;
     state->SpectrumFactors = {9, 9, 9};
 
-    ASSERT_TRUE(CalculateSpectrumFactors(*state).Ok());
+    const Status status = CalculateSpectrumFactors(*state);
+    if (c.Summed) {
+        ASSERT_TRUE(status.Ok());
+    } else {
+        EXPECT_EQ(status.Code, Limit::FactorOutsideBand);
+        EXPECT_EQ(status.Value, 0.0);
+    }
 
     const MaterialFactors expected = c.Summed ? Term(state->Table, c.Bin, w) : MaterialFactors{};
     EXPECT_EQ(state->SpectrumFactors.Water, expected.Water);
@@ -81,14 +88,16 @@ INSTANTIATE_TEST_SUITE_P(SpectrumFactors, SpectrumFactorRange, testing::ValuesIn
 
 TEST(SpectrumFactors, EachTermIsTheProductFirstThenTheQuotient)
 {
-    // (0.1 * 3) / 7 and 0.1 * (3 / 7) are different doubles.
+    // (0.8 * 3) / 2.3 and 0.8 * (3 / 2.3) are different doubles.
     auto state = WeightState(75);
-    state->KermaWeights[10] = 0.1;
-    state->Table.MuenWater[10] = 3;
-    state->Table.MuenAir[10] = 7;
-    ASSERT_NE((0.1 * 3.0) / 7.0, 0.1 * (3.0 / 7.0));
+    state->KermaWeights[10] = 0.8;
+    for (BinArray* column :
+         {&state->Table.MuenWater, &state->Table.MuenSoftTissue, &state->Table.MuenSkin})
+        (*column)[10] = 3;
+    state->Table.MuenAir[10] = 2.3;
+    ASSERT_NE((0.8 * 3.0) / 2.3, 0.8 * (3.0 / 2.3));
     ASSERT_TRUE(CalculateSpectrumFactors(*state).Ok());
-    EXPECT_EQ(state->SpectrumFactors.Water, (0.1 * 3.0) / 7.0);
+    EXPECT_EQ(state->SpectrumFactors.Water, (0.8 * 3.0) / 2.3);
 }
 
 TEST(SpectrumFactors, TermsAreAddedFromZeroInAscendingBinOrder)
@@ -97,10 +106,10 @@ TEST(SpectrumFactors, TermsAreAddedFromZeroInAscendingBinOrder)
     // is lost against 1 (half an ulp of 1 is 1.1e-16); summed from the top they would first add
     // up to 2e-16 and give the next double above 1.
     auto state = WeightState(75);
-    for (int i = 1; i <= BinCount; ++i) {
-        state->Table.MuenAir[i] = 1;
-        state->Table.MuenWater[i] = 1;
-    }
+    for (int i = 1; i <= BinCount; ++i)
+        for (BinArray* column : {&state->Table.MuenAir, &state->Table.MuenWater,
+                                 &state->Table.MuenSoftTissue, &state->Table.MuenSkin})
+            (*column)[i] = 1;
     state->KermaWeights[5] = 1;
     state->KermaWeights[6] = 1e-16;
     state->KermaWeights[7] = 1e-16;
@@ -164,6 +173,19 @@ const RefusalCase RefusalCases[] = {
          s.Table.MuenAir[77] = 0;
      },
      Limit::ZeroAirCoefficient, Subject::MuenAir, 77, 0},
+    // Ratios to air that no tissue has, as a damaged table gives them: refused, never shown.
+    {"water_factor_above_the_band",
+     [](CalculationState& s) {
+         s.KermaWeights[50] = 1;
+         s.Table.MuenWater[50] = 2.5 * s.Table.MuenAir[50];
+     },
+     Limit::FactorOutsideBand, Subject::MuenWater, 0, 2.5},
+    {"skin_factor_below_the_band",
+     [](CalculationState& s) {
+         s.KermaWeights[50] = 1;
+         s.Table.MuenSkin[50] = 0.25 * s.Table.MuenAir[50];
+     },
+     Limit::FactorOutsideBand, Subject::MuenSkin, 0, 0.25},
 };
 
 class SpectrumFactorRefusal : public testing::TestWithParam<RefusalCase>

@@ -33,8 +33,9 @@ std::string Shortest(double value)
     return std::string(buffer, result.ptr);
 }
 
-// The 300 x 8 items of a file as texts, with the table they stand for. Every coefficient has 17
-// significant digits, so a reader that loses precision is caught.
+// The 300 x 8 items of a file as texts, with the table they stand for: the committed table's
+// numbers, each moved by a few parts in 1e15 so that it needs 16 or 17 significant digits and a
+// reader that loses precision is caught, while the table stays physically sound.
 struct TableText
 {
     std::vector<std::vector<std::string>> Items; // [record 0..299][item 0..7]
@@ -45,7 +46,8 @@ struct TableText
         for (int r = 0; r < Records; ++r) {
             Items[r][0] = Shortest(0.5 * (r + 1));
             for (int c = 1; c < ItemsPerRecord; ++c) {
-                const double value = (1.0 + r) / (3.0 + c) * 1.000000000000001e-2 * (c * c);
+                const double value = (test::RealTable().*CoefficientColumns[c - 1].Values)[r + 1] *
+                                     (1.0 + 1e-15 * (c + 1));
                 Items[r][c] = Shortest(value);
                 (Expected.*CoefficientColumns[c - 1].Values)[r + 1] = value;
             }
@@ -137,18 +139,26 @@ INSTANTIATE_TEST_SUITE_P(Reader, TableLayout, testing::ValuesIn(Layouts), test::
 TEST(TableReader, ExponentsSignsAndLongMantissasAreReadAtFullPrecision)
 {
     TableText text;
-    text.Items[0] = {"0.5", "6.02214076E+23",       "1.602176634e-19",       "+2.5E3", ".5e-2",
-                     "1.",  "12345678901234567890", "3.14159265358979323846"};
+    // Near the committed numbers of record 1, so that the table stays physically sound.
+    text.Items[0] = {"0.5",
+                     "2.8252214076E+05",
+                     "20284.02176634e0",
+                     "+6.5E5",
+                     ".2393765e+5",
+                     "23582.",
+                     "23184.345678901234567890",
+                     "26028.43314159265358979323846"};
     auto table = std::make_unique<CoefficientTable>();
-    ASSERT_TRUE(ParseCoefficientTable(text.Join(), *table).Ok);
+    const TableLoadResult result = ParseCoefficientTable(text.Join(), *table);
+    ASSERT_TRUE(result.Ok) << Describe(result.Error, "text");
     // The literals below are converted by the compiler, correctly rounded.
-    EXPECT_EQ(table->MuW[1], 6.02214076E+23);
-    EXPECT_EQ(table->MuAl[1], 1.602176634e-19);
-    EXPECT_EQ(table->MuCu[1], 2.5E3);
-    EXPECT_EQ(table->MuenAir[1], .5e-2);
-    EXPECT_EQ(table->MuenSoftTissue[1], 1.0);
-    EXPECT_EQ(table->MuenSkin[1], 12345678901234567890.0);
-    EXPECT_EQ(table->MuenWater[1], 3.14159265358979323846);
+    EXPECT_EQ(table->MuW[1], 2.8252214076E+05);
+    EXPECT_EQ(table->MuAl[1], 20284.02176634e0);
+    EXPECT_EQ(table->MuCu[1], 6.5E5);
+    EXPECT_EQ(table->MuenAir[1], .2393765e+5);
+    EXPECT_EQ(table->MuenSoftTissue[1], 23582.0);
+    EXPECT_EQ(table->MuenSkin[1], 23184.345678901234567890);
+    EXPECT_EQ(table->MuenWater[1], 26028.43314159265358979323846);
 }
 
 TEST(TableReader, ACommaAsDecimalSeparatorSplitsTheNumberAndTheShiftIsRefused)

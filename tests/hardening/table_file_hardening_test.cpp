@@ -3,6 +3,7 @@
 // bytes or megabytes of text, and paths that are not ordinary files. Each is read into the table
 // or refused with a position and a printable message; none is read without bound.
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +30,23 @@ constexpr std::size_t TenMegabytes = 10u << 20;
 using test::SameTable;
 
 // A well-formed file: record r (1..300) holds 0.5 r and seven numbers of 17 digits.
+// Smooth, physically sound coefficients of column c (1..7) at energy E in keV: attenuation
+// falling as E^-2.8 towards a constant, energy absorption as E^-3, tissues a few percent above air.
+double Coefficient(int c, double E)
+{
+    const double photoelectric = std::pow(E, -2.8);
+    switch (c) {
+    case 1:
+        return 2e4 * photoelectric + 30.0; // MuW
+    case 2:
+        return 1e3 * photoelectric + 0.4; // MuAl
+    case 3:
+        return 1e4 * photoelectric + 2.0; // MuCu
+    default:
+        return (4e3 * std::pow(E, -3.0) + 0.023) * (1.0 + 0.02 * (c - 4)); // the energy absorbers
+    }
+}
+
 struct ValidFile
 {
     std::vector<std::string> Items; // the 2,400 items in file order
@@ -38,7 +56,7 @@ struct ValidFile
     {
         for (int r = 1; r <= BinCount; ++r) {
             for (int c = 0; c < ItemsPerRecord; ++c) {
-                const double value = c == 0 ? 0.5 * r : (r + 0.1 * c) / 7.0;
+                const double value = c == 0 ? 0.5 * r : Coefficient(c, 0.5 * r);
                 char buffer[32];
                 Items.emplace_back(buffer,
                                    std::to_chars(buffer, buffer + sizeof buffer, value).ptr);

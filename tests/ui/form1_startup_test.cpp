@@ -147,7 +147,7 @@ private slots:
         QTest::newRow("a damaged file in the first place stops the start")
             << QStringLiteral("damaged") << false << 0.0;
         QTest::newRow("a sound file in the first place is taken")
-            << QStringLiteral("sound") << true << 3.0;
+            << QStringLiteral("sound") << true << 2.0284e+04;
         QTest::newRow("nothing in the first place moves on to the next")
             << QStringLiteral("none") << true << -1.0;
     }
@@ -161,9 +161,13 @@ private slots:
         QVERIFY(folder.isValid());
         const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
         const std::vector<std::filesystem::path> places{base / "first.dat", TablePath()};
-        QByteArray text;
-        for (int record = 1; record <= 300; ++record)
-            text += QByteArray::number(0.5 * record) + ",2,3,4,5,6,7,8\n";
+        // The committed table with MuAl of record 1 written with fewer digits, so that the table
+        // read shows where it came from.
+        QFile committed(QString::fromStdString(TablePath().string()));
+        QVERIFY(committed.open(QIODevice::ReadOnly));
+        QByteArray text = committed.readAll();
+        QVERIFY(text.startsWith("0.5,2.825221e+05,2.028403e+04,"));
+        text.replace(0, 30, "0.5,2.825221e+05,2.0284e+04,");
         if (first == QStringLiteral("damaged"))
             text.truncate(100);
         if (first != QStringLiteral("none"))

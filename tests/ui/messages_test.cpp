@@ -54,6 +54,9 @@ private slots:
             {"アルミニウム 0.07 cm", "透過率"});
         row("zero air coefficient", {Limit::ZeroAirCoefficient, 0, Subject::MuenAir, 40},
             {"MuenAir の 20 keV (ビン 40)", "0"});
+        row("factor outside the plausible band",
+            {Limit::FactorOutsideBand, 17.5, Subject::MuenSkin, 0},
+            {"皮膚組織の変換係数が 17.5", "0.5〜2", "Att_coeff2023.dat が壊れています"});
     }
 
     void refusal()
@@ -99,7 +102,7 @@ private slots:
     void everyTableFaultIsWorded()
     {
         for (int f = static_cast<int>(TableFault::FileMissing);
-             f <= static_cast<int>(TableFault::NotPositive); ++f) {
+             f <= static_cast<int>(TableFault::BreaksPhysicalRule); ++f) {
             TableLoadError error;
             error.Fault = static_cast<TableFault>(f);
             error.Reason = "untranslated";

@@ -92,6 +92,10 @@ std::string Describe(const Status& status)
                ", not positive, where its logarithm is needed";
     case Limit::ZeroAirCoefficient:
         return "MuenAir at bin " + bin + " is zero, where the factors divide by it";
+    case Limit::FactorOutsideBand:
+        return "the " + std::string(SubjectName(status.Subject)) + " factor came out as " + value +
+               ", outside " + Number(MinPlausibleFactor) + " to " + Number(MaxPlausibleFactor) +
+               ": the coefficient table is damaged";
     }
     return "unknown limit";
 }

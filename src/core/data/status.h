@@ -43,7 +43,16 @@ enum class Limit
     NonPositiveCoefficient,
     // The air energy-absorption coefficient is zero in a bin that the factors divide by.
     ZeroAirCoefficient,
+    // A conversion factor came out outside MinPlausibleFactor to MaxPlausibleFactor, which no
+    // low-Z material reaches against air: the table is damaged. Subject names the material,
+    // Value is the factor.
+    FactorOutsideBand,
 };
+
+// The band every conversion factor of water, soft tissue and skin lies in (the shipped table
+// gives 0.95 to 1.19 at every energy of the grid).
+inline constexpr double MinPlausibleFactor = 0.5;
+inline constexpr double MaxPlausibleFactor = 2.0;
 
 // The quantity a refusal is about.
 enum class Subject

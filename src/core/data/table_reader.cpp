@@ -9,6 +9,7 @@
 #include <istream>
 #include <sstream>
 #include <streambuf>
+#include <vector>
 
 #include "hashing_buffer.h"
 #include "number_format.h"
@@ -90,9 +91,17 @@ public:
         int numbersRead = index;
         auto fail = [&](TableFault fault, std::string reason, std::string found, int line,
                         int column) {
-            error = TableLoadError{
-                fault, numbersRead, std::move(reason), std::move(found), line, column, record, item,
-                {},    {}};
+            error = TableLoadError{fault,
+                                   numbersRead,
+                                   std::move(reason),
+                                   std::move(found),
+                                   line,
+                                   column,
+                                   record,
+                                   item,
+                                   {},
+                                   {},
+                                   {}};
             return false;
         };
 
@@ -179,13 +188,22 @@ public:
     [[nodiscard]] TableLoadError FaultOfLastItem(int index, TableFault fault,
                                                  std::string reason) const
     {
-        return TableLoadError{
-            fault,     index,       std::move(reason),          Shorten(lastText_),
-            lastLine_, lastColumn_, index / ItemsPerRecord + 1, index % ItemsPerRecord + 1,
-            {},        {}};
+        return TableLoadError{fault,
+                              index,
+                              std::move(reason),
+                              Shorten(lastText_),
+                              lastLine_,
+                              lastColumn_,
+                              index / ItemsPerRecord + 1,
+                              index % ItemsPerRecord + 1,
+                              {},
+                              {},
+                              {}};
     }
 
     [[nodiscard]] const std::string& LastText() const { return lastText_; }
+    [[nodiscard]] int LastLine() const { return lastLine_; }
+    [[nodiscard]] int LastColumn() const { return lastColumn_; }
 
 private:
     int Peek() { return buffer_.sgetc(); }
@@ -249,6 +267,31 @@ std::string ReadFailureReason(const std::exception& failure)
     return failure.what();
 }
 
+// Where a number of the file stood, and its text.
+struct ItemPlace
+{
+    int Line = 0;
+    int Column = 0;
+    std::string Text;
+};
+
+// A broken physical rule as a fault at the number it names, quoted as the file wrote it.
+TableLoadError RuleError(const TableRuleBreach& breach, const std::vector<ItemPlace>& places)
+{
+    const ItemPlace& place = places[(breach.Record - 1) * ItemsPerRecord + breach.Item - 1];
+    TableLoadError error;
+    error.Fault = TableFault::BreaksPhysicalRule;
+    error.NumbersRead = NumberCount;
+    error.Reason = breach.Reason;
+    error.Found = PrintableText(place.Text, MaxFoundLength);
+    error.Line = place.Line;
+    error.Column = place.Column;
+    error.Record = breach.Record;
+    error.Item = breach.Item;
+    error.Rule = breach.Rule;
+    return error;
+}
+
 TableLoadResult ReadTable(std::streambuf& buffer, CoefficientTable& table)
 {
     // Fill a scratch table, so that a fault leaves the caller's table as it was.
@@ -256,12 +299,15 @@ TableLoadResult ReadTable(std::streambuf& buffer, CoefficientTable& table)
 
     ItemReader reader(buffer);
     TableLoadError error;
+    // Where each number stood and how it was written, for a rule the table as a whole breaks.
+    std::vector<ItemPlace> places(NumberCount);
     try {
         reader.SkipByteOrderMark();
         for (int index = 0; index < NumberCount; ++index) {
             double value = 0.0;
             if (!reader.Next(index, value, error))
                 return {false, error, {}};
+            places[index] = {reader.LastLine(), reader.LastColumn(), reader.LastText()};
             const int record = index / ItemsPerRecord + 1;
             const int item = index % ItemsPerRecord;
             if (item == 0) {
@@ -297,6 +343,8 @@ TableLoadResult ReadTable(std::streambuf& buffer, CoefficientTable& table)
                           ReadFailureReason(failure)),
                 {}};
     }
+    if (const TableRuleBreach breach = CheckPhysicalRules(scratch); breach.Rule != TableRule::None)
+        return {false, RuleError(breach, places), {}};
     table = scratch;
     return {true, {}, {}};
 }
@@ -381,7 +429,8 @@ std::string Describe(const TableLoadError& error, const std::filesystem::path& f
                 " (record " + std::to_string(error.Record) + ", item " +
                 std::to_string(error.Item) + "): ";
     text += error.Reason;
-    if (!error.Found.empty())
+    // A broken rule names its value in its reason.
+    if (!error.Found.empty() && error.Fault != TableFault::BreaksPhysicalRule)
         text += ": \"" + error.Found + "\"";
     if (!error.SystemReason.empty())
         text += " (" + error.SystemReason + ")";

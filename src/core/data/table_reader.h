@@ -4,7 +4,8 @@
 // blanks around a number ignored and a leading UTF-8 byte order mark skipped. The grid alone
 // fixes the energy of each row; the energy item of record i is checked against 0.5 i keV only to
 // refuse a file whose records are shifted, repeated or out of order. Every coefficient must be
-// above zero. Nothing after the 2,400th number is read.
+// above zero, and the table as a whole must obey the physical rules of table_rules.h. Nothing
+// after the 2,400th number is read.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "data/coefficient_table.h"
+#include "data/table_rules.h"
 
 namespace kermacf {
 
@@ -36,6 +38,7 @@ enum class TableFault
     ItemTooLong,        // the item runs on beyond any plausible number
     EnergyOffGrid,      // the energy item of record i is not 0.5 * i keV to its written digits
     NotPositive,        // a coefficient is zero or negative
+    BreaksPhysicalRule, // the numbers read are impossible for their materials (Rule says how)
 };
 
 // Why a coefficient file could not be read, and where. Line and column are 1-based and count
@@ -56,6 +59,8 @@ struct TableLoadError
     std::string SystemReason;
     // What stands at the path of a NotAFile fault (a directory, a FIFO, a device).
     std::filesystem::file_type FileType = std::filesystem::file_type::none;
+    // The rule of a BreaksPhysicalRule fault.
+    TableRule Rule = TableRule::None;
 };
 
 // Where a loaded table came from: the file it was read from and the SHA-256 of all its bytes,

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "factors/factor_band.h"
+
 namespace kermacf {
 namespace {
 
@@ -52,7 +54,10 @@ Status CalculateReferenceFactors(CalculationState& state)
     const double water = InterpolateLogLog(table.MuenWater, E);
     const double softTissue = InterpolateLogLog(table.MuenSoftTissue, E);
     const double skin = InterpolateLogLog(table.MuenSkin, E);
-    state.ReferenceFactors = {water / air, softTissue / air, skin / air};
+    const MaterialFactors computed{water / air, softTissue / air, skin / air};
+    if (Status status = CheckFactorBand(computed); !status.Ok())
+        return status;
+    state.ReferenceFactors = computed;
     return Completed();
 }
 

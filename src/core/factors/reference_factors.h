@@ -17,7 +17,8 @@ namespace kermacf {
 
 // Reads EffectiveEnergy and the four energy-absorption columns; writes ReferenceFactors (water,
 // soft tissue, skin). Refuses an effective energy outside 0.5 keV to below 150 keV and a
-// non-positive coefficient in a bracketing bin; ReferenceFactors is zero after a refusal.
+// non-positive coefficient in a bracketing bin and a factor outside the plausible band (a
+// damaged table); ReferenceFactors is zero after a refusal.
 Status CalculateReferenceFactors(CalculationState& state);
 
 } // namespace kermacf

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/parameter_checks.h"
+#include "factors/factor_band.h"
 #include "model/kerma_weights.h"
 
 namespace kermacf {
@@ -40,7 +41,10 @@ Status CalculateSpectrumFactors(CalculationState& state)
             softTissue + (state.KermaWeights[i] * table.MuenSoftTissue[i]) / table.MuenAir[i];
         skin = skin + (state.KermaWeights[i] * table.MuenSkin[i]) / table.MuenAir[i];
     }
-    factors = {water, softTissue, skin};
+    const MaterialFactors computed{water, softTissue, skin};
+    if (Status status = CheckFactorBand(computed); !status.Ok())
+        return status;
+    factors = computed;
     return Completed();
 }
 
