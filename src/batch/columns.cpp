@@ -36,6 +36,28 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
     });
 }
 
+// Why a header may lack its columns when they seem to be there: another separator, or names
+// written with capitals. Empty when neither shows.
+std::string HeaderHint(const std::vector<std::string>& header, std::string_view missingColumn)
+{
+    for (const std::string& field : header) {
+        // Only a field that holds a column's name beside another separator.
+        if (field.find(missingColumn) == std::string::npos)
+            continue;
+        if (field.find('\t') != std::string::npos)
+            return "; the separator is a comma, not a tab (save the file as CSV, not as text)";
+        if (field.find(';') != std::string::npos)
+            return "; the separator is a comma, not a semicolon";
+    }
+    for (const std::string& field : header) {
+        const std::string_view name = TrimBlanks(field);
+        if (EqualsIgnoringCase(name, missingColumn))
+            return "; names are lower case (" + Quoted(name) + " is read as a label, not as " +
+                   std::string(missingColumn) + ")";
+    }
+    return {};
+}
+
 class RowReader
 {
 public:
@@ -211,15 +233,18 @@ HeaderResult MapHeader(const std::vector<std::string>& header,
         *slot = k;
     }
     std::string missing;
+    std::string hint;
     for (std::size_t c = 0; c < SettingColumnCount; ++c) {
         if (found[c]) {
             map.Settings[c] = *found[c];
             continue;
         }
         missing += (missing.empty() ? "" : ", ") + std::string(SettingColumnNames[c]);
+        if (hint.empty())
+            hint = HeaderHint(header, SettingColumnNames[c]);
     }
     if (!missing.empty()) {
-        result.Error = "the header row lacks the column(s) " + missing +
+        result.Error = "the header row lacks the column(s) " + missing + hint +
                        "; it must name target_angle_deg, inherent_filter_mm_al, added_al_mm, "
                        "added_cu_mm, tube_voltage_kv and rectification, in any order";
         return result;
@@ -245,6 +270,16 @@ DecimalFieldResult ReadDecimalField(std::string_view text)
         result.Error = Quoted(text) + " lies beyond the range of double-precision numbers";
     } else {
         result.Error = Quoted(text) + " is not a plain decimal number (such as 70, 2.5 or 1e-1)";
+        // Full-width digits (U+FF10 to U+FF19, EF BC 90 to EF BC 99 in UTF-8), as a Japanese
+        // input method types them.
+        for (std::size_t k = 0; k + 2 < text.size(); ++k) {
+            if (text.compare(k, 2, "\xEF\xBC") == 0 &&
+                static_cast<unsigned char>(text[k + 2]) >= 0x90 &&
+                static_cast<unsigned char>(text[k + 2]) <= 0x99) {
+                result.Error += "; its digits are full-width: type them half-width";
+                break;
+            }
+        }
     }
     return result;
 }

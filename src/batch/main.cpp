@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // kermacf-batch: the calculator's results for every row of a CSV settings file, computed in
-// parallel and written in input order.
+// parallel and written in input order. A run reads (the coefficient table, the settings text),
+// maps the header, runs the rows and reports; each step is one function below.
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -10,16 +13,19 @@
 #include <vector>
 
 #include "columns.h"
-#include "console_text.h"
 #include "csv.h"
 #include "data/calculation_state.h"
 #include "data_location.h"
+#include "path_text.h"
+#include "version_report.h"
 #include "input_text.h"
 #include "options.h"
+#include "console_text.h"
 #include "report.h"
+#include "result_file.h"
 #include "row_runner.h"
+#include "settings_encoding.h"
 #include "table_lookup.h"
-#include "version_report.h"
 
 namespace {
 
@@ -29,8 +35,11 @@ using namespace kermacf::batch;
 constexpr int ExitAllRows = 0;
 constexpr int ExitSomeRowsRefused = 1;
 constexpr int ExitUsageOrFile = 2;
-// Output is handed to standard output in pieces of about this size.
+// Output is handed to its stream in pieces of about this size.
 constexpr std::size_t FlushSize = 1 << 20;
+
+// A step's refusal: the line for standard error; nothing when the step succeeded.
+using Refusal = std::optional<std::string>;
 
 // Returns false when the stream has failed (a full disk, a closed pipe), now or before.
 bool Write(std::string_view text, std::FILE* stream)
@@ -60,72 +69,156 @@ int WriteAndExit(std::string_view text, int status)
     return status;
 }
 
-int Run(const Options& options)
+// Started with no settings file while a person, not a CSV, is at standard input (a double-click
+// of the program opens such a console): a short usage instead of waiting silently.
+int ExplainUsage()
 {
-    CalculationState prototype;
-    if (const TableLookup table =
-            LoadTable(prototype.Table, options.Table, RunningExecutableDirectory());
-        !table.Ok)
-        return Fail(table.Error);
+    const bool japanese = platform::UserLanguageIsJapanese();
+    Write(ShortUsage(japanese), stderr);
+    platform::KeepOwnConsoleOpen(KeepOpenPrompt(japanese));
+    return ExitUsageOrFile;
+}
 
-    std::string text;
-    InputTextResult input = ReadInputText(options.Input);
-    if (!input.Ok)
-        return Fail(input.Error);
-    text = std::move(input.Text);
-    const std::string inputName = options.Input == "-" ? "standard input" : options.Input;
+// The settings as read: UTF-8 text, how messages name it, and its records.
+struct SettingsInput
+{
+    std::string Text;
+    std::string Name;             // "a.csv" or "standard input", before a line number
+    std::size_t RecordCount = 0;  // records that are not blank, the header included
+};
 
-    // The whole text is checked first, so that damaged quoting stops the tool before any
-    // output; the records are then read again one at a time as the rows are computed.
-    std::size_t recordCount = 0;
+// The records of the settings text that are not blank; a row of empty fields counts as an empty
+// line. The text was checked whole before, so every record reads.
+class SettingsRecords
+{
+public:
+    explicit SettingsRecords(std::string_view text) : reader_(text) {}
+
+    std::optional<CsvRecord> Next()
     {
-        CsvReader check(text);
-        while (const std::optional<CsvRecord> record = check.Next()) {
-            if (!IsBlankRecord(*record))
-                ++recordCount;
-        }
-        if (check.Failed())
-            return Fail(inputName + ", line " + std::to_string(check.Error().Line) + ", column " +
-                        std::to_string(check.Error().Column) + ": " + check.Error().Reason);
-    }
-    if (recordCount == 0)
-        return Fail(inputName + " is empty; it needs a header row naming target_angle_deg, "
-                                "inherent_filter_mm_al, added_al_mm, added_cu_mm, "
-                                "tube_voltage_kv and rectification");
-    CsvReader reader(text);
-    // The next record that is not blank; a row of empty fields counts as an empty line.
-    const auto nextRecord = [&reader]() -> std::optional<CsvRecord> {
-        while (std::optional<CsvRecord> record = reader.Next()) {
+        while (std::optional<CsvRecord> record = reader_.Next()) {
             if (!IsBlankRecord(*record))
                 return record;
         }
         return std::nullopt;
-    };
-    const std::optional<CsvRecord> headerRead = nextRecord();
-    if (!headerRead)
-        return Fail(inputName + " could not be read again");
-    const CsvRecord& headerRecord = *headerRead;
-    if (headerRecord.FieldCount > MaxFieldsPerRecord)
-        return Fail(inputName + ", line " + std::to_string(headerRecord.Line) +
-                    ": the header row names " + std::to_string(headerRecord.FieldCount) +
-                    " columns; at most " + std::to_string(MaxFieldsPerRecord) + " are read");
-    const std::vector<std::string>& header = headerRecord.Fields;
-    const HeaderResult mapped = MapHeader(header, ReservedColumnNames());
-    if (!mapped.Ok)
-        return Fail(inputName + ", line " + std::to_string(headerRecord.Line) + ": " +
-                    mapped.Error);
-    const ColumnMap& map = mapped.Map;
+    }
 
+private:
+    CsvReader reader_;
+};
+
+// 1. Reads the settings: the bytes, decoded to UTF-8 (with one line on stderr when an
+// undeclared Shift-JIS was taken), then checked whole, so that damaged quoting stops the tool
+// before any output.
+Refusal ReadSettings(const Options& options, SettingsInput& input)
+{
+    InputTextResult bytes = ReadInputText(options.Input);
+    if (!bytes.Ok)
+        return bytes.Error;
+    const bool fromStandardInput = options.Input == "-";
+    input.Name = fromStandardInput ? "standard input" : options.Input;
+    const std::string described =
+        fromStandardInput ? "standard input" : "the settings file " + options.Input;
+    SettingsText decoded = DecodeSettingsText(std::move(bytes.Text), options.Encoding, described);
+    if (!decoded.Ok)
+        return decoded.Error;
+    if (!decoded.Note.empty())
+        Write("kermacf-batch: " + described + " " + decoded.Note + "\n", stderr);
+    input.Text = std::move(decoded.Text);
+
+    CsvReader check(input.Text);
+    while (const std::optional<CsvRecord> record = check.Next()) {
+        if (!IsBlankRecord(*record))
+            ++input.RecordCount;
+    }
+    if (check.Failed())
+        return input.Name + ", line " + std::to_string(check.Error().Line) + ", column " +
+               std::to_string(check.Error().Column) + ": " + check.Error().Reason;
+    if (input.RecordCount == 0)
+        return input.Name + " is empty; it needs a header row naming target_angle_deg, "
+                            "inherent_filter_mm_al, added_al_mm, added_cu_mm, tube_voltage_kv "
+                            "and rectification";
+    return std::nullopt;
+}
+
+struct SettingsHeader
+{
+    std::vector<std::string> Fields;
+    ColumnMap Map;
+};
+
+// 2. Maps the header row, the first record, to the known columns.
+Refusal MapSettingsHeader(const SettingsInput& input, SettingsRecords& records,
+                          SettingsHeader& header)
+{
+    std::optional<CsvRecord> record = records.Next();
+    if (!record)
+        return input.Name + " could not be read again";
+    const std::string at = input.Name + ", line " + std::to_string(record->Line) + ": ";
+    if (record->FieldCount > MaxFieldsPerRecord)
+        return at + "the header row names " + std::to_string(record->FieldCount) +
+               " columns; at most " + std::to_string(MaxFieldsPerRecord) + " are read";
+    HeaderResult mapped = MapHeader(record->Fields, ReservedColumnNames());
+    if (!mapped.Ok)
+        return at + mapped.Error;
+    header.Fields = std::move(record->Fields);
+    header.Map = mapped.Map;
+    return std::nullopt;
+}
+
+// Where the results go: standard output, or the file of --output through its temporary file.
+class ResultDestination
+{
+public:
+    explicit ResultDestination(const std::optional<std::filesystem::path>& file)
+    {
+        if (file) {
+            file_ = std::make_unique<ResultFile>(*file);
+            name_ = "the results file " + PathToUtf8(*file);
+        }
+    }
+
+    [[nodiscard]] Refusal Open() { return file_ ? file_->Open() : std::nullopt; }
+    [[nodiscard]] std::FILE* Stream() const { return file_ ? file_->Stream() : stdout; }
+    [[nodiscard]] const std::string& Name() const { return name_; }
+
+    // Delivers what was written: flushes standard output, or puts the file in place.
+    [[nodiscard]] Refusal Finish()
+    {
+        if (file_)
+            return file_->Commit();
+        errno = 0;
+        if (std::fflush(stdout) != 0)
+            return "cannot write the results to standard output: " + WriteFailure();
+        return std::nullopt;
+    }
+
+private:
+    std::unique_ptr<ResultFile> file_;
+    std::string name_ = "standard output";
+};
+
+struct RunTotals
+{
+    std::size_t Refused = 0;  // rows with an error
+    bool WriteFailed = false; // the stream failed; no further row was computed
+};
+
+// 3. Runs the data rows on the threads and writes the table (header first) in input order.
+RunTotals RunRows(const Options& options, const CalculationState& prototype,
+                  const SettingsHeader& header, SettingsRecords& records, std::size_t rowCount,
+                  std::FILE* stream)
+{
+    const ColumnMap& map = header.Map;
     const NumberText number(options.Digits);
     // The byte order mark comes with the header, so that a run stopped before it writes nothing.
     std::string out = options.Bom ? std::string(ByteOrderMark) : std::string();
-    AppendCsvRecord(out,
-                    options.Spectrum ? SpectrumHeader(header, map) : ResultHeader(header, map));
+    AppendCsvRecord(out, options.Spectrum ? SpectrumHeader(header.Fields, map)
+                                          : ResultHeader(header.Fields, map));
 
-    std::size_t refused = 0;
-    const auto nextRow = [&] {
-        // The text was checked above, so every record reads again.
-        std::optional<CsvRecord> record = nextRecord();
+    RunTotals totals;
+    const auto nextRow = [&records] {
+        std::optional<CsvRecord> record = records.Next();
         return record ? std::move(*record) : CsvRecord{};
     };
     const auto compute = [&](const CsvRecord& record) {
@@ -137,28 +230,59 @@ int Run(const Options& options)
         }
         return ComputeRow(prototype, row.Settings, options.Spectrum);
     };
-    bool writeFailed = false;
     const auto emit = [&](std::size_t r, const CsvRecord& record, RowOutcome& outcome) {
         if (!outcome.Ok)
-            ++refused;
+            ++totals.Refused;
         if (options.Spectrum)
             AppendSpectrumRows(out, r + 1, record.Fields, map, outcome, number);
         else
             AppendResultRow(out, record.Fields, map, outcome, number);
         if (out.size() >= FlushSize) {
             // After a failed write no further row is computed: nothing could be delivered.
-            writeFailed = !Write(out, stdout);
+            totals.WriteFailed = !Write(out, stream);
             out.clear();
         }
-        return !writeFailed;
+        return !totals.WriteFailed;
     };
     const unsigned threads =
         options.Jobs ? *options.Jobs : std::max(1u, std::thread::hardware_concurrency());
     errno = 0;
-    RunInOrder(recordCount - 1, threads, nextRow, compute, emit);
-    if (writeFailed || !Write(out, stdout) || std::fflush(stdout) != 0)
-        return Fail("cannot write the results to standard output: " + WriteFailure());
-    return refused == 0 ? ExitAllRows : ExitSomeRowsRefused;
+    RunInOrder(rowCount, threads, nextRow, compute, emit);
+    if (!totals.WriteFailed)
+        totals.WriteFailed = !Write(out, stream);
+    return totals;
+}
+
+// 4. Reports: delivers the results and gives the exit status.
+int Report(const RunTotals& totals, ResultDestination& destination)
+{
+    if (totals.WriteFailed)
+        return Fail("cannot write the results to " + destination.Name() + ": " + WriteFailure());
+    if (const Refusal refusal = destination.Finish())
+        return Fail(*refusal);
+    return totals.Refused == 0 ? ExitAllRows : ExitSomeRowsRefused;
+}
+
+int Run(const Options& options)
+{
+    CalculationState prototype;
+    if (const TableLookup table =
+            LoadTable(prototype.Table, options.Table, RunningExecutableDirectory());
+        !table.Ok)
+        return Fail(table.Error);
+    SettingsInput input;
+    if (const Refusal refusal = ReadSettings(options, input))
+        return Fail(*refusal);
+    SettingsRecords records(input.Text);
+    SettingsHeader header;
+    if (const Refusal refusal = MapSettingsHeader(input, records, header))
+        return Fail(*refusal);
+    ResultDestination destination(options.Output);
+    if (const Refusal refusal = destination.Open())
+        return Fail(*refusal);
+    const RunTotals totals =
+        RunRows(options, prototype, header, records, input.RecordCount - 1, destination.Stream());
+    return Report(totals, destination);
 }
 
 } // namespace
@@ -182,5 +306,7 @@ int main(int argc, char** argv)
             MakeVersionReport("kermacf-batch", parsed.Value.Table, RunningExecutableDirectory());
         return WriteAndExit(report.Text, report.TableUsable ? ExitAllRows : ExitUsageOrFile);
     }
+    if (!parsed.Value.InputNamed && platform::StandardInputIsTerminal())
+        return ExplainUsage();
     return Run(parsed.Value);
 }

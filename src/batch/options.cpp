@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -16,6 +17,24 @@ bool ParseWhole(std::string_view text, long long low, long long high, long long&
 {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc{} && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+std::optional<InputEncoding> ParseEncoding(std::string_view text)
+{
+    if (EqualsIgnoringAsciiCase(text, "utf-8") || EqualsIgnoringAsciiCase(text, "utf8"))
+        return InputEncoding::Utf8;
+    if (EqualsIgnoringAsciiCase(text, "cp932") || EqualsIgnoringAsciiCase(text, "shift-jis") ||
+        EqualsIgnoringAsciiCase(text, "shift_jis"))
+        return InputEncoding::Cp932;
+    return std::nullopt;
 }
 
 } // namespace
@@ -37,6 +56,7 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
                 return result;
             }
             options.Input = std::string(argument);
+            options.InputNamed = true;
             inputGiven = true;
             continue;
         }
@@ -51,7 +71,8 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        const bool takesValue = name == "--digits" || name == "--table" || name == "--jobs";
+        const bool takesValue = name == "--digits" || name == "--table" || name == "--jobs" ||
+                                name == "--encoding" || name == "--output" || name == "-o";
         if (!takesValue && value) {
             result.Error = "option " + std::string(name) + " takes no value";
             return result;
@@ -94,6 +115,19 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
                 return result;
             }
             options.Jobs = static_cast<unsigned>(jobs);
+        } else if (name == "--encoding") {
+            const std::optional<InputEncoding> encoding = ParseEncoding(*value);
+            if (!encoding) {
+                result.Error = "--encoding " + QuotedText(*value) + " is not utf-8 or cp932";
+                return result;
+            }
+            options.Encoding = *encoding;
+        } else if (name == "--output" || name == "-o") {
+            if (value->empty()) {
+                result.Error = std::string(name) + " needs the path of the results file";
+                return result;
+            }
+            options.Output = PathFromUtf8(*value);
         } else {
             result.Error = "unknown option " + QuotedText(argument);
             return result;
@@ -103,14 +137,67 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
     return result;
 }
 
+std::string ShortUsage(bool japanese)
+{
+#ifdef _WIN32
+    constexpr std::string_view Program = "kermacf-batch.exe";
+    constexpr std::string_view JapaneseWhere = "コマンドプロンプトか PowerShell で";
+    constexpr std::string_view EnglishWhere = "a command prompt or PowerShell";
+#else
+    constexpr std::string_view Program = "kermacf-batch";
+    constexpr std::string_view JapaneseWhere = "端末で";
+    constexpr std::string_view EnglishWhere = "a terminal";
+#endif
+    const std::string program(Program);
+    if (japanese)
+        return "kermacf-batch: 設定ファイル (CSV) が指定されていません。\n"
+               "kermacf-batch は、Ｘ線管の条件を 1 行に 1 つずつ書いた CSV ファイルを読み、"
+               "行ごとの変換係数を CSV に書き出すコマンドです。\n" +
+               std::string(JapaneseWhere) + "、例えば次のように使います。\n  " + program +
+               " 設定.csv -o 結果.csv\n"
+               "列名とオプションの説明: " +
+               program + " --help\n";
+    return "kermacf-batch: no settings file named.\n"
+           "kermacf-batch reads X-ray tube settings from a CSV file, one per row, and writes the "
+           "conversion factors of every row as CSV.\nFrom " +
+           std::string(EnglishWhere) + ", for example:\n  " + program +
+           " settings.csv -o results.csv\nThe columns and options: " + program + " --help\n";
+}
+
+std::string KeepOpenPrompt(bool japanese)
+{
+    return japanese ? "何かキーを押すと閉じます。\n" : "Press any key to close this window.\n";
+}
+
 std::string HelpText()
 {
-    return R"(Usage: kermacf-batch [OPTION]... [FILE]
+#ifdef _WIN32
+    // The Windows edition is one folder: the program, the coefficient file and the examples.
+    constexpr std::string_view Places = R"(the working folder, then in the folder of
+                  kermacf-batch.exe, as the calculator does)";
+    constexpr std::string_view OutputNote = R"(
+                  PowerShell 5.1 re-encodes what > catches through the console's code
+                  page; --output writes the same bytes as on any other system)";
+#else
+    constexpr std::string_view Places = R"(the working directory, beside the program,
+                  then in ../share/kermacf relative to the program, as the calculator does)";
+    constexpr std::string_view OutputNote = "";
+#endif
+    return std::string(R"(Usage: kermacf-batch [OPTION]... [FILE]
 Air kerma to absorbed dose conversion factors (water, soft tissue, skin) for many X-ray tube
-settings. Reads the settings as CSV from FILE (standard input when FILE is - or absent) and
-writes CSV to standard output, one result row per input row, in input order.
+settings. Reads the settings as CSV from FILE (standard input when FILE is -, or when it is
+absent and standard input is not a terminal) and writes CSV to standard output or to the file
+of --output, one result row per input row, in input order.
 
 Options:
+  -o, --output FILE  write the results to FILE: through a temporary file in its folder that
+                  replaces FILE only when the run succeeds, so a failed run leaves no partial
+                  file and an earlier FILE as it was)") +
+           std::string(OutputNote) + R"(
+  --encoding E    read FILE as E: utf-8 or cp932 (Shift-JIS). Without it, FILE is read as
+                  UTF-8 when it is valid UTF-8, else as Shift-JIS (CP932) when it is valid
+                  there, which is said on standard error; a file with a UTF-16 byte order
+                  mark is read as UTF-16. The output is UTF-8 in every case
   --spectrum      write the per-bin spectra of every row instead of the factor table
   --bom           write a UTF-8 byte order mark first, so that a spreadsheet set up for
                   Japanese (Excel) opens the output as UTF-8 rather than as Shift-JIS and
@@ -118,8 +205,8 @@ Options:
   --digits N      round every number to N decimals (0 to 17); without it, numbers are written
                   in the shortest form that reads back as the same double
   --table FILE    read the coefficients from FILE; without it, Att_coeff2023.dat is looked for
-                  in the working directory, beside the program, then in ../share/kermacf
-                  relative to the program, as the calculator does: only a place where no
+                  in )" +
+           std::string(Places) + R"(: only a place where no
                   such file exists moves the search on, so a damaged or unreadable file
                   there is refused rather than passed over
   --jobs N        compute on N threads (default: one per core)

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings_encoding.h"
+
 namespace kermacf::batch {
 
 inline constexpr int MaxDigits = 17;
@@ -22,6 +24,9 @@ struct Options
     std::optional<std::filesystem::path> Table; // coefficient file; the fixed places when absent
     std::optional<unsigned> Jobs;               // threads; all cores when absent
     std::string Input = "-";                    // settings file, "-" for standard input
+    bool InputNamed = false;                    // a settings file (or "-") was given
+    InputEncoding Encoding = InputEncoding::Detect;
+    std::optional<std::filesystem::path> Output; // results file; standard output when absent
 };
 
 struct OptionsResult
@@ -36,5 +41,12 @@ struct OptionsResult
 [[nodiscard]] OptionsResult ParseOptions(const std::vector<std::string_view>& arguments);
 
 [[nodiscard]] std::string HelpText();
+
+// What a person who started the tool without a settings file reads: what it does, how it is
+// called and where the help is, in Japanese or English.
+[[nodiscard]] std::string ShortUsage(bool japanese);
+
+// The line shown before a console window of the tool's own waits for a key.
+[[nodiscard]] std::string KeepOpenPrompt(bool japanese);
 
 } // namespace kermacf::batch

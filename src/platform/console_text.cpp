@@ -7,6 +7,10 @@
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <shellapi.h>
+#else
+#include <cstdlib>
+
+#include <unistd.h>
 #endif
 
 namespace kermacf::platform {
@@ -89,6 +93,39 @@ bool WriteUtf8(std::FILE* stream, std::string_view text)
            std::ferror(stream) == 0;
 }
 
+bool StandardInputIsTerminal()
+{
+    return ConsoleOf(stdin) != nullptr;
+}
+
+bool UserLanguageIsJapanese()
+{
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
+}
+
+void KeepOwnConsoleOpen(std::string_view prompt)
+{
+    DWORD processes[2] = {};
+    if (GetConsoleProcessList(processes, 2) != 1)
+        return;
+    const HANDLE input =
+        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (input == INVALID_HANDLE_VALUE)
+        return;
+    (void)WriteUtf8(stderr, prompt);
+    FlushConsoleInputBuffer(input);
+    for (;;) {
+        INPUT_RECORD record{};
+        DWORD read = 0;
+        if (ReadConsoleInputW(input, &record, 1, &read) == 0 || read == 0)
+            break;
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0)
+            break;
+    }
+    CloseHandle(input);
+}
+
 #else
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv)
@@ -105,6 +142,23 @@ bool WriteUtf8(std::FILE* stream, std::string_view text)
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
            std::ferror(stream) == 0;
 }
+
+bool StandardInputIsTerminal()
+{
+    return ::isatty(STDIN_FILENO) == 1;
+}
+
+bool UserLanguageIsJapanese()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return std::string_view(value).substr(0, 2) == "ja";
+    }
+    return false;
+}
+
+void KeepOwnConsoleOpen(std::string_view /*prompt*/) {}
 
 #endif
 

@@ -29,4 +29,17 @@ void UseParentConsole();
 // Returns false when the stream has failed (a full disk, a closed pipe), now or before.
 [[nodiscard]] bool WriteUtf8(std::FILE* stream, std::string_view text);
 
+// True when standard input is a terminal (a console window on Windows) rather than a file or a
+// pipe: a person, not a CSV, is at the other end.
+[[nodiscard]] bool StandardInputIsTerminal();
+
+// True when the user's interface language is Japanese: Windows' display language; elsewhere the
+// first of LC_ALL, LC_MESSAGES and LANG that is set.
+[[nodiscard]] bool UserLanguageIsJapanese();
+
+// On Windows, when the console window belongs to this process alone (it opened for a double-click
+// of the program and closes when the program ends), writes `prompt` and waits for a key, so that
+// what was written can be read. Does nothing elsewhere or in a command prompt.
+void KeepOwnConsoleOpen(std::string_view prompt);
+
 } // namespace kermacf::platform

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// The bytes of a settings file as UTF-8 text. Japanese Excel saves "CSV (comma delimited)" in
+// Shift-JIS (code page 932) and "Unicode text" in UTF-16; read as bytes, its labels would reach the
+// output as bytes that are not UTF-8. A file that is valid UTF-8 is taken as it is, one that is
+// not is read as CP932 when it is valid there, and a UTF-16 byte order mark is honoured.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kermacf::batch {
+
+enum class InputEncoding
+{
+    Detect, // UTF-8 when valid, else CP932 when valid; UTF-16 by its byte order mark
+    Utf8,   // --encoding utf-8
+    Cp932,  // --encoding cp932
+};
+
+struct SettingsText
+{
+    bool Ok = false;
+    std::string Text;  // UTF-8, when Ok
+    std::string Note;  // when Ok: how an undeclared encoding was read, for one line on stderr
+    std::string Error; // when !Ok: the encoding problem and the first offending line and byte
+};
+
+// `inputName` names the file in the messages ("the settings file a.csv", "standard input").
+// A UTF-16 byte order mark (FF FE, FE FF) decides whatever the mode: neither UTF-8 nor CP932 text
+// can start with it. The UTF-8 byte order mark is left for the CSV reader to skip.
+[[nodiscard]] SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
+                                              std::string_view inputName);
+
+// The offset of the first byte that does not belong to valid UTF-8 (overlong forms, surrogates
+// and code points above U+10FFFF included), or the size of the text when it is all valid.
+[[nodiscard]] std::size_t FirstInvalidUtf8(std::string_view text);
+
+} // namespace kermacf::batch
