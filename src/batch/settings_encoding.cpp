@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "settings_encoding.h"
 
+#include <algorithm>
+
 #include "text_encoding.h"
 
 namespace kermacf::batch {
@@ -112,6 +114,14 @@ SettingsText Converted(std::string_view file, std::size_t skip, TextEncoding enc
     return result;
 }
 
+// A quarter or more of the first bytes are NUL.
+bool LooksLikeUtf16(std::string_view bytes)
+{
+    const std::string_view start = bytes.substr(0, 256);
+    const auto nuls = static_cast<std::size_t>(std::count(start.begin(), start.end(), '\0'));
+    return !start.empty() && 4 * nuls >= start.size();
+}
+
 } // namespace
 
 std::size_t FirstInvalidUtf8(std::string_view text)
@@ -145,13 +155,12 @@ SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
         return Converted(view, 0, TextEncoding::Cp932, inputName);
 
     SettingsText result;
-    // UTF-16 without its mark shows in the header's first character: a NUL in one of its two
-    // bytes, which no CSV text has.
-    if (encoding == InputEncoding::Detect && view.size() >= 2 &&
-        ((view[0] == '\0') != (view[1] == '\0'))) {
+    // UTF-16 without its mark shows in the header, whose names are ASCII: a NUL byte beside
+    // almost every character, where CSV text has none.
+    if (encoding == InputEncoding::Detect && LooksLikeUtf16(view)) {
         result.Error = std::string(inputName) +
-                       " looks like UTF-16 without a byte order mark (a NUL in every other "
-                       "byte); save it as CSV UTF-8, or as UTF-16 with its byte order mark";
+                       " looks like UTF-16 without a byte order mark (NUL bytes between the "
+                       "characters); save it as CSV UTF-8, or as UTF-16 with its byte order mark";
         return result;
     }
     const std::size_t invalid = FirstInvalidUtf8(view);

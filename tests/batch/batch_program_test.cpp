@@ -498,6 +498,9 @@ TEST(BatchProgramTest, HelpExplainsEveryOptionAndColumn)
     const ProgramRun help = RunBatch({"--help"});
     EXPECT_EQ(help.ExitStatus, 0);
     for (const char* word : {"--spectrum",
+                             "--output",
+                             "--encoding",
+                             "cp932",
                              "--bom",
                              "--digits",
                              "--table",

@@ -134,6 +134,28 @@ ProgramRun RunBatch(const std::vector<std::string>& arguments, const std::string
     return run;
 }
 
+#ifndef _WIN32
+ProgramRun RunBatchOnTerminal(const std::vector<std::string>& arguments,
+                              const std::string& environment)
+{
+    static std::atomic<int> counter{0};
+    std::string name = "terminal";
+    name += std::to_string(counter++);
+    const std::filesystem::path out = Scratch() / name;
+    std::string command = "env " + environment + " " + ShellQuoted(ProgramPath());
+    for (const std::string& argument : arguments) {
+        command += ' ';
+        command += ShellQuoted(argument);
+    }
+    // -e: script ends with the program's exit status; its own log goes nowhere.
+    ProgramRun run;
+    run.ExitStatus = RunCommand("script -qec " + ShellQuoted(command) + " /dev/null < /dev/null > " +
+                                ShellQuoted(out.string()));
+    run.Out = ReadFile(out);
+    return run;
+}
+#endif
+
 std::string Sha256sumOf(const std::string& file)
 {
     static std::atomic<int> counter{0};

@@ -26,6 +26,14 @@ struct ProgramRun
                                   const std::string& workingDirectory = {},
                                   const std::string& outputFile = {});
 
+#ifndef _WIN32
+// Runs the program with a terminal as its standard input and output (through util-linux's
+// script), as a person at a shell starts it, with `environment` ("LANG=ja_JP.UTF-8") set. Out
+// holds what the terminal showed, Err stays empty.
+[[nodiscard]] ProgramRun RunBatchOnTerminal(const std::vector<std::string>& arguments,
+                                            const std::string& environment);
+#endif
+
 // The digest that coreutils' sha256sum gives for the file, as 64 hexadecimal digits.
 [[nodiscard]] std::string Sha256sumOf(const std::string& file);
 
