@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "console_text.h"
 #include "data_location.h"
 #include "version_report.h"
 
@@ -15,16 +16,31 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitUsageOrFile = 2;
 
-constexpr std::string_view HelpText =
-    R"(Usage: kermacf [--help | --version]
-Air kerma to absorbed dose conversion factors (water, soft tissue, skin) for one diagnostic
-X-ray beam, in a window. Started without arguments, it opens the calculator.
-
-It reads the coefficient file Att_coeff2023.dat from the working directory; only when no file
+#ifdef _WIN32
+// The Windows edition is one folder: the programs, the coefficient file and the examples.
+constexpr std::string_view Places =
+    R"(It reads the coefficient file Att_coeff2023.dat from the working folder (a shortcut's
+"Start in" folder); only when no file of that name is there, from the folder of kermacf.exe.
+A file that is found but damaged, unreadable or not a regular file stops the start with a
+message naming it; the next place is not tried. Started from inside a zip file, the program
+finds no coefficient file: extract the whole zip to a folder first.)";
+#else
+constexpr std::string_view Places =
+    R"(It reads the coefficient file Att_coeff2023.dat from the working directory; only when no file
 of that name is there, from beside the program, then from ../share/kermacf relative to the
 program. A file that is found but damaged, unreadable or not a regular file stops the start
 with a message naming it; the next place is not tried. The menu entry starts the calculator in
-its installed data folder, so that a stray copy elsewhere is never used.
+its installed data folder, so that a stray copy elsewhere is never used.)";
+#endif
+
+std::string HelpText()
+{
+    return std::string(R"(Usage: kermacf [--help | --version]
+Air kerma to absorbed dose conversion factors (water, soft tissue, skin) for one diagnostic
+X-ray beam, in a window. Started without arguments, it opens the calculator.
+
+)") + std::string(Places) +
+           R"(
 
 Options:
   -h, --help  show this help and exit
@@ -34,17 +50,20 @@ Options:
 
 For many settings at once, see kermacf-batch --help.
 )";
+}
 
-// Writes to standard output; a failed write (a full disk) is reported like a refused file.
+// Writes to standard output through the console writer of the batch tool, so that a Japanese
+// path shows as itself in a Windows console of any code page; a failed write (a full disk) is
+// reported like a refused file.
 int WriteAndExit(std::string_view text, int status)
 {
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+    if (platform::WriteUtf8(stdout, text) && std::fflush(stdout) == 0)
         return status;
     const int error = errno;
     const std::string reason =
         error != 0 ? std::generic_category().message(error) : std::string("write error");
-    std::fprintf(stderr, "kermacf: cannot write to standard output: %s\n", reason.c_str());
+    (void)platform::WriteUtf8(stderr, "kermacf: cannot write to standard output: " + reason + "\n");
     return ExitUsageOrFile;
 }
 
@@ -54,7 +73,7 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string_view>& argume
 {
     for (const std::string_view argument : arguments) {
         if (argument == "--help" || argument == "-h")
-            return WriteAndExit(HelpText, ExitOk);
+            return WriteAndExit(HelpText(), ExitOk);
         if (argument == "--version") {
             const VersionReport report =
                 MakeVersionReport("kermacf", std::nullopt, RunningExecutableDirectory());
@@ -68,7 +87,7 @@ int RefuseArguments(const std::vector<std::string_view>& arguments)
 {
     std::string message = "kermacf: unknown argument '" + std::string(arguments.front()) +
                           "'\nTry 'kermacf --help' for the options.\n";
-    std::fwrite(message.data(), 1, message.size(), stderr);
+    (void)platform::WriteUtf8(stderr, message);
     return ExitUsageOrFile;
 }
 

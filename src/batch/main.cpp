@@ -13,19 +13,19 @@
 #include <vector>
 
 #include "columns.h"
+#include "console_text.h"
 #include "csv.h"
 #include "data/calculation_state.h"
 #include "data_location.h"
-#include "path_text.h"
-#include "version_report.h"
 #include "input_text.h"
 #include "options.h"
-#include "console_text.h"
+#include "path_text.h"
 #include "report.h"
 #include "result_file.h"
 #include "row_runner.h"
 #include "settings_encoding.h"
 #include "table_lookup.h"
+#include "version_report.h"
 
 namespace {
 
@@ -83,8 +83,8 @@ int ExplainUsage()
 struct SettingsInput
 {
     std::string Text;
-    std::string Name;             // "a.csv" or "standard input", before a line number
-    std::size_t RecordCount = 0;  // records that are not blank, the header included
+    std::string Name;            // "a.csv" or "standard input", before a line number
+    std::size_t RecordCount = 0; // records that are not blank, the header included
 };
 
 // The records of the settings text that are not blank; a row of empty fields counts as an empty

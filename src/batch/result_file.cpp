@@ -6,8 +6,8 @@
 #include <random>
 #include <system_error>
 
-#include "path_text.h"
 #include "open_file.h"
+#include "path_text.h"
 
 namespace kermacf::batch {
 namespace {
@@ -76,8 +76,8 @@ std::optional<std::string> ResultFile::Open()
         if (errno != EEXIST)
             break;
     }
-    return "cannot create the results file " + shown + " (a temporary file in its folder): " +
-           Reason(errno);
+    return "cannot create the results file " + shown +
+           " (a temporary file in its folder): " + Reason(errno);
 }
 
 std::optional<std::string> ResultFile::Commit()

@@ -56,8 +56,8 @@ std::string Where(std::string_view bytes, std::size_t offset, std::size_t width 
         const auto byte = static_cast<unsigned char>(bytes[k]);
         found += (found.empty() ? "0x" : " 0x") + std::string{Hex[byte >> 4U], Hex[byte & 0xFU]};
     }
-    std::string where = "line " + std::to_string(line) + ", byte " +
-                        std::to_string(offset - lineStart + 1);
+    std::string where =
+        "line " + std::to_string(line) + ", byte " + std::to_string(offset - lineStart + 1);
     return offset < bytes.size() ? where + " (" + found + ")" : where + " (the end of the file)";
 }
 
@@ -99,14 +99,13 @@ SettingsText Converted(std::string_view file, std::size_t skip, TextEncoding enc
     SettingsText result;
     platform::Utf8Conversion converted = platform::ConvertToUtf8(file.substr(skip), encoding);
     if (converted.NoConverter) {
-        result.Error = "cannot read " + std::string(inputName) + " as " +
-                       EncodingName(encoding) + ": the system has no converter for it";
+        result.Error = "cannot read " + std::string(inputName) + " as " + EncodingName(encoding) +
+                       ": the system has no converter for it";
     } else if (!converted.Ok) {
         const std::size_t width = encoding == TextEncoding::Cp932 ? 1 : 2;
-        result.Error = std::string(inputName) + " is not valid " + EncodingName(encoding) +
-                       " at " +
-                       Where(file, skip + converted.BadOffset, width,
-                             encoding == TextEncoding::Utf16Be);
+        result.Error =
+            std::string(inputName) + " is not valid " + EncodingName(encoding) + " at " +
+            Where(file, skip + converted.BadOffset, width, encoding == TextEncoding::Utf16Be);
     } else {
         result.Ok = true;
         result.Text = std::move(converted.Text);

@@ -33,11 +33,13 @@ TableLookup LoadTable(CoefficientTable& table,
     const CoefficientFileChoice choice = ChooseCoefficientFile(executableDirectory);
     if (choice.Found())
         return Load(table, choice.File);
-    return {false,
-            std::string("the coefficient file ") + CoefficientFileName +
-                " was not found (looked for " + SearchedPlacesText(choice) +
-                "); name one with --table FILE",
-            {}};
+    std::string error = std::string("the coefficient file ") + CoefficientFileName +
+                        " was not found (looked for " + SearchedPlacesText(choice) +
+                        "); name one with --table FILE";
+    if (RunsFromInsideZip(executableDirectory))
+        error += "; the program was started from inside a zip file: extract the whole zip to a "
+                 "folder first and start it there";
+    return {false, error, {}};
 }
 
 } // namespace kermacf::batch

@@ -22,9 +22,8 @@ bool WideToUtf8(const std::wstring& wide, std::string& out)
     if (wide.empty())
         return true;
     const int size = static_cast<int>(wide.size());
-    const int bytes =
-        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, nullptr, 0, nullptr,
-                            nullptr);
+    const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, nullptr,
+                                          0, nullptr, nullptr);
     if (bytes <= 0)
         return false;
     out.assign(static_cast<std::size_t>(bytes), '\0');
@@ -85,8 +84,8 @@ Utf8Conversion FromUtf16(std::string_view bytes, bool bigEndian)
     for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) {
         const auto first = static_cast<unsigned char>(bytes[k]);
         const auto second = static_cast<unsigned char>(bytes[k + 1]);
-        wide.push_back(static_cast<wchar_t>(bigEndian ? (first << 8) | second
-                                                      : (second << 8) | first));
+        wide.push_back(
+            static_cast<wchar_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
     }
     // An unpaired surrogate: the first unit that is neither a pair's half nor a character.
     for (std::size_t k = 0; k < wide.size(); ++k) {

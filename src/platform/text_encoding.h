@@ -20,9 +20,9 @@ enum class TextEncoding
 struct Utf8Conversion
 {
     bool Ok = false;
-    std::string Text;            // the UTF-8 text, when Ok
-    std::size_t BadOffset = 0;   // when !Ok: the offset of the first byte that does not decode
-    bool NoConverter = false;    // when !Ok: the system has no converter for this encoding
+    std::string Text;          // the UTF-8 text, when Ok
+    std::size_t BadOffset = 0; // when !Ok: the offset of the first byte that does not decode
+    bool NoConverter = false;  // when !Ok: the system has no converter for this encoding
 };
 
 // Converts the whole of `bytes`; a byte sequence that is not valid in `from` (or is cut off at the

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The fixed places where the programs look for the coefficient file, in order: the working
-// directory (by the bare file name), beside the executable (the build tree), and the installed
-// data folder relative to the executable (<prefix>/share/kermacf). No path comes from outside.
+// directory (by the bare file name), beside the executable (the build tree, the Windows edition's
+// folder), and, on Linux, the installed data folder relative to the executable
+// (<prefix>/share/kermacf). Each place is listed once. No path comes from outside.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +14,11 @@ namespace kermacf {
 
 [[nodiscard]] std::vector<std::filesystem::path>
 CoefficientFileCandidates(const std::filesystem::path& executableDirectory);
+
+// True when the program was started from inside a zip file: Windows' Explorer then copies the
+// program alone to a temporary folder named Temp<N>_<zip name>.zip and starts it there, where no
+// coefficient file is. The user has to extract the zip first.
+[[nodiscard]] bool RunsFromInsideZip(const std::filesystem::path& programFolder);
 
 // The folder of the running executable, as the system names it; empty when unknown.
 [[nodiscard]] std::filesystem::path RunningExecutableDirectory();

@@ -110,14 +110,16 @@ bool Form1::Load(std::span<const std::filesystem::path> places)
     for (const std::filesystem::path& place : choice.Searched)
         if (place != choice.File)
             attempts.push_back({place, MissingFile()});
+    // Started from inside a zip, the program stands alone in a temporary folder.
+    const bool insideZip = RunsFromInsideZip(RunningExecutableDirectory());
     if (!choice.Found()) {
-        presenter_(nullptr, TableFailureTitle(), TableFailureMessage(attempts));
+        presenter_(nullptr, TableFailureTitle(), TableFailureMessage(attempts, insideZip));
         return false;
     }
     const TableLoadResult result = LoadCoefficientTable(state_.Table, choice.File);
     if (!result.Ok) {
         attempts.push_back({choice.File, result.Error});
-        presenter_(nullptr, TableFailureTitle(), TableFailureMessage(attempts));
+        presenter_(nullptr, TableFailureTitle(), TableFailureMessage(attempts, insideZip));
         return false;
     }
     tableSource_ = result.Source;

@@ -287,7 +287,7 @@ QString TableReasonText(const TableLoadError& error)
     return QString::fromStdString(error.Reason);
 }
 
-QString TableFailureMessage(std::span<const TableAttempt> attempts)
+QString TableFailureMessage(std::span<const TableAttempt> attempts, bool insideZip)
 {
     QStringList lines;
     lines << QStringLiteral("係数ファイル %1 を読み込めなかったため、プログラムを終了します。")
@@ -316,6 +316,11 @@ QString TableFailureMessage(std::span<const TableAttempt> attempts)
                   why;
         lines << QStringLiteral("　%1").arg(why);
     }
+    if (insideZip)
+        lines << QString()
+              << QStringLiteral("プログラムが zip ファイルの中から起動されています。zip ファイルを"
+                                "右クリックして「すべて展開」でフォルダに展開し、展開したフォルダの "
+                                "kermacf.exe を起動して下さい。");
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -25,7 +25,10 @@ struct TableAttempt
 [[nodiscard]] QString RefusalMessage(const Status& status);
 
 [[nodiscard]] QString TableFailureTitle();
-[[nodiscard]] QString TableFailureMessage(std::span<const TableAttempt> attempts);
+// `insideZip`: the program was started from inside a zip file (RunsFromInsideZip), which the
+// message then asks to extract first.
+[[nodiscard]] QString TableFailureMessage(std::span<const TableAttempt> attempts,
+                                          bool insideZip = false);
 
 // The coefficient file in use and its SHA-256, for the tooltip of the author notice Label63.
 [[nodiscard]] QString CoefficientFileToolTip(const TableSource& source);

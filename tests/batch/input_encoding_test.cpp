@@ -24,10 +24,10 @@ const std::string Utf8Settings = Header + "第1撮影室,12,2.5,1,0,75,1\n"
                                           "ソフト,12,2.5,1,0,８０,1\n";
 
 // The same text in Shift-JIS, as `iconv -t CP932` writes it.
-const std::string ShiftJisSettings =
-    "\x95\x94\x89\xae"s + Header.substr(std::string("部屋").size()) +
-    "\x91\xe6\x31\x8e\x42\x89\x65\x8e\xba,12,2.5,1,0,75,1\n"
-    "\x83\x5c\x83\x74\x83\x67,12,2.5,1,0,\x82\x57\x82\x4f,1\n"s;
+const std::string ShiftJisSettings = "\x95\x94\x89\xae"s +
+                                     Header.substr(std::string("部屋").size()) +
+                                     "\x91\xe6\x31\x8e\x42\x89\x65\x8e\xba,12,2.5,1,0,75,1\n"
+                                     "\x83\x5c\x83\x74\x83\x67,12,2.5,1,0,\x82\x57\x82\x4f,1\n"s;
 
 // UTF-16 of an ASCII-and-Japanese text, one unit per character (no pairs are needed here).
 std::string Utf16(const std::string& utf8, bool bigEndian)
@@ -142,9 +142,11 @@ TEST(SettingsEncodingTest, RefusesWhatNoEncodingReadsWithItsLineAndByte)
          {"not valid UTF-16 BE at line 1, byte 5 (0x00)"}},
     };
     for (const auto& c : cases) {
-        const SettingsText read = DecodeSettingsText(c.bytes, c.encoding, "the settings file x.csv");
+        const SettingsText read =
+            DecodeSettingsText(c.bytes, c.encoding, "the settings file x.csv");
         ASSERT_FALSE(read.Ok) << c.name;
-        EXPECT_EQ(read.Error.rfind("the settings file x.csv ", 0), 0u) << c.name << ": " << read.Error;
+        EXPECT_EQ(read.Error.rfind("the settings file x.csv ", 0), 0u)
+            << c.name << ": " << read.Error;
         for (const std::string& part : c.messageParts)
             EXPECT_NE(read.Error.find(part), std::string::npos) << c.name << ": " << read.Error;
     }

@@ -75,7 +75,9 @@ TEST(ResultsFileTest, AFailedRunKeepsTheEarlierFileAndLeavesNoPartialOne)
          "none.dat"},
     };
     for (const auto& c : cases) {
-        { std::ofstream(file, std::ios::binary) << "the earlier results\n"; }
+        {
+            std::ofstream(file, std::ios::binary) << "the earlier results\n";
+        }
         std::vector<std::string> arguments = c.arguments;
         arguments.insert(arguments.end(), {"-o", file.string()});
         const ProgramRun run = RunBatch(arguments, c.input);

@@ -149,8 +149,8 @@ ProgramRun RunBatchOnTerminal(const std::vector<std::string>& arguments,
     }
     // -e: script ends with the program's exit status; its own log goes nowhere.
     ProgramRun run;
-    run.ExitStatus = RunCommand("script -qec " + ShellQuoted(command) + " /dev/null < /dev/null > " +
-                                ShellQuoted(out.string()));
+    run.ExitStatus = RunCommand("script -qec " + ShellQuoted(command) +
+                                " /dev/null < /dev/null > " + ShellQuoted(out.string()));
     run.Out = ReadFile(out);
     return run;
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "data/table_reader.h"
+#include "path_text.h"
 #include "regular_file.h"
 #include "scratch_folder.h"
 
@@ -92,12 +93,49 @@ TEST_F(CoefficientPlaces, APathThroughAFileCountsAsNothingThere)
 
 TEST(CoefficientFileCandidates, AreTheWorkingDirectoryThenBesideTheProgramThenItsDataFolder)
 {
-    const std::vector<std::filesystem::path> places = CoefficientFileCandidates("/opt/k/bin");
-    ASSERT_EQ(places.size(), 3u);
+    const std::filesystem::path program = std::filesystem::path("/opt/k/bin").make_preferred();
+    const std::vector<std::filesystem::path> places = CoefficientFileCandidates(program);
     EXPECT_EQ(places[0], std::filesystem::path(CoefficientFileName));
-    EXPECT_EQ(places[1], std::filesystem::path("/opt/k/bin") / CoefficientFileName);
+    ASSERT_GE(places.size(), 2u);
+    EXPECT_EQ(places[1], program / CoefficientFileName);
+#ifdef _WIN32
+    // One folder holds the Windows edition: no data folder of a Linux install is searched.
+    EXPECT_EQ(places.size(), 2u);
+#else
+    ASSERT_EQ(places.size(), 3u);
     EXPECT_EQ(places[2].filename(), std::filesystem::path(CoefficientFileName));
     EXPECT_EQ(places[2].parent_path().filename(), "kermacf");
+#endif
+}
+
+TEST(CoefficientFileCandidates, ListTheWorkingDirectoryOnceWhenItIsTheProgramsFolder)
+{
+    // Started from its own folder (a double-click in Explorer), nothing is there to be found.
+    const std::filesystem::path current = std::filesystem::current_path();
+    const std::vector<std::filesystem::path> places = CoefficientFileCandidates(current);
+    EXPECT_EQ(places.front(), std::filesystem::path(CoefficientFileName));
+    for (std::size_t k = 1; k < places.size(); ++k)
+        EXPECT_NE(places[k], current / CoefficientFileName) << k;
+    // Also when the system spells the folder with a trailing separator.
+    EXPECT_EQ(CoefficientFileCandidates(current / "").size(), places.size());
+}
+
+TEST(RunsFromInsideZip, TellsExplorersFolderOfAZipFromAnyOther)
+{
+    const struct
+    {
+        const char* folder;
+        bool insideZip;
+    } cases[] = {
+        {"C:/Users/山田/AppData/Local/Temp/Temp1_kermacf-1.0-win64.zip/kermacf-1.0-win64", true},
+        {"C:/Users/x/AppData/Local/Temp/Temp12_KERMACF.ZIP", true},
+        {"C:/Users/山田/Downloads/kermacf-1.0-win64", false},
+        {"C:/Users/x/Temp1_notes/kermacf", false},
+        {"D:/Temp_old.zip/kermacf", false},
+        {"/home/x/Temp1_.zip", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunsFromInsideZip(PathFromUtf8(c.folder)), c.insideZip) << c.folder;
 }
 
 TEST(CheckPath, TellsARegularFileFromNothingAndFromWhatCannotBeReadAsOne)

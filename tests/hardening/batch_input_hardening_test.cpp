@@ -156,9 +156,13 @@ const BatchCase BatchCases[] = {
      2, 1, nullptr},
     {"row_of_a_million_commas",
      [] { return Header + std::string(1'000'000, ',') + "\n" + GoodRow; }, 1, 2, 1, nullptr},
-    {"nul_bytes_and_broken_utf8_in_a_label",
-     [] { return Header + std::string("a\0b\xFF\xC0", 5) + ",12,2.5,1,0,75,1\n"; }, 0, 1, 0,
-     [] { return std::string("a\0b\xFF\xC0", 5); }},
+    {"nul_bytes_in_a_label",
+     [] { return Header + std::string("a\0b\0", 4) + ",12,2.5,1,0,75,1\n"; }, 0, 1, 0,
+     [] { return std::string("a\0b\0", 4); }},
+    // FF and C0 belong to neither UTF-8 nor Shift-JIS: refused, with the line and the byte.
+    {"bytes_of_no_encoding_in_a_label",
+     [] { return Header + std::string("a\xFF\xC0", 3) + ",12,2.5,1,0,75,1\n"; }, 2, -1, 0,
+     nullptr},
 };
 
 class BatchDoor : public ::testing::TestWithParam<BatchCase>

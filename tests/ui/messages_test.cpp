@@ -110,6 +110,19 @@ private slots:
                      qPrintable(QString::number(f)));
         }
     }
+
+    // Started from inside a zip, the message says to extract it first, after the places.
+    void tableFailureFromInsideAZipSaysToExtractIt()
+    {
+        TableLoadError missing;
+        missing.Fault = TableFault::FileMissing;
+        const TableAttempt attempts[] = {{CoefficientFileName, missing}};
+        const QString plain = TableFailureMessage(attempts);
+        const QString zipped = TableFailureMessage(attempts, true);
+        QVERIFY(!plain.contains(QStringLiteral("zip")));
+        QVERIFY(zipped.startsWith(plain));
+        QVERIFY2(zipped.contains(QStringLiteral("「すべて展開」")), qPrintable(zipped));
+    }
 };
 
 QTEST_GUILESS_MAIN(MessagesTest)
