@@ -69,9 +69,8 @@ CoefficientFileCandidates(const std::filesystem::path& executableDirectory)
 #ifndef _WIN32
         // The Windows edition is one folder, programs and table together; only a Linux install
         // has a data folder of its own beside bin/.
-        AddPlace(candidates,
-                 (executableDirectory / KERMACF_DATA_DIR_FROM_BIN / CoefficientFileName)
-                     .lexically_normal());
+        AddPlace(candidates, (executableDirectory / KERMACF_DATA_DIR_FROM_BIN / CoefficientFileName)
+                                 .lexically_normal());
 #endif
     }
     return candidates;
@@ -118,8 +117,15 @@ CoefficientFileChoice ChooseCoefficientFile(const std::filesystem::path& executa
 std::string SearchedPlacesText(const CoefficientFileChoice& choice)
 {
     std::string places;
-    for (const std::filesystem::path& place : choice.Searched)
-        places += (places.empty() ? "" : ", ") + PathToUtf8(place);
+    for (const std::filesystem::path& place : choice.Searched) {
+        // Whole, as the window's message shows them: the bare name of the working directory's
+        // place says nothing of where that was.
+        std::error_code ec;
+        std::filesystem::path shown = std::filesystem::absolute(place, ec);
+        if (ec)
+            shown = place;
+        places += (places.empty() ? "" : ", ") + PathToUtf8(shown.make_preferred());
+    }
     return places;
 }
 

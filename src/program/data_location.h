@@ -40,7 +40,8 @@ struct CoefficientFileChoice
 [[nodiscard]] CoefficientFileChoice
 ChooseCoefficientFile(std::span<const std::filesystem::path> places);
 
-// The places a choice looked at, in order, as messages show paths (UTF-8), separated by ", ".
+// The places a choice looked at, in order, each made absolute with the system's separator, as
+// messages show paths (UTF-8), separated by ", ".
 [[nodiscard]] std::string SearchedPlacesText(const CoefficientFileChoice& choice);
 
 // The choice among CoefficientFileCandidates(executableDirectory), from the current folder.

@@ -318,9 +318,10 @@ QString TableFailureMessage(std::span<const TableAttempt> attempts, bool insideZ
     }
     if (insideZip)
         lines << QString()
-              << QStringLiteral("プログラムが zip ファイルの中から起動されています。zip ファイルを"
-                                "右クリックして「すべて展開」でフォルダに展開し、展開したフォルダの "
-                                "kermacf.exe を起動して下さい。");
+              << QStringLiteral(
+                     "プログラムが zip ファイルの中から起動されています。zip ファイルを"
+                     "右クリックして「すべて展開」でフォルダに展開し、展開したフォルダの "
+                     "kermacf.exe を起動して下さい。");
     return lines.join(QLatin1Char('\n'));
 }
 

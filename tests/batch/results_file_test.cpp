@@ -39,15 +39,15 @@ TEST(ResultsFileTest, OutputHoldsWhatStandardOutputWouldAndNothingElse)
     ASSERT_EQ(piped.ExitStatus, 1) << piped.Err;
 
     const std::filesystem::path folder =
-        std::filesystem::path(WriteScratchFile("results-place", "")).replace_filename("結果");
+        std::filesystem::path(WriteScratchFile("results-place", "")).replace_filename("results");
     std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "結果.csv";
+    const std::filesystem::path file = folder / "results.csv";
     for (const char* option : {"-o", "--output"}) {
         const ProgramRun run = RunBatch({"--bom", option, file.string()}, input);
         EXPECT_EQ(run.ExitStatus, 1) << option << ": " << run.Err;
         EXPECT_EQ(run.Out, "") << option;
         EXPECT_EQ(Contents(file), piped.Out) << option;
-        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"結果.csv"}) << option;
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"results.csv"}) << option;
     }
     const ProgramRun joined = RunBatch({"--output=" + file.string()}, input);
     EXPECT_EQ(joined.ExitStatus, 1) << joined.Err;

@@ -161,8 +161,7 @@ const BatchCase BatchCases[] = {
      [] { return std::string("a\0b\0", 4); }},
     // FF and C0 belong to neither UTF-8 nor Shift-JIS: refused, with the line and the byte.
     {"bytes_of_no_encoding_in_a_label",
-     [] { return Header + std::string("a\xFF\xC0", 3) + ",12,2.5,1,0,75,1\n"; }, 2, -1, 0,
-     nullptr},
+     [] { return Header + std::string("a\xFF\xC0", 3) + ",12,2.5,1,0,75,1\n"; }, 2, -1, 0, nullptr},
 };
 
 class BatchDoor : public ::testing::TestWithParam<BatchCase>
