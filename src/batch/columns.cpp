@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/parameter_checks.h"
 #include "plain_decimal.h"
 #include "printable_text.h"
 
 namespace kermacf::batch {
 namespace {
-
-constexpr double MaxTargetAngle = 90.0; // degrees
 
 // A user's text quoted in a message, shortened when long and with control bytes written as \xNN,
 // so that a NUL or a CR after a number does not pass for a trailing blank.
@@ -95,7 +94,7 @@ public:
         const bool fitting = result.Settings.MeasuredHvlMm.has_value();
 
         if (const std::optional<double> angle = Setting(SettingColumn::TargetAngle)) {
-            if (*angle > 0.0 && *angle <= MaxTargetAngle)
+            if (TargetAngleAccepted(*angle))
                 p.TargetAngle = *angle;
             else
                 Fault(Name(SettingColumn::TargetAngle),
@@ -116,7 +115,7 @@ public:
             const std::optional<double> mm = Setting(filter.column);
             if (!mm)
                 continue;
-            if (*mm >= 0.0)
+            if (FilterThicknessAccepted(*mm))
                 *filter.target = FilterCmFromMm(*mm);
             else
                 Fault(Name(filter.column), Quoted(Text(filter.column)) +

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include "data/parameter_checks.h"
 #include "data/table_reader.h"
 #include "data_location.h"
 #include "factors/display_format.h"
@@ -163,6 +164,12 @@ void Form1::RunCalculation()
     // 2. The five fields as they stand; Rectification holds the option last chosen.
     for (std::size_t i = 0; i < fields_.size(); ++i)
         StoreField(state_, static_cast<int>(i) + 1, fields_[i]->text().toStdString());
+    // The fields store what they read; a setting that no tube has is refused here, as the batch
+    // tool refuses its row, rather than computed into numbers that look like results.
+    if (const Status status = CheckPhysicalSetting(state_.Parameters); !status.Ok()) {
+        Refuse(status);
+        return;
+    }
 
     // 3. Emission, filtration and air-kerma weights, half-value layer and effective energy.
     if (const Status status = CalculateSpectrum(state_); !status.Ok()) {

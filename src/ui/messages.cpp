@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QTextDocument>
 
+#include "data/beam_parameters.h"
 #include "data/energy_grid.h"
+#include "data/parameter_checks.h"
 #include "number_format.h"
 #include "path_text.h"
 
@@ -107,6 +109,17 @@ QString RefusalMessage(const Status& status)
                    "(正接が 0 になります)。\n"
                    "0 度以外の角度 (例えば 12 度) を入力して下さい。")
             .arg(value);
+    case Limit::TargetAngleOutOfRange:
+        return QStringLiteral("Ｘ線管ターゲット角度 %1 度は、受け付ける範囲 "
+                              "(0 度を超え %2 度以下) の外にあります。\n"
+                              "0 度を超え %2 度以下の角度 (例えば 12 度) を入力して下さい。")
+            .arg(value, Number(MaxTargetAngle));
+    case Limit::NegativeFilter:
+        // The thickness back in mm, as it was typed (the field stores mm times 0.1).
+        return QStringLiteral("「%1」の厚さ %2 mm は負の値です。\n"
+                              "0 mm 以上の厚さを入力して下さい。")
+            .arg(SubjectText(status.Subject),
+                 QString::number(status.Value * CentimetresToMillimetres, 'g', 15));
     case Limit::NoAirKerma:
         return QStringLiteral("この条件では、フィルタを通ったＸ線に空気カーマが残りません "
                               "(管電圧が低すぎるか、フィルタが厚すぎます)。\n"

@@ -88,9 +88,23 @@ private slots:
         QTest::newRow("copper so thick that no air kerma is left")
             << QStringList{"12", "2.5", "1.0", "1000", "75"}
             << QStringList{"空気カーマが残りません", "フィルタを薄く"};
-        QTest::newRow("negative aluminium so thick that the air kerma overflows")
-            << QStringList{"12", "2.5", "-1000", "0", "75"}
-            << QStringList{"空気カーマが有限の値になりません", "0 mm 以上"};
+        // Settings no tube has, refused as the batch tool refuses its rows; the fields keep
+        // what was typed.
+        QTest::newRow("a negative target angle")
+            << QStringList{"-12", "2.5", "1.0", "0", "75"}
+            << QStringList{"Ｘ線管ターゲット角度 -12 度", "0 度を超え 90 度以下"};
+        QTest::newRow("a target angle beyond a right angle")
+            << QStringList{"100", "2.5", "1.0", "0", "75"}
+            << QStringList{"Ｘ線管ターゲット角度 100 度", "0 度を超え 90 度以下"};
+        QTest::newRow("negative inherent filtration")
+            << QStringList{"12", "-0.5", "1.0", "0", "75"}
+            << QStringList{"「固有フィルタ (Al当量)」", "-0.5 mm", "0 mm 以上"};
+        QTest::newRow("negative aluminium")
+            << QStringList{"12", "2.5", "-1", "0", "75"}
+            << QStringList{"「付加フィルタ (アルミ)」", "-1 mm", "0 mm 以上"};
+        QTest::newRow("negative copper typed in full-width digits")
+            << QStringList{"12", "2.5", "1.0", "－０．１", "75"}
+            << QStringList{"「付加フィルタ (銅)」", "-0.1 mm", "0 mm 以上"};
         QTest::newRow("no filtration leaves too much air kerma below 2 keV")
             << QStringList{"12", "0", "0", "0", "30"}
             << QStringList{"2 keV 以下", "0.1 %", "固有フィルタ (Al当量) を厚く"};
@@ -115,6 +129,8 @@ private slots:
         QCOMPARE(ResultTexts(), QStringList({"", "", ""}));
         QVERIFY(!Button("Command3")->isEnabled());
         QVERIFY(!form1->ReferenceWindow()->isVisible());
+        for (int n = 1; n <= 5; ++n)
+            QCOMPARE(Field(n)->text(), fields[n - 1]);
     }
 };
 

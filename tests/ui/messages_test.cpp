@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include "data/beam_parameters.h"
+
 using namespace kermacf;
 
 Q_DECLARE_METATYPE(kermacf::Status)
@@ -31,6 +33,13 @@ private slots:
             {"Ｘ線管電圧 2.25 kV", "2.5 kV 以上 150 kV 以下"});
         row("target angle of 0", {Limit::TargetAngleTangentZero, 0, Subject::TargetAngle, 0},
             {"Ｘ線管ターゲット角度 0 度", "0 度以外"});
+        row("target angle below 0", {Limit::TargetAngleOutOfRange, -12, Subject::TargetAngle, 0},
+            {"Ｘ線管ターゲット角度 -12 度", "0 度を超え 90 度以下"});
+        row("negative added aluminium", {Limit::NegativeFilter, -0.1, Subject::AddedAl, 0},
+            {"「付加フィルタ (アルミ)」", "-1 mm", "0 mm 以上"});
+        row("negative inherent filtration",
+            {Limit::NegativeFilter, FilterCmFromMm(-0.3), Subject::InherentFilter, 0},
+            {"「固有フィルタ (Al当量)」", "-0.3 mm", "0 mm 以上"});
         row("no air kerma", {Limit::NoAirKerma, 0, Subject::None, 0},
             {"空気カーマが残りません", "管電圧を上げるか、フィルタを薄く"});
         row("air kerma not finite", {Limit::AirKermaNotFinite, HUGE_VAL, Subject::None, 0},

@@ -33,4 +33,27 @@ Status CheckTubeVoltageForFactors(double tubeVoltage)
     return Completed();
 }
 
+bool TargetAngleAccepted(double degrees)
+{
+    return degrees > 0.0 && degrees <= MaxTargetAngle;
+}
+
+bool FilterThicknessAccepted(double thickness)
+{
+    return thickness >= 0.0;
+}
+
+Status CheckPhysicalSetting(const BeamParameters& p)
+{
+    if (!TargetAngleAccepted(p.TargetAngle))
+        return {Limit::TargetAngleOutOfRange, p.TargetAngle, Subject::TargetAngle, 0};
+    const CheckedParameter filters[] = {{p.InherentFilter, Subject::InherentFilter},
+                                        {p.AddedAl, Subject::AddedAl},
+                                        {p.AddedCu, Subject::AddedCu}};
+    for (const CheckedParameter& filter : filters)
+        if (!FilterThicknessAccepted(filter.Value))
+            return {Limit::NegativeFilter, filter.Value, filter.Subject, 0};
+    return Completed();
+}
+
 } // namespace kermacf

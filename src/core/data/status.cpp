@@ -2,6 +2,7 @@
 #include "data/status.h"
 
 #include "data/energy_grid.h"
+#include "data/parameter_checks.h"
 #include "number_format.h"
 
 namespace kermacf {
@@ -65,6 +66,12 @@ std::string Describe(const Status& status)
                " kV to " + Number(MaxTubeVoltage) + " kV";
     case Limit::TargetAngleTangentZero:
         return "target angle " + value + " degrees has a tangent of zero; use an angle such as 12";
+    case Limit::TargetAngleOutOfRange:
+        return "target angle " + value + " degrees is outside the accepted range: above 0 up to " +
+               Number(MaxTargetAngle) + " degrees";
+    case Limit::NegativeFilter:
+        return std::string(SubjectName(status.Subject)) + " is negative (" + value +
+               " cm); a thickness of 0 mm or more is accepted";
     case Limit::NoAirKerma:
         return "the filtered beam carries no air kerma (tube voltage too low or filters too thick)";
     case Limit::AirKermaNotFinite:

@@ -21,6 +21,11 @@ enum class Limit
     TubeVoltageBelowFactorRange,
     // The tangent of the target angle is zero (or the cotangent overflows): no photon path.
     TargetAngleTangentZero,
+    // The target angle is not above 0 and up to 90 degrees: no tube has such an anode face.
+    // Value: the angle in degrees.
+    TargetAngleOutOfRange,
+    // A filter (Subject names it) has a negative thickness. Value: the thickness in cm.
+    NegativeFilter,
     // The filtered beam carries no air kerma: the sum over the bins is zero.
     NoAirKerma,
     // The sum of the air kerma over the bins is infinite or NaN (an extreme negative filter or
