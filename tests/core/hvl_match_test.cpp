@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -219,6 +220,68 @@ TEST(HvlMatchTest, AboveTheRangeGivesNoHintAboutItsLowerEnd)
     EXPECT_EQ(match.Error.Reason.find("increase the inherent filtration"), std::string::npos)
         << match.Error.Reason;
     EXPECT_EQ(match.Error.Reason.find("less"), std::string::npos) << match.Error.Reason;
+}
+
+// Out of reach, both ends of the range are given as numbers, for a message in the user's
+// language: the same bounds the reason words, on either side of the range.
+TEST(HvlMatchTest, GivesBothEndsOfTheReachableRange)
+{
+    const BeamParameters setting = Setting(70, Rectification::ConstantPotential, 0, 0, 0);
+    std::optional<HvlReach> first;
+    for (const double measuredMm : {0.01, 25.0}) {
+        CalculationState state = TablePrototype();
+        state.Parameters = setting;
+        const HvlMatchResult match = MatchInherentFilter(state, measuredMm);
+        ASSERT_FALSE(match.Ok);
+        ASSERT_TRUE(match.Error.Reach.has_value()) << match.Error.Reason;
+        const HvlReach& reach = *match.Error.Reach;
+        // Below: the soft end is where the calculation starts being accepted; above: 30 mm.
+        const bool below = measuredMm < 1;
+        const double filter = below ? reach.LowestAtFilterMm : reach.HighestAtFilterMm;
+        const double hvl = below ? reach.LowestHvlMm : reach.HighestHvlMm;
+        EXPECT_NE(match.Error.Reason.find(FormatFixed(hvl, 4, 1) +
+                                          " mm Al at an inherent filtration of " +
+                                          FormatFixed(filter, 4, 1) + " mm Al"),
+                  std::string::npos)
+            << match.Error.Reason;
+        EXPECT_GT(reach.LowestAtFilterMm, 0.0);
+        EXPECT_EQ(reach.HighestAtFilterMm, MaxFittedInherentFilterMm);
+        EXPECT_LT(reach.LowestHvlMm, reach.HighestHvlMm);
+        if (first) {
+            EXPECT_EQ(reach.LowestHvlMm, first->LowestHvlMm);
+            EXPECT_EQ(reach.HighestHvlMm, first->HighestHvlMm);
+        }
+        first = reach;
+    }
+}
+
+// The fitted filtration shown in a field: the fewest decimals whose own calculation still
+// matches, so that the field's value is itself a fit.
+TEST(HvlMatchTest, ResolvedFilterTextIsTheShortestThatStillMatches)
+{
+    for (const double measuredMm : {3.8, 4.2, 5.05}) {
+        CalculationState state = TablePrototype();
+        state.Parameters = Setting(80, Rectification::ConstantPotential, 0, 1, 0.1);
+        const HvlMatchResult match = MatchInherentFilter(state, measuredMm);
+        ASSERT_TRUE(match.Ok) << match.Error.Reason;
+        const std::string text = ResolvedFilterText(state, measuredMm, match.InherentFilterMm);
+        const std::size_t point = text.find('.');
+        const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
+        EXPECT_LE(decimals, 6U) << text;
+        const auto hvlOf = [&](const std::string& filterText) {
+            BeamParameters p = Setting(80, Rectification::ConstantPotential, 0, 1, 0.1);
+            double mm = 0.0;
+            std::from_chars(filterText.data(), filterText.data() + filterText.size(), mm);
+            p.InherentFilter = FilterCmFromMm(mm);
+            return HvlMm(p);
+        };
+        EXPECT_LE(std::fabs(hvlOf(text) - measuredMm), HvlMatchToleranceMm) << text;
+        EXPECT_EQ(state.Hvl * 10, hvlOf(text)) << "the state holds the text's calculation";
+        if (decimals > 0) {
+            const std::string shorter = FormatFixed(match.InherentFilterMm, int(decimals) - 1, 1);
+            EXPECT_GT(std::fabs(hvlOf(shorter) - measuredMm), HvlMatchToleranceMm) << shorter;
+        }
+    }
 }
 
 TEST(HvlMatchTest, PassesOnARefusalThatNoFiltrationCures)

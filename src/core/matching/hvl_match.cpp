@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/beam_parameters.h"
+#include "data/field_text.h"
 #include "factors/all_factors.h"
 #include "model/emission.h"
 #include "model/spectrum.h"
@@ -90,6 +91,8 @@ public:
         const Probe hi = Evaluate(MaxFittedInherentFilterMm);
         if (Done(hi, result))
             return result;
+        lo_ = lo;
+        hi_ = hi;
         if (lo.Position == Side::Above || hi.Position == Side::Below) {
             if (!lo.Accepted && !hi.Accepted)
                 return NothingAccepted(result, lo);
@@ -244,8 +247,9 @@ private:
     // The measured HVL lies below the smallest or above the largest HVL that the accepted
     // filtrations reach; `end` is that end of the range. Only that side is worded: a hint about
     // the other end of the range would not apply.
-    HvlMatchResult& OutOfReach(HvlMatchResult& result, const RangeEnd& end, Side side) const
+    HvlMatchResult& OutOfReach(HvlMatchResult& result, const RangeEnd& end, Side side)
     {
+        result.Error.Reach = ReachFrom(end.Accepted);
         const bool below = side == Side::Below;
         result.Error.Reason = "the measured HVL " + FormatShortest(targetMm_) + " mm is " +
                               (below ? "below the smallest" : "above the largest") +
@@ -262,11 +266,39 @@ private:
         return result;
     }
 
+    // Both ends of the accepted range, from any accepted probe: the ends of the filtration
+    // range where they are accepted, the located edges where they are not.
+    HvlReach ReachFrom(const Probe& accepted)
+    {
+        const Probe low = lo_.Accepted ? lo_ : LocateEdge(accepted, lo_);
+        const Probe high = hi_.Accepted ? hi_ : LocateEdge(accepted, hi_);
+        return {low.HvlMm, low.FilterMm, high.HvlMm, high.FilterMm};
+    }
+
     CalculationState& state_;
     double targetMm_;
+    Probe lo_; // the probes at 0 and at 30 mm
+    Probe hi_;
 };
 
+constexpr int MaxResolvedDecimals = 6;
+
 } // namespace
+
+std::string ResolvedFilterText(CalculationState& state, double measuredHvlMm, double fittedMm)
+{
+    // The emission in the state is the match's; each candidate runs the steps after it.
+    for (int decimals = 0; decimals <= MaxResolvedDecimals; ++decimals) {
+        std::string text = FormatFixed(fittedMm, decimals, 1);
+        state.Parameters.InherentFilter = FilterCmFromMm(ParseLeadingNumber(text));
+        if (CalculateAllFactorsOfFilters(state, CurveExtent::Whole).Ok() &&
+            std::fabs(state.Hvl * CentimetresToMillimetres - measuredHvlMm) <= HvlMatchToleranceMm)
+            return text;
+    }
+    state.Parameters.InherentFilter = FilterCmFromMm(fittedMm);
+    static_cast<void>(CalculateAllFactorsOfFilters(state, CurveExtent::Whole));
+    return FormatShortest(fittedMm);
+}
 
 HvlMatchResult MatchInherentFilter(CalculationState& state, double measuredHvlMm)
 {
