@@ -8,14 +8,16 @@ namespace kermacf {
 
 CalculationRecord RecordCalculation(const CalculationState& state)
 {
-    CalculationRecord record{state, std::nullopt, std::nullopt, std::nullopt,
-                             QDateTime::currentDateTime()};
+    CalculationRecord record{
+        state, std::nullopt, std::nullopt, std::nullopt, QDateTime::currentDateTime(), std::nullopt,
+        {}};
     if (CalculateReferenceFactors(record.State).Ok())
         record.ReferenceFactors = record.State.ReferenceFactors;
     SpectrumTable table;
     if (TabulateSpectrum(record.State, table).Ok())
         record.Spectrum = table;
-    record.MeanEnergyKeV = MeanPhotonEnergy(record.State);
+    record.Descriptors = DescribeBeam(record.State);
+    record.MeanEnergyKeV = record.Descriptors.MeanEnergyKeV;
     return record;
 }
 

@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include "data/calculation_state.h"
+#include "model/beam_descriptors.h"
 #include "model/spectrum_table.h"
 
 namespace kermacf {
@@ -23,6 +24,11 @@ struct CalculationRecord
     std::optional<SpectrumTable> Spectrum;
     std::optional<double> MeanEnergyKeV; // photon-fluence-weighted mean energy
     QDateTime CalculatedAt;
+    // When the inherent filtration was fitted to a measured first HVL: that HVL, mm Al.
+    std::optional<double> MeasuredHvlMm;
+    // The second HVL, the homogeneity coefficient and the mean energy, as the batch tool's
+    // columns give them.
+    BeamDescriptors Descriptors;
 };
 
 // Records a state whose spectrum factors have just been calculated; the state itself is left

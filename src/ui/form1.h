@@ -28,6 +28,7 @@ class QRadioButton;
 namespace kermacf {
 
 class Form4;
+class HvlFitDialog;
 class SpectrumWindow;
 
 class Form1 : public QWidget
@@ -84,6 +85,17 @@ public slots:
     void ShowSpectrum(); // スペクトルを表示, Ctrl+G
     void SaveReport();   // レポートを保存 (PDF)..., Ctrl+S
     void ShowAbout();    // バージョン情報
+    void ShowHvlFit(); // 実測HVLから固有フィルタを求める..., Ctrl+H (see form1_fit.cpp)
+
+    // Fits the inherent filtration to a measured first HVL (mm Al, the text read as a field
+    // reads it), with the other parameters from the fields as they stand, as the batch tool
+    // fits a row; puts it into Text2 with the digits the fit resolves and runs RunCalculation,
+    // whose record then notes the fit. When the HVL cannot be matched it presents why (naming
+    // the reachable range) and returns false, with the fields and results unchanged.
+    bool FitMeasuredHvl(const QString& measuredHvlText);
+
+    // The measured-HVL dialog while it is open, else nullptr.
+    [[nodiscard]] HvlFitDialog* HvlDialog() const;
 
     // The report of the last calculation written to `path`; false (and a message) when there is
     // no calculation or the file cannot be written.
@@ -103,6 +115,8 @@ private:
     // window.
     void SetLastCalculation(const CalculationState* state);
     [[nodiscard]] int FieldNumber(const QObject* object) const; // 1..5, or 0
+    // The fit a record notes: its measured HVL, while the stored setting is the fitted one.
+    void NoteFit(CalculationRecord& record, const BeamParameters& calculated);
 
     CalculationState state_;
     TableSource tableSource_;
@@ -126,6 +140,16 @@ private:
     QAction* spectrumAction_ = nullptr;
     QAction* reportAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* hvlFitAction_ = nullptr;
+    QPointer<HvlFitDialog> hvlDialog_;
+    // The last fit to a measured HVL and the setting it gave; a calculation of any other
+    // setting drops it.
+    struct FittedSetting
+    {
+        double MeasuredHvlMm = 0.0;
+        BeamParameters Parameters;
+    };
+    std::optional<FittedSetting> fit_;
 };
 
 } // namespace kermacf

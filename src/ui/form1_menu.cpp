@@ -16,6 +16,16 @@
 #include "spectrum_window.h"
 
 namespace kermacf {
+namespace {
+
+void AddSeparator(QWidget& window)
+{
+    auto* separator = new QAction(&window);
+    separator->setSeparator(true);
+    window.addAction(separator);
+}
+
+} // namespace
 
 void Form1::BuildMenu()
 {
@@ -38,6 +48,8 @@ void Form1::BuildMenu()
                          QKeySequence(Qt::CTRL | Qt::Key_S), &Form1::SaveReport);
     aboutAction_ =
         make("ShowAbout", QStringLiteral("バージョン情報"), QKeySequence(), &Form1::ShowAbout);
+    hvlFitAction_ = make("ShowHvlFit", QStringLiteral("実測HVLから固有フィルタを求める..."),
+                         QKeySequence(Qt::CTRL | Qt::Key_H), &Form1::ShowHvlFit);
     AttachMenu(*this);
     SetLastCalculation(nullptr);
 }
@@ -47,6 +59,8 @@ void Form1::AttachMenu(QWidget& window)
     window.addAction(copyAction_);
     window.addAction(spectrumAction_);
     window.addAction(reportAction_);
+    AddSeparator(window);
+    window.addAction(hvlFitAction_);
     auto* separator = new QAction(&window);
     separator->setSeparator(true);
     window.addAction(separator);
@@ -58,10 +72,12 @@ void Form1::AttachMenu(QWidget& window)
 
 void Form1::SetLastCalculation(const CalculationState* state)
 {
-    if (state != nullptr)
+    if (state != nullptr) {
         last_ = RecordCalculation(*state);
-    else
+        NoteFit(*last_, state->Parameters);
+    } else {
         last_.reset();
+    }
     const bool calculated = last_.has_value();
     copyAction_->setEnabled(calculated);
     spectrumAction_->setEnabled(calculated);

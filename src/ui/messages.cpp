@@ -187,6 +187,42 @@ QString RefusalMessage(const Status& status)
     return QString::fromStdString(Describe(status));
 }
 
+QString HvlFitTitle()
+{
+    return QStringLiteral("実測HVLから固有フィルタを求められません");
+}
+
+QString MeasuredHvlNotPositiveMessage(const QString& typed)
+{
+    return QStringLiteral("実測HVL「%1」は 0 mm Al より大きい数ではありません。\n"
+                          "測定した第1半価層を mm Al で入力して下さい (例えば 3.2)。")
+        .arg(typed);
+}
+
+QString HvlOutOfReachMessage(double measuredMm, const HvlMatchError& error)
+{
+    const QString measured = Number(measuredMm);
+    if (!error.Reach)
+        return QStringLiteral("実測HVL %1 mm Al に %2 mm 以内で一致する固有フィルタが、"
+                              "%3 mm Al から %4 mm Al の間に見つかりません。\n"
+                              "実測HVLと主画面の条件を確かめて下さい。")
+            .arg(measured, Number(HvlMatchToleranceMm), Number(0.0),
+                 Number(MaxFittedInherentFilterMm));
+    const HvlReach& r = *error.Reach;
+    const auto hvl = [](double mm) { return QString::fromStdString(FormatFixed(mm, 3, 1)); };
+    const bool below = measuredMm < r.LowestHvlMm;
+    return QStringLiteral("実測HVL %1 mm Al には、主画面の条件 (管電圧、整流方式、ターゲット角度、"
+                          "付加フィルタ) では届きません (%2)。\n"
+                          "この条件で届く半価層は %3 mm Al から %4 mm Al までです "
+                          "(固有フィルタ %5 mm Al から %6 mm Al)。\n"
+                          "実測HVLと主画面の条件を確かめて下さい。")
+        .arg(measured,
+             below ? QStringLiteral("届く範囲より小さい値です")
+                   : QStringLiteral("届く範囲より大きい値です"),
+             hvl(r.LowestHvlMm), hvl(r.HighestHvlMm), Number(r.LowestAtFilterMm),
+             Number(r.HighestAtFilterMm));
+}
+
 namespace {
 
 // The operating system's own words for a file that cannot be opened or read, in brackets.

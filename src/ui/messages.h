@@ -11,6 +11,7 @@
 
 #include "data/status.h"
 #include "data/table_reader.h"
+#include "matching/hvl_match.h"
 
 namespace kermacf {
 
@@ -23,6 +24,12 @@ struct TableAttempt
 
 [[nodiscard]] QString RefusalTitle();
 [[nodiscard]] QString RefusalMessage(const Status& status);
+
+// The fit of the inherent filtration to a measured HVL: a value that is no HVL, and one that
+// the accepted filtrations do not reach, with the range they do reach.
+[[nodiscard]] QString HvlFitTitle();
+[[nodiscard]] QString MeasuredHvlNotPositiveMessage(const QString& typed);
+[[nodiscard]] QString HvlOutOfReachMessage(double measuredMm, const HvlMatchError& error);
 
 [[nodiscard]] QString TableFailureTitle();
 // `insideZip`: the program was started from inside a zip file (RunsFromInsideZip), which the

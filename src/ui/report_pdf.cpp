@@ -6,8 +6,11 @@
 #include <QPainter>
 #include <QStringList>
 
+#include "beam_descriptor_text.h"
 #include "factors/display_format.h"
 #include "fonts.h"
+#include "matching/hvl_match.h"
+#include "number_format.h"
 #include "plot.h"
 #include "plot_output.h"
 #include "setting_columns.h"
@@ -95,6 +98,25 @@ private:
     double y_ = 0.0;
 };
 
+// Under the conditions, when the inherent filtration was fitted to a measured HVL.
+void FitNoteLine(Page& page, const CalculationRecord& record, const QFont& font)
+{
+    if (!record.MeasuredHvlMm)
+        return;
+    page.Line(QStringLiteral("    %1: 同じ条件で計算した半価層が実測HVLと %2 mm 以内で一致する値")
+                  .arg(FittedFilterNote(record.State.Parameters, *record.MeasuredHvlMm),
+                       Text(FormatShortest(HvlMatchToleranceMm))),
+              font);
+}
+
+// The beam's descriptors, as the spectrum window's table shows them.
+void DescriptorRows(Page& page, const CalculationRecord& record)
+{
+    page.Heading(QStringLiteral("線質"), 12);
+    for (const DescriptorText& d : DescriptorTexts(record))
+        page.Row(d.Name, d.Value, d.Unit);
+}
+
 void PaintReport(QPainter& painter, double width, double height, const CalculationRecord& record,
                  const TableSource& table)
 {
@@ -131,6 +153,7 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
              QStringLiteral("kV"));
     page.Row(QStringLiteral("高電圧整流方式"), QString(),
              RectificationCaption(s.Parameters.Rectification));
+    FitNoteLine(page, record, small);
 
     page.Heading(
         QStringLiteral("空気カーマ → 物質吸収線量 変換係数 (Ｘ線スペクトルを基にした計算法)"), 12);
@@ -155,6 +178,8 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
     page.Gap(0.2);
     page.Line(QStringLiteral("注: ") + ConventionalNote(), small);
 
+    DescriptorRows(page, record);
+
     page.Heading(QStringLiteral("Ｘ線スペクトル (付加フィルタ透過後)"), 12);
     page.Gap(0.2);
     const double footer = 3 * QFontMetricsF(small).height();
@@ -172,14 +197,15 @@ FileWriteResult WriteReportPdf(const QString& path, const CalculationRecord& rec
     const QPageLayout portrait(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
                                QPageLayout::Millimeter);
-    return WritePdfPage(path, QStringLiteral("kermacf: ") + SettingSummary(record.State.Parameters),
-                        ProgramNameAndVersionText(), portrait,
-                        [&](QPainter& painter, const QRectF& page, int resolution) {
-                            const double scale = resolution / PixelsPerInch;
-                            painter.scale(scale, scale);
-                            PaintReport(painter, page.width() / scale, page.height() / scale,
-                                        record, table);
-                        });
+    return WritePdfPage(
+        path,
+        QStringLiteral("kermacf: ") + SettingSummary(record.State.Parameters, record.MeasuredHvlMm),
+        ProgramNameAndVersionText(), portrait,
+        [&](QPainter& painter, const QRectF& page, int resolution) {
+            const double scale = resolution / PixelsPerInch;
+            painter.scale(scale, scale);
+            PaintReport(painter, page.width() / scale, page.height() / scale, record, table);
+        });
 }
 
 } // namespace kermacf

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "result_text.h"
 
+#include "beam_descriptor_text.h"
 #include "factors/display_format.h"
+#include "number_format.h"
 #include "program_identity.h"
 #include "setting_columns.h"
 #include "setting_text.h"
@@ -18,21 +20,17 @@ QString Text(const std::string& text)
 
 QStringList ResultHeader()
 {
-    return {QStringLiteral("ターゲット角度 (度)"),
-            QStringLiteral("固有フィルタ (mm Al)"),
-            QStringLiteral("付加フィルタ Al (mm)"),
-            QStringLiteral("付加フィルタ Cu (mm)"),
-            QStringLiteral("管電圧 (kV)"),
-            QStringLiteral("高電圧整流方式"),
-            QStringLiteral("水吸収線量 CF"),
-            QStringLiteral("軟部組織吸収線量 CF"),
-            QStringLiteral("皮膚組織吸収線量 CF"),
-            QStringLiteral("半価層 (mm Al)"),
-            QStringLiteral("実効エネルギー (keV)"),
-            QStringLiteral("水吸収線量 CF (従来法)"),
+    return {QStringLiteral("ターゲット角度 (度)"), QStringLiteral("固有フィルタ (mm Al)"),
+            QStringLiteral("付加フィルタ Al (mm)"), QStringLiteral("付加フィルタ Cu (mm)"),
+            QStringLiteral("管電圧 (kV)"), QStringLiteral("高電圧整流方式"),
+            QStringLiteral("水吸収線量 CF"), QStringLiteral("軟部組織吸収線量 CF"),
+            QStringLiteral("皮膚組織吸収線量 CF"), QStringLiteral("半価層 (mm Al)"),
+            QStringLiteral("実効エネルギー (keV)"), QStringLiteral("水吸収線量 CF (従来法)"),
             QStringLiteral("軟部組織吸収線量 CF (従来法)"),
-            QStringLiteral("皮膚組織吸収線量 CF (従来法)"),
-            QStringLiteral("プログラム")};
+            QStringLiteral("皮膚組織吸収線量 CF (従来法)"), QStringLiteral("プログラム"),
+            // Added after the columns that sheets were built on.
+            QStringLiteral("第2半価層 (mm Al)"), QStringLiteral("均等度"),
+            QStringLiteral("平均エネルギー (keV)"), QStringLiteral("実測HVL (mm Al)")};
 }
 
 QStringList ResultValues(const CalculationRecord& record)
@@ -55,6 +53,13 @@ QStringList ResultValues(const CalculationRecord& record)
     else
         values << QString() << QString() << QString();
     values << ProgramNameAndVersionText();
+    const std::vector<DescriptorText> descriptors = DescriptorTexts(record);
+    for (const Descriptor d : {Descriptor::Hvl2, Descriptor::Homogeneity, Descriptor::MeanEnergy}) {
+        const DescriptorText& text = descriptors[static_cast<std::size_t>(d)];
+        values << (text.Known ? text.Value : QString());
+    }
+    // The inherent filtration above is then the one fitted to this HVL.
+    values << (record.MeasuredHvlMm ? Text(FormatShortest(*record.MeasuredHvlMm)) : QString());
     return values;
 }
 

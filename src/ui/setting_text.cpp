@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "setting_text.h"
 
+#include "number_format.h"
 #include "setting_columns.h"
 #include "window_layouts.h"
 
@@ -32,14 +33,23 @@ QString RectificationCaption(Rectification rectification)
     return QString::fromUtf8(FindControl(Form1Controls(), option)->Text);
 }
 
-QString SettingSummary(const BeamParameters& parameters)
+QString FittedFilterNote(const BeamParameters& parameters, double measuredHvlMm)
 {
-    return QStringLiteral("%1 kV, %2, ターゲット角度 %3 度, 固有フィルタ %4 mm Al, "
-                          "付加フィルタ %5 mm Al + %6 mm Cu")
+    return QStringLiteral("固有フィルタ %1 mm Al (実測HVL %2 mm Al から)")
+        .arg(Column(parameters, SettingColumn::InherentFilter),
+             QString::fromStdString(FormatShortest(measuredHvlMm)));
+}
+
+QString SettingSummary(const BeamParameters& parameters, std::optional<double> measuredHvlMm)
+{
+    const QString inherent = measuredHvlMm
+                                 ? FittedFilterNote(parameters, *measuredHvlMm)
+                                 : QStringLiteral("固有フィルタ %1 mm Al")
+                                       .arg(Column(parameters, SettingColumn::InherentFilter));
+    return QStringLiteral("%1 kV, %2, ターゲット角度 %3 度, %4, 付加フィルタ %5 mm Al + %6 mm Cu")
         .arg(Column(parameters, SettingColumn::TubeVoltage),
              RectificationCaption(parameters.Rectification),
-             Column(parameters, SettingColumn::TargetAngle),
-             Column(parameters, SettingColumn::InherentFilter),
+             Column(parameters, SettingColumn::TargetAngle), inherent,
              Column(parameters, SettingColumn::AddedAl),
              Column(parameters, SettingColumn::AddedCu));
 }

@@ -3,6 +3,8 @@
 // waveform, one line summing the setting up, and the name proposed for its report file.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 #include "data/beam_parameters.h"
@@ -13,8 +15,13 @@ namespace kermacf {
 [[nodiscard]] QString RectificationCaption(Rectification rectification);
 
 // "75 kV, 定電圧・インバータ, ターゲット角度 12 度, 固有フィルタ 2.5 mm Al, 付加フィルタ 1 mm Al
-// + 0 mm Cu".
-[[nodiscard]] QString SettingSummary(const BeamParameters& parameters);
+// + 0 mm Cu"; with a measured HVL the inherent filtration was fitted to, "固有フィルタ 3.405 mm Al
+// (実測HVL 3.2 mm Al から)".
+[[nodiscard]] QString SettingSummary(const BeamParameters& parameters,
+                                     std::optional<double> measuredHvlMm = std::nullopt);
+
+// "固有フィルタ 3.405 mm Al (実測HVL 3.2 mm Al から)": the note of a fitted filtration.
+[[nodiscard]] QString FittedFilterNote(const BeamParameters& parameters, double measuredHvlMm);
 
 // "<stem>_75kV_CP_2.5Al_1Al_0Cu.<extension>": voltage, waveform (CP, 3P12, 1PFW), inherent
 // filtration, added aluminium and copper in mm. The setting adds only digits, letters, '.', '-'

@@ -4,12 +4,16 @@
 #include <string>
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "beam_descriptor_text.h"
 #include "file_write.h"
 #include "fonts.h"
 #include "plot.h"
@@ -37,7 +41,8 @@ QString SpectrumWindowTitle(const CalculationRecord* record)
     QString words = QStringLiteral("Ｘ線スペクトル");
     if (record == nullptr)
         return words;
-    return words + QStringLiteral(" - ") + SettingSummary(record->State.Parameters);
+    return words + QStringLiteral(" - ") +
+           SettingSummary(record->State.Parameters, record->MeasuredHvlMm);
 }
 
 SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser chooser)
@@ -70,6 +75,7 @@ SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser choos
         controls->addWidget(button);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(plot_, 1);
+    layout->addWidget(BuildDescriptorTable());
     layout->addLayout(controls);
 
     connect(fluence_, &QCheckBox::toggled, this,
@@ -98,9 +104,47 @@ void SpectrumWindow::ShowRecord(const CalculationRecord* record)
     }
     plot_->SetData(std::move(data));
     setWindowTitle(SpectrumWindowTitle(record_ ? &*record_ : nullptr));
+    ShowDescriptors();
     const bool shown = record_ && record_->Spectrum;
     for (QPushButton* button : {png_, pdf_, csv_})
         button->setEnabled(shown);
+}
+
+QWidget* SpectrumWindow::BuildDescriptorTable()
+{
+    auto* table = new QFrame(this);
+    table->setObjectName(QStringLiteral("BeamDescriptors"));
+    table->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(table);
+    grid->setContentsMargins(6, 3, 6, 3);
+    grid->setVerticalSpacing(1);
+    // The names are the same for every record; a blank record gives them.
+    const std::vector<DescriptorText> texts = DescriptorTexts(CalculationRecord{});
+    for (int k = 0; k < static_cast<int>(texts.size()); ++k) {
+        auto* name = new QLabel(texts[k].Name, table);
+        auto* value = new QLabel(table);
+        value->setObjectName(QStringLiteral("Descriptor%1").arg(k + 1));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        name->setAlignment(Qt::AlignCenter);
+        value->setAlignment(Qt::AlignCenter);
+        grid->addWidget(name, 0, k);
+        grid->addWidget(value, 1, k);
+        descriptorValues_.push_back(value);
+    }
+    return table;
+}
+
+void SpectrumWindow::ShowDescriptors()
+{
+    if (!record_) {
+        for (QLabel* value : descriptorValues_)
+            value->clear();
+        return;
+    }
+    const std::vector<DescriptorText> texts = DescriptorTexts(*record_);
+    for (std::size_t k = 0; k < texts.size() && k < descriptorValues_.size(); ++k)
+        descriptorValues_[k]->setText(
+            texts[k].Unit.isEmpty() ? texts[k].Value : texts[k].Value + u' ' + texts[k].Unit);
 }
 
 bool SpectrumWindow::Refuse(const QString& text)

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The spectrum window: the filtered beam of the last calculation plotted against photon energy,
-// titled with its setting, with the air-kerma weights as a second curve to switch on, and saving
+// titled with its setting, with the air-kerma weights as a second curve to switch on, a table of
+// the beam's descriptors (half-value layers, homogeneity, effective and mean energy), and saving
 // of the plot as PNG or vector PDF and of the numbers as CSV. It follows every calculation while
 // it exists and is cleared when a calculation is refused.
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QWidget>
 
@@ -14,6 +16,7 @@
 #include "save_path.h"
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 
 namespace kermacf {
@@ -50,6 +53,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The small table of the beam's descriptors under the plot.
+    QWidget* BuildDescriptorTable();
+    void ShowDescriptors();
     bool Refuse(const QString& text);
     [[nodiscard]] QString ProposedName(const QString& extension) const;
 
@@ -62,6 +68,7 @@ private:
     QPushButton* png_ = nullptr;
     QPushButton* pdf_ = nullptr;
     QPushButton* csv_ = nullptr;
+    std::vector<QLabel*> descriptorValues_; // "3.456 mm Al", in the order of DescriptorTexts
 };
 
 // "Ｘ線スペクトル - " and the setting of the record, or the bare words without one.

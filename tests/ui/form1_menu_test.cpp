@@ -101,8 +101,9 @@ private slots:
                 texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
             names << texts.join(u'|');
         }
-        const QString menu = QStringLiteral(
-            "結果をコピー|スペクトルを表示|レポートを保存 (PDF)...|-|バージョン情報");
+        const QString menu =
+            QStringLiteral("結果をコピー|スペクトルを表示|レポートを保存 (PDF)...|-|"
+                           "実測HVLから固有フィルタを求める...|-|バージョン情報");
         QCOMPARE(names, QStringList({menu, menu}));
 
         // The reference window made anew after its close box still gets the menu.
@@ -110,7 +111,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Calculate(Default);
         QTest::mouseClick(Find<QPushButton>(form1.get(), "Command3"), Qt::LeftButton);
-        QCOMPARE(form1->ReferenceWindow()->actions().size(), 5);
+        QCOMPARE(form1->ReferenceWindow()->actions().size(), 7);
     }
 
     void keys_data()
@@ -120,6 +121,7 @@ private slots:
         QTest::newRow("copy is Ctrl+Shift+C") << "CopyResults" << QKeySequence("Ctrl+Shift+C");
         QTest::newRow("spectrum is Ctrl+G") << "ShowSpectrum" << QKeySequence("Ctrl+G");
         QTest::newRow("report is Ctrl+S") << "SaveReport" << QKeySequence("Ctrl+S");
+        QTest::newRow("measured HVL is Ctrl+H") << "ShowHvlFit" << QKeySequence("Ctrl+H");
     }
 
     void keys()
@@ -158,7 +160,8 @@ private slots:
         QCOMPARE(rows.size(), 2);
         const QStringList header = rows[0].split(u'\t');
         const QStringList values = rows[1].split(u'\t');
-        QCOMPARE(header.size(), 15);
+        // The columns of the first edition, then the beam's descriptors and the measured HVL.
+        QCOMPARE(header.size(), 19);
         QCOMPARE(values.size(), header.size());
         QCOMPARE(header.first(), QStringLiteral("ターゲット角度 (度)"));
         QVERIFY(header.contains(QStringLiteral("管電圧 (kV)")));
@@ -173,7 +176,10 @@ private slots:
         for (const char* name : {"Label6", "Label2", "Label68", "Label69", "Label70"})
             reference << LabelText(form1->ReferenceWindow(), name);
         QCOMPARE(values.mid(9, 5), reference);
-        QVERIFY(values.last().startsWith(QStringLiteral("kermacf ")));
+        QVERIFY(values[14].startsWith(QStringLiteral("kermacf ")));
+        QCOMPARE(header.mid(15), QStringList({"第2半価層 (mm Al)", "均等度", "平均エネルギー (keV)",
+                                              "実測HVL (mm Al)"}));
+        QCOMPARE(values[18], QString()); // not fitted
     }
 
     void plainCtrlCCopiesTheFieldsSelection()

@@ -16,6 +16,7 @@
 #include "factors/display_format.h"
 #include "failing_file_systems.h"
 #include "look.h"
+#include "model/beam_descriptors.h"
 #include "pdf_reading.h"
 #include "plot.h"
 #include "spectrum_plot.h"
@@ -300,6 +301,30 @@ private slots:
         if (skipped)
             QSKIP(qPrintable(failure));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // The table under the plot: every descriptor of the beam with its unit, from the core's own
+    // steps for the same setting; a refused calculation empties it.
+    void showsTheBeamsDescriptors()
+    {
+        Calculate(At100kV);
+        SpectrumWindow* window = OpenSpectrum();
+        CalculationState state = Calculated(At100kV);
+        const BeamDescriptors d = DescribeBeam(state);
+        QVERIFY(d.Hvl2Mm && d.HomogeneityCoefficient && d.MeanEnergyKeV);
+        const QStringList expected{FromStd(FormatFactor(state.Hvl * 10)) + " mm Al",
+                                   FromStd(FormatFactor(*d.Hvl2Mm)) + " mm Al",
+                                   FromStd(FormatFactor(*d.HomogeneityCoefficient)),
+                                   FromStd(FormatEnergy(state.EffectiveEnergy)) + " keV",
+                                   FromStd(FormatEnergy(*d.MeanEnergyKeV)) + " keV"};
+        QStringList shown;
+        for (int k = 1; k <= 5; ++k)
+            shown << LabelText(window, ("Descriptor" + std::to_string(k)).c_str());
+        QCOMPARE(shown, expected);
+
+        Calculate(Refused);
+        for (int k = 1; k <= 5; ++k)
+            QCOMPARE(LabelText(window, ("Descriptor" + std::to_string(k)).c_str()), QString());
     }
 
     // The CSV is what kermacf-batch --spectrum writes for the same setting.

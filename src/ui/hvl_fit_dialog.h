@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// The small dialog that asks for a measured first half-value layer: one field in mm Al, read by
+// the same lenient rule as the main window's fields. It only asks; the main window fits the
+// inherent filtration and closes it when the fit succeeds.
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace kermacf {
+
+class HvlFitDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit HvlFitDialog(QWidget* parent);
+
+    [[nodiscard]] QString MeasuredHvlText() const;
+
+signals:
+    // Enter or the fit button, with the field's text as it stands.
+    void FitRequested(const QString& measuredHvlText);
+
+private:
+    QLineEdit* field_ = nullptr;
+};
+
+} // namespace kermacf
