@@ -25,6 +25,7 @@ struct PlotCurve
     std::vector<QPointF> Points;
     double BinWidth = 1.0; // in x units
     bool Visible = true;
+    Qt::PenStyle Style = Qt::SolidLine;
 };
 
 // A vertical line across the plot at X, with its text in the legend.
@@ -54,13 +55,38 @@ struct PlotData
     QString EmptyText; // shown instead of the axes' contents when there are no curves
 };
 
+// Where everything of a plot goes, in the painter's units.
+struct PlotGeometry
+{
+    QRectF Frame;        // the inner frame of the axes
+    double XFirst = 0.0; // the values at the ends of the x axis
+    double XLast = 1.0;
+    double YTop = 1.0; // the value at the top of the y axis
+    // The legend's box: inside the frame where no curve and no peak label is, else to the right
+    // of the frame; empty when nothing is shown.
+    QRectF Legend;
+    bool LegendOutside = false;
+    struct Peak
+    {
+        QPointF Top;  // the top of the peak, where its tick starts
+        QRectF Label; // the box of its text, above the tick
+    };
+    std::vector<Peak> Peaks; // in the order of PlotData::PeakLabels
+};
+
+// Lays the plot out in `area` for `font`. The y axis starts at 0 and runs to a nice tick above
+// the highest visible value, with the headroom that the peak labels and the legend need: the
+// labels stand above their peaks inside the frame, clear of each other, and the legend takes
+// the first place along the top of the frame (from the right) where it covers neither a curve
+// nor a label, with as little headroom as that needs; where no such place exists it stands
+// outside the frame, on its right.
+[[nodiscard]] PlotGeometry LayOutPlot(const QRectF& area, const QFont& font, const PlotData& data);
+
 // Draws the plot into `area` of the painter's device in the painter's units, with `font` for
-// every text (tick labels at its size, titles and legend too). The y axis starts at 0 and runs
-// to a nice tick above the highest visible value.
+// every text (tick labels at its size, titles and legend too), as LayOutPlot places it.
 void PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data, const QFont& font);
 
-// Where PaintPlot puts the inner frame of the axes for an area and font; for tests and for
-// callers that place things beside it.
+// The frame of LayOutPlot; for tests and for callers that place things beside it.
 [[nodiscard]] QRectF PlotFrame(const QRectF& area, const QFont& font, const PlotData& data);
 
 // The plot as a widget: it repaints itself whenever its data change.

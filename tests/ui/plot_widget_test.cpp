@@ -188,9 +188,13 @@ private slots:
         const QImage image = Paint(data);
         QCOMPARE(CountColour(image, Red), 0);
         QVERIFY(CountColour(image, Blue) > 100);
-        // With only the curve at 0.5 left, the axis ends at 0.6 and the curve stands high.
-        const QRectF frame = PlotFrame(Area, MakeFont(GothicFace, 9.75), data);
-        const double yHalf = frame.bottom() - 0.5 / 0.6 * frame.height();
+        // With only the curve at 0.5 left, the axis ends below the hidden spike's scale (at 0.6
+        // unless the legend needs more headroom to stand clear of the curve).
+        const PlotGeometry geometry = LayOutPlot(Area, MakeFont(GothicFace, 9.75), data);
+        QVERIFY2(geometry.YTop >= 0.6 && geometry.YTop <= 1.0,
+                 qPrintable(QString::number(geometry.YTop)));
+        const QRectF frame = geometry.Frame;
+        const double yHalf = frame.bottom() - 0.5 / geometry.YTop * frame.height();
         const double x30 = frame.left() + 30.0 / 60.0 * frame.width();
         QVERIFY(ColumnHas(Paint(data), x30, Blue, static_cast<int>(yHalf) - 1,
                           static_cast<int>(yHalf) + 1));

@@ -15,6 +15,7 @@
 #include "data/energy_grid.h"
 #include "factors/display_format.h"
 #include "failing_file_systems.h"
+#include "fonts.h"
 #include "look.h"
 #include "model/beam_descriptors.h"
 #include "pdf_reading.h"
@@ -327,6 +328,77 @@ private slots:
             QCOMPARE(LabelText(window, ("Descriptor" + std::to_string(k)).c_str()), QString());
     }
 
+    // The legend and the peak labels stand clear of the curves and of each other, on screen, in
+    // the saved image and in the report, over the settings of diagnostic beams: the W Kα label
+    // and the top of its peak outside the legend, every label inside the frame and apart from
+    // the others, and no visible curve under the legend.
+    void legendAndLabelsStandClear_data()
+    {
+        QTest::addColumn<Setting>("setting");
+        QTest::addRow("80 kV, 3 mm Al inherent, 1 mm Al, 0.1 mm Cu, constant potential")
+            << Setting{{"12", "3", "1", "0.1", "80"}, 1};
+        const char* const waveforms[] = {"constant potential", "three-phase", "single-phase"};
+        for (int option = 1; option <= 3; ++option)
+            for (const char* kV : {"60", "80", "100", "120", "150"})
+                for (const char* cu : {"0", "0.1", "0.2", "0.3"})
+                    QTest::addRow("%s kV, %s mm Cu, %s", kV, cu, waveforms[option - 1])
+                        << Setting{{"12", "2.5", "1.0", cu, kV}, option};
+    }
+
+    void legendAndLabelsStandClear()
+    {
+        QFETCH(Setting, setting);
+        const CalculationRecord record = RecordCalculation(Calculated(setting));
+        const struct
+        {
+            const char* name;
+            QRectF area;
+            double points;
+        } outputs[] = {{"window", QRectF(0, 0, 760, 440), 9.75},
+                       {"saved image", QRectF(0, 28, 800, 472), 9.75},
+                       {"report", QRectF(0, 0, 680, 330), 9}};
+        for (const bool kerma : {false, true})
+            for (const auto& output : outputs) {
+                PlotData data = SpectrumPlot(&record);
+                data.Curves[KermaWeightCurve].Visible = kerma;
+                const PlotGeometry g =
+                    LayOutPlot(output.area, MakeFont(GothicFace, output.points), data);
+                const QString where =
+                    QStringLiteral("%1%2").arg(output.name, kerma ? " with kerma" : "");
+                QVERIFY2(!g.Legend.isEmpty(), qPrintable(where));
+                QVERIFY2(output.area.contains(g.Legend), qPrintable(where));
+                QCOMPARE(g.Peaks.size(), data.PeakLabels.size());
+                // Below the K edge (69.5 keV) the beam has no K lines; above it the first label
+                // is the Kα one.
+                QCOMPARE(g.Peaks.empty(), record.State.Parameters.TubeVoltage < 70);
+                if (!g.Peaks.empty()) {
+                    QVERIFY2(!g.Legend.intersects(g.Peaks[0].Label), qPrintable(where));
+                    QVERIFY2(!g.Legend.contains(g.Peaks[0].Top), qPrintable(where));
+                }
+                for (std::size_t k = 0; k < g.Peaks.size(); ++k) {
+                    QVERIFY2(g.Frame.contains(g.Peaks[k].Label), qPrintable(where));
+                    QVERIFY2(!g.Legend.intersects(g.Peaks[k].Label), qPrintable(where));
+                    for (std::size_t j = 0; j < k; ++j)
+                        QVERIFY2(!g.Peaks[j].Label.intersects(g.Peaks[k].Label), qPrintable(where));
+                }
+                const auto x = [&g](double v) {
+                    return g.Frame.left() + (v - g.XFirst) / (g.XLast - g.XFirst) * g.Frame.width();
+                };
+                const auto y = [&g](double v) {
+                    return g.Frame.bottom() - v / g.YTop * g.Frame.height();
+                };
+                for (const PlotCurve& curve : data.Curves)
+                    if (curve.Visible)
+                        for (const QPointF& p : curve.Points)
+                            if (x(p.x() + curve.BinWidth / 2) >= g.Legend.left() &&
+                                x(p.x() - curve.BinWidth / 2) <= g.Legend.right())
+                                QVERIFY2(y(p.y()) > g.Legend.bottom(),
+                                         qPrintable(QStringLiteral("%1: %2 at %3 keV")
+                                                        .arg(where, curve.Name)
+                                                        .arg(p.x())));
+            }
+    }
+
     // The CSV is what kermacf-batch --spectrum writes for the same setting.
     void savesTheBatchToolsSpectrumCsv()
     {
@@ -372,6 +444,10 @@ private slots:
             QDir().mkpath(folder);
             QVERIFY(window->grab().save(folder + QStringLiteral("/spectrum.png")));
         }
+        // The beam whose Kα peak the legend once hid, for review.
+        Calculate(Setting{{"12", "3", "1", "0.1", "80"}, 1});
+        QVERIFY(window->grab().save(QStringLiteral(KERMACF_SCREENSHOT_DIR "/spectrum-80kV.png")));
+        Calculate(At100kV);
         // The saved files too, as a reader opens them.
         QVERIFY(window->SavePdf(QStringLiteral(KERMACF_SCREENSHOT_DIR "/spectrum-saved.pdf")));
         QVERIFY(window->SavePng(QStringLiteral(KERMACF_SCREENSHOT_DIR "/spectrum-saved.png")));
