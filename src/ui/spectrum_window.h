@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The spectrum window: the filtered beam of the last calculation plotted against photon energy,
 // titled with its setting, with the air-kerma weights as a second curve to switch on, a table of
-// the beam's descriptors (half-value layers, homogeneity, effective and mean energy), and saving
+// the beam's descriptors (half-value layers, homogeneity, effective and mean energy), up to four
+// reference curves of earlier beams kept for comparison, and saving
 // of the plot as PNG or vector PDF and of the numbers as CSV. It follows every calculation while
 // it exists and is cleared when a calculation is refused.
 #pragma once
@@ -13,6 +14,7 @@
 
 #include "calculation_record.h"
 #include "message_presenter.h"
+#include "pinned_curves.h"
 #include "save_path.h"
 
 class QCheckBox;
@@ -35,6 +37,13 @@ public:
     void ShowRecord(const CalculationRecord* record);
 
     [[nodiscard]] bool HasRecord() const { return record_.has_value(); }
+
+    // 比較用に固定: keeps the photon fluence of the shown beam as a reference curve (up to
+    // MaxPinnedCurves, while the program runs); false when there is none to keep or no room.
+    bool PinCurrent();
+    // Removes reference curve `index` (no effect on an index out of range).
+    void RemovePin(std::size_t index);
+    [[nodiscard]] const std::vector<PinnedCurve>& Pins() const { return pins_; }
     [[nodiscard]] const PlotWidget& Plot() const { return *plot_; }
 
     // Write the plot or the numbers to `path`; false (and a message) when nothing is shown or
@@ -56,6 +65,13 @@ private:
     // The small table of the beam's descriptors under the plot.
     QWidget* BuildDescriptorTable();
     void ShowDescriptors();
+    // The plot of the record with the reference curves after its own, and the buttons that
+    // depend on what is shown.
+    void Replot();
+    void ShowPins();
+    [[nodiscard]] bool AnythingShown() const;
+    // The curves shown, as the columns of the comparison table.
+    [[nodiscard]] std::vector<ComparisonColumn> ShownColumns() const;
     bool Refuse(const QString& text);
     [[nodiscard]] QString ProposedName(const QString& extension) const;
 
@@ -69,6 +85,10 @@ private:
     QPushButton* pdf_ = nullptr;
     QPushButton* csv_ = nullptr;
     std::vector<QLabel*> descriptorValues_; // "3.456 mm Al", in the order of DescriptorTexts
+    std::vector<PinnedCurve> pins_;
+    QPushButton* pin_ = nullptr;
+    QWidget* pinBar_ = nullptr; // one button per reference curve, which removes it
+    std::vector<QPushButton*> unpinButtons_;
 };
 
 // "Ｘ線スペクトル - " and the setting of the record, or the bare words without one.

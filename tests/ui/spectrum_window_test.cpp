@@ -18,7 +18,10 @@
 #include "fonts.h"
 #include "look.h"
 #include "model/beam_descriptors.h"
+#include "model/spectrum_table.h"
+#include "number_format.h"
 #include "pdf_reading.h"
+#include "pinned_curves.h"
 #include "plot.h"
 #include "spectrum_plot.h"
 #include "ui_test_support.h"
@@ -397,6 +400,122 @@ private slots:
                                                         .arg(where, curve.Name)
                                                         .arg(p.x())));
             }
+    }
+
+    // Reference curves: kept across calculations and a closed window, four at most, each in a
+    // colour and line style of its own and named by its setting, removable one by one.
+    void pinAndRemove()
+    {
+        Calculate(Default);
+        SpectrumWindow* window = OpenSpectrum();
+        QPushButton* pin = Find<QPushButton>(window, "PinCurve");
+        QTest::mouseClick(pin, Qt::LeftButton);
+        QCOMPARE(window->Pins().size(), std::size_t{1});
+        const Setting settings[] = {At100kV, At60kV, {{"12", "2.5", "1.0", "0.2", "120"}, 2}};
+        for (const Setting& setting : settings) {
+            Calculate(setting);
+            QTest::mouseClick(pin, Qt::LeftButton);
+        }
+        QCOMPARE(window->Pins().size(), MaxPinnedCurves);
+        QVERIFY(!pin->isEnabled());
+        QVERIFY(window->grab().save(QStringLiteral(KERMACF_SCREENSHOT_DIR "/spectrum-pinned.png")));
+        const std::vector<PlotCurve>& curves = Plot(*window).Curves;
+        QCOMPARE(curves.size(), 2 + MaxPinnedCurves);
+        // The axis reaches the highest voltage shown, 120 kV.
+        QCOMPARE(Plot(*window).XHigh, 120.0);
+        for (std::size_t a = 0; a < curves.size(); ++a)
+            for (std::size_t b = 0; b < a; ++b)
+                QVERIFY2(curves[a].Colour != curves[b].Colour, qPrintable(curves[a].Name));
+        for (std::size_t a = 2; a < curves.size(); ++a) {
+            QVERIFY(curves[a].Style != Qt::SolidLine);
+            for (std::size_t b = 2; b < a; ++b)
+                QVERIFY(curves[a].Style != curves[b].Style);
+        }
+        QVERIFY2(
+            curves[2].Name.startsWith(QStringLiteral("比較1: 75 kV 定電圧・インバータ, 固有 2.5 "
+                                                     "+ Al 1 mm, Cu 0 mm, 12°")),
+            qPrintable(curves[2].Name));
+        QVERIFY(curves[5].Name.startsWith(QStringLiteral("比較4: 120 kV 三相12ピーク")));
+
+        // Removing the first leaves the others in their order.
+        auto* unpin = Find<QPushButton>(window, "Unpin1");
+        QVERIFY(unpin->isVisible() && unpin->toolTip().contains(QStringLiteral("75 kV")));
+        QTest::mouseClick(unpin, Qt::LeftButton);
+        QCOMPARE(window->Pins().size(), std::size_t{3});
+        QVERIFY(window->Pins()[0].Label.startsWith(QStringLiteral("100 kV")));
+        QVERIFY(pin->isEnabled());
+        QVERIFY(!Find<QPushButton>(window, "Unpin4")->isVisible());
+
+        // A refused calculation and a closed window keep them.
+        Calculate(Refused);
+        QCOMPARE(Plot(*window).Curves.size(), std::size_t{3});
+        QVERIFY(!pin->isEnabled());
+        window->close();
+        Calculate(Default);
+        QCOMPARE(OpenSpectrum(), window);
+        QCOMPARE(window->Pins().size(), std::size_t{3});
+        QCOMPARE(Plot(*window).Curves.size(), std::size_t{5});
+    }
+
+    // Beside reference curves the CSV has one column per curve shown, its setting in the
+    // header; the saved image draws them too.
+    void savesThePinnedCurves()
+    {
+        Calculate(Default);
+        SpectrumWindow* window = OpenSpectrum();
+        QTest::mouseClick(Find<QPushButton>(window, "PinCurve"), Qt::LeftButton);
+        Calculate(At60kV);
+        QTest::mouseClick(Find<QPushButton>(window, "PinCurve"), Qt::LeftButton);
+        Calculate(At100kV);
+        Find<QCheckBox>(window, "ShowKermaWeights")->setChecked(true);
+        QTemporaryDir folder;
+        answerPath = folder.filePath(QStringLiteral("comparison.csv"));
+        QTest::mouseClick(Find<QPushButton>(window, "SaveCsv"), Qt::LeftButton);
+        QVERIFY(proposedNames.back().startsWith(QStringLiteral("kermacf_comparison_100kV")));
+        QFile saved(answerPath);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(saved.readAll()).split(u'\n');
+        QCOMPARE(lines.size(), BinCount + 2); // the header, the bins, the empty end
+        const QStringList header = lines[0].split(QStringLiteral("\",\""));
+        QCOMPARE(header.size(), 4);
+        QVERIFY2(header[0].startsWith(QStringLiteral("energy_kev,\"相対光子フルエンス: 100 kV")),
+                 qPrintable(lines[0]));
+        QVERIFY(header[1].startsWith(QStringLiteral("空気カーマ重み: 100 kV")));
+        QVERIFY(header[2].startsWith(QStringLiteral("相対光子フルエンス (比較用): 75 kV")));
+        QVERIFY(
+            header[3].startsWith(QStringLiteral("相対光子フルエンス (比較用): 60 kV, 単相全波")));
+        // The numbers are the spectrum tables of the three beams.
+        const struct
+        {
+            Setting setting;
+            SpectrumColumn column;
+            int field;
+        } checks[] = {{At100kV, SpectrumColumn::PhotonFluence, 1},
+                      {At100kV, SpectrumColumn::KermaWeight, 2},
+                      {Default, SpectrumColumn::PhotonFluence, 3},
+                      {At60kV, SpectrumColumn::PhotonFluence, 4}};
+        for (const auto& check : checks) {
+            SpectrumTable table;
+            QVERIFY(TabulateSpectrum(Calculated(check.setting), table).Ok());
+            for (const int bin : {2, 80, 119, 150, 200, 300}) {
+                const QStringList fields = lines[bin].split(u',');
+                QCOMPARE(fields.first(), FromStd(FormatShortest(0.5 * bin)));
+                QCOMPARE(fields.value(check.field),
+                         FromStd(FormatShortest(table[bin - 1][static_cast<int>(check.column)])));
+            }
+        }
+
+        // The image draws the second reference curve in its own colour.
+        answerPath = folder.filePath(QStringLiteral("comparison.png"));
+        QTest::mouseClick(Find<QPushButton>(window, "SavePng"), Qt::LeftButton);
+        const QImage image(answerPath);
+        QVERIFY(!image.isNull());
+        const QColor second = Plot(*window).Curves[3].Colour;
+        int seen = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                seen += image.pixelColor(x, y) == second ? 1 : 0;
+        QVERIFY2(seen > 20, qPrintable(QString::number(seen)));
     }
 
     // The CSV is what kermacf-batch --spectrum writes for the same setting.
