@@ -206,8 +206,8 @@ QString HvlOutOfReachMessage(double measuredMm, const HvlMatchError& error)
         return QStringLiteral("実測HVL %1 mm Al に %2 mm 以内で一致する固有フィルタが、"
                               "%3 mm Al から %4 mm Al の間に見つかりません。\n"
                               "実測HVLと主画面の条件を確かめて下さい。")
-            .arg(measured, Number(HvlMatchToleranceMm), Number(0.0),
-                 Number(MaxFittedInherentFilterMm));
+            .arg(measured, QString::fromStdString(FormatFixed(HvlMatchToleranceMm, 4, 1)),
+                 Number(0.0), Number(MaxFittedInherentFilterMm));
     const HvlReach& r = *error.Reach;
     const auto hvl = [](double mm) { return QString::fromStdString(FormatFixed(mm, 3, 1)); };
     const bool below = measuredMm < r.LowestHvlMm;

@@ -105,7 +105,7 @@ void FitNoteLine(Page& page, const CalculationRecord& record, const QFont& font)
         return;
     page.Line(QStringLiteral("    %1: 同じ条件で計算した半価層が実測HVLと %2 mm 以内で一致する値")
                   .arg(FittedFilterNote(record.State.Parameters, *record.MeasuredHvlMm),
-                       Text(FormatShortest(HvlMatchToleranceMm))),
+                       Text(FormatFixed(HvlMatchToleranceMm, 4, 1))),
               font);
 }
 

@@ -306,6 +306,7 @@ private slots:
         QVERIFY(dialog->grab().save(folder + QStringLiteral("/hvl-fit-dialog.png")));
         QTest::keyClick(Find<QLineEdit>(dialog, "MeasuredHvl"), Qt::Key_Return);
         QVERIFY(form1->grab().save(folder + QStringLiteral("/form1-after-fit.png")));
+        QVERIFY(form1->WriteReport(folder + QStringLiteral("/report-after-fit.pdf")));
     }
 };
 
