@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "csv.h"
 
+#include <algorithm>
+
 namespace kermacf::batch {
 
 CsvReader::CsvReader(std::string_view text) : text_(text)
@@ -8,6 +10,11 @@ CsvReader::CsvReader(std::string_view text) : text_(text)
     if (text_.substr(0, ByteOrderMark.size()) == ByteOrderMark)
         pos_ = ByteOrderMark.size();
     lineStart_ = pos_;
+}
+
+CsvReader::CsvReader(std::string_view text, CsvPosition at)
+    : text_(text), pos_(std::min(at.Offset, text.size())), lineStart_(pos_), line_(at.Line)
+{
 }
 
 std::optional<CsvRecord> CsvReader::Next()

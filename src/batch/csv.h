@@ -29,6 +29,14 @@ struct CsvRecord
     int Line = 0;                    // 1-based line on which the record starts
 };
 
+// Where a record starts in a text: a reader placed there reads that record first (after any
+// empty lines before it), with the right line numbers.
+struct CsvPosition
+{
+    std::size_t Offset = 0;
+    int Line = 1;
+};
+
 struct CsvError
 {
     std::string Reason; // e.g. "the quoted field is never closed"
@@ -52,11 +60,16 @@ class CsvReader
 {
 public:
     explicit CsvReader(std::string_view text);
+    // Reads on from a position that an earlier reader of the same text gave (no byte order mark
+    // is looked for there).
+    CsvReader(std::string_view text, CsvPosition at);
 
     // The next record; none at the end of the text or at an error (then Failed()).
     [[nodiscard]] std::optional<CsvRecord> Next();
     [[nodiscard]] bool Failed() const { return failed_; }
     [[nodiscard]] const CsvError& Error() const { return error_; }
+    // Where the next call to Next() reads on from.
+    [[nodiscard]] CsvPosition Position() const { return {pos_, line_}; }
 
 private:
     [[nodiscard]] bool AtLineEnd() const;

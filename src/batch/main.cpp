@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "columns.h"
@@ -20,6 +19,7 @@
 #include "input_text.h"
 #include "options.h"
 #include "path_text.h"
+#include "processor_count.h"
 #include "report.h"
 #include "result_file.h"
 #include "row_runner.h"
@@ -83,28 +83,10 @@ int ExplainUsage()
 struct SettingsInput
 {
     std::string Text;
-    std::string Name;            // "a.csv" or "standard input", before a line number
-    std::size_t RecordCount = 0; // records that are not blank, the header included
-};
-
-// The records of the settings text that are not blank; a row of empty fields counts as an empty
-// line. The text was checked whole before, so every record reads.
-class SettingsRecords
-{
-public:
-    explicit SettingsRecords(std::string_view text) : reader_(text) {}
-
-    std::optional<CsvRecord> Next()
-    {
-        while (std::optional<CsvRecord> record = reader_.Next()) {
-            if (!IsBlankRecord(*record))
-                return record;
-        }
-        return std::nullopt;
-    }
-
-private:
-    CsvReader reader_;
+    std::string Name; // "a.csv" or "standard input", before a line number
+    // Where each record that is not blank starts, the header first: the threads read the rows
+    // again from there, each on its own.
+    std::vector<CsvPosition> RecordStarts;
 };
 
 // 1. Reads the settings: the bytes, decoded to UTF-8 (with one line on stderr when an
@@ -127,14 +109,18 @@ Refusal ReadSettings(const Options& options, SettingsInput& input)
     input.Text = std::move(decoded.Text);
 
     CsvReader check(input.Text);
-    while (const std::optional<CsvRecord> record = check.Next()) {
+    for (;;) {
+        const CsvPosition start = check.Position();
+        const std::optional<CsvRecord> record = check.Next();
+        if (!record)
+            break;
         if (!IsBlankRecord(*record))
-            ++input.RecordCount;
+            input.RecordStarts.push_back(start);
     }
     if (check.Failed())
         return input.Name + ", line " + std::to_string(check.Error().Line) + ", column " +
                std::to_string(check.Error().Column) + ": " + check.Error().Reason;
-    if (input.RecordCount == 0)
+    if (input.RecordStarts.empty())
         return input.Name + " is empty; it needs a header row naming target_angle_deg, "
                             "inherent_filter_mm_al, added_al_mm, added_cu_mm, tube_voltage_kv "
                             "and rectification";
@@ -148,10 +134,9 @@ struct SettingsHeader
 };
 
 // 2. Maps the header row, the first record, to the known columns.
-Refusal MapSettingsHeader(const SettingsInput& input, SettingsRecords& records,
-                          SettingsHeader& header)
+Refusal MapSettingsHeader(const SettingsInput& input, SettingsHeader& header)
 {
-    std::optional<CsvRecord> record = records.Next();
+    std::optional<CsvRecord> record = CsvReader(input.Text, input.RecordStarts.front()).Next();
     if (!record)
         return input.Name + " could not be read again";
     const std::string at = input.Name + ", line " + std::to_string(record->Line) + ": ";
@@ -198,63 +183,40 @@ private:
     std::string name_ = "standard output";
 };
 
-struct RunTotals
-{
-    std::size_t Refused = 0;  // rows with an error
-    bool WriteFailed = false; // the stream failed; no further row was computed
-};
-
 // 3. Runs the data rows on the threads and writes the table (header first) in input order.
-RunTotals RunRows(const Options& options, const CalculationState& prototype,
-                  const SettingsHeader& header, SettingsRecords& records, std::size_t rowCount,
-                  std::FILE* stream)
+RowsWritten RunRows(const Options& options, const CalculationState& prototype,
+                    const SettingsHeader& header, SettingsInput& input, std::FILE* stream)
 {
     const ColumnMap& map = header.Map;
-    const NumberText number(options.Digits);
     // The byte order mark comes with the header, so that a run stopped before it writes nothing.
     std::string out = options.Bom ? std::string(ByteOrderMark) : std::string();
     AppendCsvRecord(out, options.Spectrum ? SpectrumHeader(header.Fields, map)
                                           : ResultHeader(header.Fields, map));
-
-    RunTotals totals;
-    const auto nextRow = [&records] {
-        std::optional<CsvRecord> record = records.Next();
-        return record ? std::move(*record) : CsvRecord{};
-    };
-    const auto compute = [&](const CsvRecord& record) {
-        const RowReadResult row = ReadRowSettings(record.Fields, map, record.FieldCount);
-        if (!row.Ok) {
-            RowOutcome outcome;
-            outcome.Error = row.Error;
-            return outcome;
-        }
-        return ComputeRow(prototype, row.Settings, options.Spectrum);
-    };
-    const auto emit = [&](std::size_t r, const CsvRecord& record, RowOutcome& outcome) {
-        if (!outcome.Ok)
-            ++totals.Refused;
-        if (options.Spectrum)
-            AppendSpectrumRows(out, r + 1, record.Fields, map, outcome, number);
-        else
-            AppendResultRow(out, record.Fields, map, outcome, number);
-        if (out.size() >= FlushSize) {
-            // After a failed write no further row is computed: nothing could be delivered.
-            totals.WriteFailed = !Write(out, stream);
-            out.clear();
-        }
-        return !totals.WriteFailed;
-    };
-    const unsigned threads =
-        options.Jobs ? *options.Jobs : std::max(1u, std::thread::hardware_concurrency());
-    errno = 0;
-    RunInOrder(rowCount, threads, nextRow, compute, emit);
-    if (!totals.WriteFailed)
-        totals.WriteFailed = !Write(out, stream);
-    return totals;
+    RowsJob job;
+    job.Text = input.Text;
+    job.RowStarts.assign(input.RecordStarts.begin() + 1, input.RecordStarts.end());
+    input.RecordStarts = {};
+    job.Map = &map;
+    job.Prototype = &prototype;
+    job.Spectrum = options.Spectrum;
+    job.Digits = options.Digits;
+    const unsigned threads = options.Jobs ? *options.Jobs : platform::UsableProcessorCount();
+    // A write may fail on any of the threads, whose errno is its own: the reason is carried here.
+    int writeError = 0;
+    RowsWritten written = WriteRows(job, threads, out, FlushSize, [&](std::string_view chunk) {
+        errno = 0;
+        const bool ok = Write(chunk, stream);
+        writeError = ok ? 0 : errno;
+        return ok;
+    });
+    errno = writeError;
+    if (!written.WriteFailed)
+        written.WriteFailed = !Write(out, stream);
+    return written;
 }
 
 // 4. Reports: delivers the results and gives the exit status.
-int Report(const RunTotals& totals, ResultDestination& destination)
+int Report(const RowsWritten& totals, ResultDestination& destination)
 {
     if (totals.WriteFailed)
         return Fail("cannot write the results to " + destination.Name() + ": " + WriteFailure());
@@ -273,15 +235,13 @@ int Run(const Options& options)
     SettingsInput input;
     if (const Refusal refusal = ReadSettings(options, input))
         return Fail(*refusal);
-    SettingsRecords records(input.Text);
     SettingsHeader header;
-    if (const Refusal refusal = MapSettingsHeader(input, records, header))
+    if (const Refusal refusal = MapSettingsHeader(input, header))
         return Fail(*refusal);
     ResultDestination destination(options.Output);
     if (const Refusal refusal = destination.Open())
         return Fail(*refusal);
-    const RunTotals totals =
-        RunRows(options, prototype, header, records, input.RecordCount - 1, destination.Stream());
+    const RowsWritten totals = RunRows(options, prototype, header, input, destination.Stream());
     return Report(totals, destination);
 }
 

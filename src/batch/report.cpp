@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "report.h"
 
+#include <charconv>
+
 #include "csv.h"
 #include "number_format.h"
 
@@ -39,6 +41,18 @@ std::string Optional(const std::optional<double>& value, const NumberText& numbe
 std::string NumberText::operator()(double value) const
 {
     return decimals_ ? FormatFixed(value, *decimals_, 1) : FormatShortest(value);
+}
+
+void NumberText::Append(std::string& out, double value) const
+{
+    if (decimals_) {
+        out += FormatFixed(value, *decimals_, 1);
+        return;
+    }
+    // The shortest form without a string of its own: --spectrum writes 900 numbers a row.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
 }
 
 std::vector<std::string_view> ReservedColumnNames()
@@ -114,18 +128,28 @@ void AppendSpectrumRows(std::string& out, std::size_t rowNumber,
     const bool computed = outcome.Ok && outcome.HasSpectra;
     if (map.MeasuredHvl)
         record.push_back(computed ? Optional(outcome.FittedInherentFilterMm, number) : "");
-    const std::size_t first = record.size();
     if (!computed) {
-        record.resize(first + SpectrumColumnCount);
+        record.resize(record.size() + SpectrumColumnCount);
         record.push_back(outcome.Error);
         AppendCsvRecord(out, record);
         return;
     }
-    record.resize(first + SpectrumColumnCount + 1);
+    // The fields before the numbers are the same on every line: written once as CSV, then copied.
+    std::string prefix;
+    AppendCsvRecord(prefix, record);
+    prefix.back() = ',';
+    // Each number takes at most 24 characters in shortest form, and a comma.
+    constexpr std::size_t LongestNumber = 24;
+    out.reserve(out.size() + outcome.Spectrum.size() *
+                                 (prefix.size() + SpectrumColumnCount * (LongestNumber + 1) + 1));
     for (const SpectrumLine& line : outcome.Spectrum) {
-        for (int c = 0; c < SpectrumColumnCount; ++c)
-            record[first + c] = number(line[c]);
-        AppendCsvRecord(out, record);
+        out += prefix;
+        for (int c = 0; c < SpectrumColumnCount; ++c) {
+            number.Append(out, line[c]);
+            out.push_back(',');
+        }
+        // The error column, empty.
+        out.push_back('\n');
     }
 }
 

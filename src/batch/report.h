@@ -21,6 +21,8 @@ class NumberText
 public:
     explicit NumberText(std::optional<int> decimals) : decimals_(decimals) {}
     [[nodiscard]] std::string operator()(double value) const;
+    // The same text, appended.
+    void Append(std::string& out, double value) const;
 
 private:
     std::optional<int> decimals_;

@@ -2,17 +2,15 @@
 #include "row_runner.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <utility>
 
 #include "data/energy_grid.h"
 #include "data/status.h"
 #include "factors/all_factors.h"
 #include "matching/hvl_match.h"
 #include "model/spectrum.h"
+#include "ordered_runner.h"
+#include "report.h"
 
 namespace kermacf::batch {
 namespace {
@@ -87,116 +85,62 @@ RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& sett
     return outcome;
 }
 
-void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvRecord()>& nextRow,
-                const std::function<RowOutcome(const CsvRecord&)>& compute,
-                const std::function<bool(std::size_t, const CsvRecord&, RowOutcome&)>& emit)
+RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, std::size_t flushSize,
+                      const std::function<bool(std::string_view)>& write)
 {
-    const std::size_t workerCount =
-        std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(count, 1));
-    // Rows may start at most `window` ahead of the next one to emit, so that many slots, reused
-    // in turn (row r in slot r % window), hold the rows under way.
-    const std::size_t window =
-        std::min(RowsAheadPerThread * workerCount, std::max<std::size_t>(count, 1));
-
-    struct Slot
+    struct RowText
     {
-        CsvRecord Record;
-        std::optional<RowOutcome> Outcome; // set when the row is done
+        std::string Text; // the row's lines of output
+        bool Refused = false;
     };
-    std::mutex mutex;
-    // Each side is woken only when it can go on: the writer when rows it waits for are done, a
-    // worker when the window has moved on while it waited. Waking everyone at every row costs
-    // two context switches per row, which weighs when a row takes a few microseconds.
-    std::condition_variable rowDone;
-    std::condition_variable windowMoved;
-    std::size_t nextToStart = 0;
-    std::size_t nextToEmit = 0;
-    bool stopped = false; // emit asked for no more rows
-    std::size_t workersWaiting = 0;
-    std::vector<Slot> slots(window);
-
-    // The writer is woken once a batch of rows in a row is done from the next one to emit on (or
-    // all that remain), not for every row: each wake-up costs it a core that a worker could use.
-    // The completion that fills the batch sees it full, so the writer is never left waiting on a
-    // batch that is done. Called with the mutex held, for a row just done.
-    constexpr std::size_t WriterBatch = 16;
-    auto WriterHasABatch = [&](std::size_t row) {
-        const std::size_t batch = std::min(WriterBatch, count - nextToEmit);
-        if (row < nextToEmit || row >= nextToEmit + batch)
-            return false;
-        for (std::size_t r = nextToEmit; r < nextToEmit + batch; ++r)
-            if (!slots[r % window].Outcome)
-                return false;
-        return true;
+    const ColumnMap& map = *job.Map;
+    const NumberText number(job.Digits);
+    const auto record = [&](std::size_t r) {
+        // The text was read through once already, so every record reads again.
+        std::optional<CsvRecord> read = CsvReader(job.Text, job.RowStarts[r]).Next();
+        return read ? std::move(*read) : CsvRecord{};
     };
-
-    auto work = [&] {
-        for (;;) {
-            std::size_t row = 0;
-            {
-                std::unique_lock lock(mutex);
-                ++workersWaiting;
-                windowMoved.wait(lock, [&] {
-                    return stopped || nextToStart >= count || nextToStart < nextToEmit + window;
-                });
-                --workersWaiting;
-                if (stopped || nextToStart >= count)
-                    return;
-                row = nextToStart++;
-                slots[row % window].Record = nextRow();
-            }
-            // The slot's record stays untouched until the row is emitted.
-            const CsvRecord& record = slots[row % window].Record;
-            RowOutcome outcome;
-            try {
-                outcome = compute(record);
-            } catch (const std::exception& e) {
-                outcome = RowOutcome{};
-                outcome.Error = std::string("internal error: ") + e.what();
-            }
-            bool wakeWriter = false;
-            {
-                std::lock_guard lock(mutex);
-                slots[row % window].Outcome = std::move(outcome);
-                wakeWriter = WriterHasABatch(row);
-            }
-            if (wakeWriter)
-                rowDone.notify_one();
+    const auto format = [&](std::size_t r, const CsvRecord& fields, const RowOutcome& outcome) {
+        RowText row;
+        row.Refused = !outcome.Ok;
+        if (job.Spectrum)
+            AppendSpectrumRows(row.Text, r + 1, fields.Fields, map, outcome, number);
+        else
+            AppendResultRow(row.Text, fields.Fields, map, outcome, number);
+        return row;
+    };
+    // Read, computed and formatted on the thread that takes the row, so that nothing of a row but
+    // its finished text passes through the one place where the rows are put in order.
+    const auto compute = [&](std::size_t r) {
+        const CsvRecord fields = record(r);
+        const RowReadResult read = ReadRowSettings(fields.Fields, map, fields.FieldCount);
+        if (!read.Ok) {
+            RowOutcome refused;
+            refused.Error = read.Error;
+            return format(r, fields, refused);
         }
+        return format(r, fields, ComputeRow(*job.Prototype, read.Settings, job.Spectrum));
     };
-
-    std::vector<std::thread> workers;
-    workers.reserve(workerCount);
-    for (std::size_t k = 0; k < workerCount; ++k)
-        workers.emplace_back(work);
-
-    while (nextToEmit < count) {
-        Slot& slot = slots[nextToEmit % window];
+    const auto failed = [&](std::size_t r, std::string_view what) {
         RowOutcome outcome;
-        {
-            std::unique_lock lock(mutex);
-            rowDone.wait(lock, [&] { return slot.Outcome.has_value(); });
-            outcome = std::move(*slot.Outcome);
-            slot.Outcome.reset();
+        outcome.Error = "internal error: " + std::string(what);
+        return format(r, record(r), outcome);
+    };
+    RowsWritten written;
+    const auto emit = [&](std::size_t, RowText& row) {
+        written.Refused += row.Refused ? 1 : 0;
+        out += row.Text;
+        if (out.size() >= flushSize) {
+            // After a failed write no further row is computed: nothing could be delivered.
+            written.WriteFailed = !write(out);
+            out.clear();
         }
-        const bool more = emit(nextToEmit, slot.Record, outcome);
-        bool workerWaits = false;
-        {
-            std::lock_guard lock(mutex);
-            ++nextToEmit;
-            stopped = !more;
-            workerWaits = workersWaiting > 0;
-        }
-        if (!more)
-            break;
-        // One more row may start: one waiting worker is enough.
-        if (workerWaits)
-            windowMoved.notify_one();
-    }
-    // Workers that still wait find every row started (or the rows stopped) and leave.
-    windowMoved.notify_all();
-    for (std::thread& worker : workers)
-        worker.join();
+        return !written.WriteFailed;
+    };
+    const std::size_t rowsAhead = job.Spectrum ? SpectrumRowsAheadPerThread : RowsAheadPerThread;
+    OrderedRunner<RowText> runner(compute, failed, emit);
+    (void)runner.Run(job.RowStarts.size(), threads, rowsAhead * std::max(threads, 1u));
+    return written;
 }
 
 } // namespace kermacf::batch

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // One row of a settings file computed end to end (with the HVL fit when a measured HVL is given),
-// and the rows computed side by side on several threads with their results handed on in input
-// order.
+// and the rows of a file computed side by side on several threads and written in input order.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "columns.h"
@@ -30,9 +30,8 @@ struct RowOutcome
     MaterialFactors ReferenceFactors;
     BeamDescriptors Descriptors;
 
-    // The per-bin spectra, kept only when asked for: 0 outside bins 2 to 2 * TubeVoltage. Held
-    // apart (one line per bin, BinCount lines when HasSpectra), so that a row without them is
-    // small: thousands of rows wait in the window of RunInOrder.
+    // The per-bin spectra, kept only when asked for: 0 outside bins 2 to 2 * TubeVoltage (one line
+    // per bin, BinCount lines when HasSpectra).
     bool HasSpectra = false;
     std::vector<SpectrumLine> Spectrum;
 };
@@ -46,22 +45,40 @@ struct RowOutcome
 [[nodiscard]] RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& settings,
                                     bool keepSpectra);
 
-// Rows that may be under way or finished and waiting for an earlier, slower one, per thread. On a
-// host with other load a worker is now and then pre-empted for a few milliseconds while it holds
-// the oldest row; the others go on with up to this many rows each (several milliseconds of work)
+// The rows of a settings file, computed side by side and written in input order.
+struct RowsJob
+{
+    std::string_view Text; // the settings text, its quoting checked before
+    std::vector<CsvPosition>
+        RowStarts;                  // where each data row starts (header and blank rows left out)
+    const ColumnMap* Map = nullptr; // the header's columns
+    const CalculationState* Prototype = nullptr; // holds the coefficient table
+    bool Spectrum = false;                       // the per-bin lines instead of the factor table
+    std::optional<int> Digits; // decimals of every number; shortest form when absent
+};
+
+struct RowsWritten
+{
+    std::size_t Refused = 0;  // rows with an error
+    bool WriteFailed = false; // write() refused text; no row was started after that
+};
+
+// Rows that may be under way or done and waiting for an earlier, slower one, per thread. On a host
+// with other load a thread is now and then pre-empted for a few milliseconds while it holds the
+// oldest row; the others go on with up to this many rows each (several milliseconds of work)
 // before they have to wait for it. 16 rows stalled them: 15 threads reached only 3.2 times one.
 inline constexpr std::size_t RowsAheadPerThread = 256;
+// The same for --spectrum, whose rows hold 300 lines of text (about 30 KB) each and take several
+// times as long to format: 32 rows are still milliseconds of work, and hold about 1 MB per thread.
+inline constexpr std::size_t SpectrumRowsAheadPerThread = 32;
 
-// Computes `count` rows on `threads` threads (at least one) and hands them on in input order.
-// nextRow() gives the next input record; it is called in row order, one call at a time.
-// compute(record) runs on a worker thread; emit(i, record, outcome) runs on the calling thread
-// for i = 0 .. count - 1 in ascending order, each as soon as that row and all rows before it are
-// done. At most RowsAheadPerThread times `threads` rows are under way or waiting for their turn,
-// so memory does not grow with the number of rows. An exception thrown by compute becomes that
-// row's error. When emit returns false (the results can no longer be written), no further row is
-// started or emitted; the rows under way finish and are dropped.
-void RunInOrder(std::size_t count, unsigned threads, const std::function<CsvRecord()>& nextRow,
-                const std::function<RowOutcome(const CsvRecord&)>& compute,
-                const std::function<bool(std::size_t, const CsvRecord&, RowOutcome&)>& emit);
+// Computes the rows of `job` on `threads` threads (at least one, the calling one) and formats each
+// on the thread that computed it; their lines are appended to `out` in input order, and `out` is
+// handed to write() and emptied whenever it holds `flushSize` bytes or more. What remains in `out`
+// at the end is for the caller to write. A row whose computation throws gets "internal error: "
+// and the exception's text as its error.
+[[nodiscard]] RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out,
+                                    std::size_t flushSize,
+                                    const std::function<bool(std::string_view)>& write);
 
 } // namespace kermacf::batch

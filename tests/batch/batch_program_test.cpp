@@ -480,17 +480,28 @@ TEST(BatchProgramTest, KeepsInputOrderWhateverTheNumberOfThreads)
 {
     std::string input = Header;
     for (int k = 0; k < 60; ++k) {
-        // Slow single-phase rows between fast ones, so that rows finish out of order.
-        const std::string voltage = std::to_string(40 + (k * 37) % 110);
+        // Slow single-phase rows between fast ones, so that rows finish out of order; labels
+        // with a quoted line end, blank rows and refused rows between them, so that each thread
+        // reads its rows again from where they start.
+        const std::string voltage = std::to_string(k % 13 == 5 ? 151 : 40 + (k * 37) % 110);
         const std::string rectification = std::to_string(1 + k % 3);
-        input += 'r';
-        input += std::to_string(k) + ",12,2.5,1,0," + voltage + "," + rectification + "\n";
+        input +=
+            k % 7 == 2 ? "\"r" + std::to_string(k) + "\nsecond line\"" : 'r' + std::to_string(k);
+        input += ",12,2.5,1,0," + voltage + "," + rectification + "\n";
+        if (k % 11 == 4)
+            input += ",,,,,,\n\n";
     }
-    const ProgramRun serial = RunBatch({"--jobs", "1"}, input);
-    const ProgramRun parallel = RunBatch({"--jobs", "8"}, input);
-    ASSERT_EQ(serial.ExitStatus, 0) << serial.Err;
-    EXPECT_EQ(parallel.Out, serial.Out);
-    EXPECT_EQ(RunBatch({}, input).Out, serial.Out);
+    for (const std::vector<std::string>& format :
+         {std::vector<std::string>{}, std::vector<std::string>{"--spectrum"}}) {
+        std::vector<std::string> serialArguments = format;
+        serialArguments.insert(serialArguments.end(), {"--jobs", "1"});
+        std::vector<std::string> parallelArguments = format;
+        parallelArguments.insert(parallelArguments.end(), {"--jobs", "8"});
+        const ProgramRun serial = RunBatch(serialArguments, input);
+        ASSERT_EQ(serial.ExitStatus, 1) << serial.Err;
+        EXPECT_EQ(RunBatch(parallelArguments, input).Out, serial.Out);
+        EXPECT_EQ(RunBatch(format, input).Out, serial.Out);
+    }
 }
 
 TEST(BatchProgramTest, HelpExplainsEveryOptionAndColumn)

@@ -3,7 +3,6 @@
 // tests refused before any output, a damaged file in the working directory never passed over for
 // the copy beside the program, read errors as messages, and --version naming the file with the
 // digest that sha256sum gives.
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,7 +11,6 @@
 
 #include "damaged_tables.h"
 #include "program_version.h"
-#include "row_runner.h"
 #include "scratch_folder.h"
 #include "test_support.h"
 #ifndef _WIN32
@@ -150,26 +148,6 @@ TEST(BatchOutput, AFailedWriteOfHelpVersionOrResultsIsExitStatusTwo)
         EXPECT_NE(run.Err.find("cannot write"), std::string::npos) << run.Err;
         EXPECT_NE(run.Err.find("No space left on device"), std::string::npos) << run.Err;
     }
-}
-
-TEST(BatchOutput, NoRowIsStartedAfterTheResultsCouldNotBeWritten)
-{
-    constexpr std::size_t Rows = 100000;
-    constexpr unsigned Threads = 4;
-    std::atomic<std::size_t> computed{0};
-    std::size_t emitted = 0;
-    RunInOrder(
-        Rows, Threads, [] { return CsvRecord{}; },
-        [&](const CsvRecord&) {
-            ++computed;
-            return RowOutcome{};
-        },
-        [&](std::size_t, const CsvRecord&, RowOutcome&) { return ++emitted < 3; });
-    EXPECT_EQ(emitted, 3u);
-    // Only the rows already under way when the write failed were computed: rows start at most
-    // the window of RowsAheadPerThread per thread ahead of the next one to write, and none once
-    // the failure is known.
-    EXPECT_LE(computed.load(), 3 + RowsAheadPerThread * Threads);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // damaged quoting that must be pointed out rather than misread.
 #include "csv.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -77,6 +78,33 @@ TEST(CsvReadTest, RecordsKnowTheLineTheyStartOn)
     EXPECT_EQ(result.Records[0].Line, 1);
     EXPECT_EQ(result.Records[1].Line, 2);
     EXPECT_EQ(result.Records[2].Line, 5);
+}
+
+TEST(CsvReadTest, AReaderPlacedWhereARecordStartsReadsItAgainOnItsLine)
+{
+    // A byte order mark, a quoted line end, CRLF, an empty line and a last record without a
+    // line end: every record read from its position is the one read in turn.
+    const std::string text = "\xEF\xBB\xBFh,i\r\n\"a\r\nb\",1\r\n\r\nc,\"\"\"\"\nd,2";
+    CsvReader reader(text);
+    std::vector<CsvPosition> starts;
+    std::vector<CsvRecord> records;
+    for (;;) {
+        const CsvPosition start = reader.Position();
+        std::optional<CsvRecord> record = reader.Next();
+        if (!record)
+            break;
+        starts.push_back(start);
+        records.push_back(std::move(*record));
+    }
+    ASSERT_FALSE(reader.Failed());
+    ASSERT_EQ(records.size(), 4u);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const std::optional<CsvRecord> again = CsvReader(text, starts[k]).Next();
+        ASSERT_TRUE(again) << k;
+        EXPECT_EQ(again->Fields, records[k].Fields) << k;
+        EXPECT_EQ(again->Line, records[k].Line) << k;
+    }
+    EXPECT_EQ(records[3].Line, 6);
 }
 
 TEST(CsvReadTest, KeepsTheFirstFieldsOfAVeryWideRecordAndCountsTheRest)
