@@ -137,9 +137,12 @@ RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, st
         }
         return !written.WriteFailed;
     };
-    const std::size_t rowsAhead = job.Spectrum ? SpectrumRowsAheadPerThread : RowsAheadPerThread;
+    const std::size_t perThread = job.Spectrum ? SpectrumRowsAheadPerThread : RowsAheadPerThread;
+    std::size_t window = perThread * std::max(threads, 1u);
+    if (job.Spectrum)
+        window = std::min(window, MostSpectrumRowsAhead);
     OrderedRunner<RowText> runner(compute, failed, emit);
-    (void)runner.Run(job.RowStarts.size(), threads, rowsAhead * std::max(threads, 1u));
+    (void)runner.Run(job.RowStarts.size(), threads, window);
     return written;
 }
 

@@ -64,13 +64,18 @@ struct RowsWritten
 };
 
 // Rows that may be under way or done and waiting for an earlier, slower one, per thread. On a host
-// with other load a thread is now and then pre-empted for a few milliseconds while it holds the
-// oldest row; the others go on with up to this many rows each (several milliseconds of work)
-// before they have to wait for it. 16 rows stalled them: 15 threads reached only 3.2 times one.
-inline constexpr std::size_t RowsAheadPerThread = 256;
-// The same for --spectrum, whose rows hold 300 lines of text (about 30 KB) each and take several
-// times as long to format: 32 rows are still milliseconds of work, and hold about 1 MB per thread.
-inline constexpr std::size_t SpectrumRowsAheadPerThread = 32;
+// with other load a thread is now and then pre-empted for several milliseconds while it holds the
+// oldest row; the others go on with up to this many rows each (about 10 ms of the lightest rows)
+// before they have to wait for it. With 256 rows per thread, on a loaded host 15 threads waited
+// so often (8,000 to 23,000 times in 100,000 light rows) that the run took 1.3 to 1.5 times as
+// long; with 16, 15 threads reached only 3.2 times one. A row waiting holds its output text
+// (about 300 bytes), so 1024 rows take 0.3 MB per thread.
+inline constexpr std::size_t RowsAheadPerThread = 1024;
+// The same for --spectrum, whose rows hold 300 lines of text (about 22 KB and more with labels)
+// each and take several times as long to format: 64 rows are still milliseconds of work (32 were
+// 1.1 to 1.2 times slower on 8 cores of a loaded host), and at most 1024 rows in all wait.
+inline constexpr std::size_t SpectrumRowsAheadPerThread = 64;
+inline constexpr std::size_t MostSpectrumRowsAhead = 1024;
 
 // Computes the rows of `job` on `threads` threads (at least one, the calling one) and formats each
 // on the thread that computed it; their lines are appended to `out` in input order, and `out` is

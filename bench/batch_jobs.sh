@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The batch tool's default thread count beside each --jobs J, on all the cores this shell may use:
+# R rounds (default 5), each running the default and every J once, one after the other, so that
+# a change in the host's load meets them all alike; the median time of each is printed.
+#   bench/batch_jobs.sh [--spectrum] [--rounds R] BATCH_PROGRAM SETTINGS.csv J...
+set -euo pipefail
+options=()
+rounds=5
+while [ $# -gt 0 ]; do
+    case $1 in
+    --spectrum) options+=(--spectrum); shift ;;
+    --rounds) rounds=$2; shift 2 ;;
+    *) break ;;
+    esac
+done
+program=$1
+settings=$2
+shift 2
+rows=$(($(wc -l <"$settings") - 1))
+times=$(mktemp -d)
+trap 'rm -rf "$times"' EXIT
+
+seconds() {
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc
+}
+
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+for _ in $(seq "$rounds"); do
+    seconds "$program" "${options[@]}" "$settings" >>"$times/default"
+    for j in "$@"; do
+        seconds "$program" "${options[@]}" --jobs "$j" "$settings" >>"$times/$j"
+    done
+done
+for run in default "$@"; do
+    t=$(median <"$times/$run")
+    label=$([ "$run" = default ] && echo "default" || echo "--jobs $run")
+    printf '%-10s %7.3f s %8.0f rows/s\n' "$label" "$t" "$(echo "$rows / $t" | bc -l)"
+done
