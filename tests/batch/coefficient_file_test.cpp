@@ -150,5 +150,20 @@ TEST(BatchOutput, AFailedWriteOfHelpVersionOrResultsIsExitStatusTwo)
     }
 }
 
+TEST(BatchOutput, AWriteThatFailsOnAComputingThreadIsNamedByItsReason)
+{
+    KERMACF_LINUX_ONLY("a full disk (/dev/full)");
+    // 100 rows of spectra are about 2 MB: the first full piece of output is written by whichever
+    // thread hands the rows on, whose errno is its own.
+    std::string settings = Settings.substr(0, Settings.find('\n') + 1);
+    for (int k = 0; k < 100; ++k)
+        settings += "12,2.5,1.0,0,80,1\n";
+    const ProgramRun run = RunBatch({"--spectrum", "--jobs", "4"}, settings, {}, "/dev/full");
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_NE(run.Err.find("cannot write the results to standard output: No space left on device"),
+              std::string::npos)
+        << run.Err;
+}
+
 } // namespace
 } // namespace kermacf::batch::test
