@@ -209,7 +209,7 @@ Options:
            std::string(Places) + R"(: only a place where no
                   such file exists moves the search on, so a damaged or unreadable file
                   there is refused rather than passed over
-  --jobs N        compute on N threads (default: one per core)
+  --jobs N        compute on N threads (default: one per core it may run on)
   -h, --help      show this help and exit
   --version       show the version, the coefficient file that would be used (or the one
                   named by --table) and its SHA-256, and exit; the exit status is 2 when
