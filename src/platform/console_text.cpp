@@ -108,10 +108,8 @@ void KeepOwnConsoleOpen(std::string_view prompt)
     DWORD processes[2] = {};
     if (GetConsoleProcessList(processes, 2) != 1)
         return;
-    const HANDLE input =
-        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
-    if (input == INVALID_HANDLE_VALUE)
+    const HANDLE input = ConsoleOf(stdin);
+    if (input == nullptr)
         return;
     (void)WriteUtf8(stderr, prompt);
     FlushConsoleInputBuffer(input);
@@ -123,7 +121,6 @@ void KeepOwnConsoleOpen(std::string_view prompt)
         if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0)
             break;
     }
-    CloseHandle(input);
 }
 
 #else
