@@ -5,7 +5,9 @@
 # Japanese name, and names a missing Japanese file in readable UTF-8. A Shift-JIS copy of the
 # settings (as Japanese Excel saves CSV) and a UTF-16 one give the UTF-8 file's results, labels
 # intact, and --output writes 結果.csv whole. Both programs' --version, written to a console
-# (wine's, on a terminal made by script), shows the folder 計算ソフト as itself.
+# (wine's, on a terminal made by script), shows the folder 計算ソフト as itself. Without the
+# table, the program in its own folder lists that folder once, and a copy where Explorer starts
+# a program inside a zip asks for the zip to be extracted; neither --help names a Linux folder.
 #   check_japanese_paths.sh WINE_RUNNER BIN_DIR EXAMPLES_DIR LOCALE_DIR CODE_PAGE_PROGRAM
 set -euo pipefail
 wine_run=$1 bin=$2 examples=$3 locales=$4 code_page=$5
@@ -14,9 +16,12 @@ trap 'rm -rf "$scratch"' EXIT
 program_dir="$scratch/計算ソフト"
 user_dir="$scratch/山田/測定"
 lone_dir="$scratch/表なし"
-mkdir -p "$program_dir" "$user_dir" "$lone_dir" "$scratch/elsewhere"
+# Where Explorer starts a program double-clicked inside a zip: a copy of it alone.
+zip_dir="$scratch/Temp1_kermacf-windows-x64.zip/kermacf"
+mkdir -p "$program_dir" "$user_dir" "$lone_dir" "$zip_dir" "$scratch/elsewhere"
 cp "$bin/kermacf.exe" "$bin/kermacf-batch.exe" "$bin/Att_coeff2023.dat" "$program_dir/"
 cp "$bin/kermacf-batch.exe" "$lone_dir/"
+cp "$bin/kermacf-batch.exe" "$zip_dir/"
 cp "$examples/rqr_qualities.csv" "$user_dir/設定.csv"
 cp "$bin/Att_coeff2023.dat" "$user_dir/係数.dat"
 # Settings with a Japanese label, in UTF-8, in Shift-JIS and in UTF-16 with its byte order mark.
@@ -98,6 +103,12 @@ for lang in C.UTF-8 ja_JP.UTF-8; do
     [ "$code" = 2 ] && [ "$(grep -o 'Att_coeff2023.dat' "$scratch/lone.err" | wc -l)" = 2 ] &&
         ! grep -q share "$scratch/lone.err" ||
         fail "$lang" "the places searched from the program's own folder: $(cat "$scratch/lone.err")"
-    [ $status = 0 ] && echo "ok ($lang): 計算ソフト, 山田\\測定\\設定.csv, --table 係数.dat, 無い.csv, Shift-JIS, UTF-16, -o 結果.csv, --version in a console, each place once"
+    code=0
+    (cd "$zip_dir" && LC_ALL=$lang "$wine_run" "$zip_dir/kermacf-batch.exe" "$user_dir/設定.csv" \
+        >/dev/null 2>"$scratch/zip.err") || code=$?
+    [ "$code" = 2 ] && grep -q 'started from inside a zip file: extract the whole zip' "$scratch/zip.err" &&
+        ! grep -q 'zip' "$scratch/lone.err" ||
+        fail "$lang" "started inside a zip: $(cat "$scratch/zip.err")"
+    [ $status = 0 ] && echo "ok ($lang): 計算ソフト, 山田\\測定\\設定.csv, --table 係数.dat, 無い.csv, Shift-JIS, UTF-16, -o 結果.csv, --version in a console, each place once, inside a zip"
 done
 exit $status
