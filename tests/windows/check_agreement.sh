@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows batch tool gives the Linux build's numbers: over the examples and a few thousand
-# varied settings, every three-decimal value is identical, and every number agrees within 1e-12
-# relative (Windows' maths library is not glibc's). Prints the largest relative difference.
+# The Windows batch tool writes the Linux build's bytes: over the examples and a few thousand
+# varied settings, the full-precision output and the three-decimal output are the same bytes on
+# both systems (the model's elementary functions are the project's own, not the C library's).
 #   check_agreement.sh LINUX_BATCH WINE_RUNNER WINDOWS_BATCH EXAMPLES_DIR
 # Exit status 77 (a skip) when the Linux build's tool is not there.
 set -euo pipefail
@@ -26,50 +26,40 @@ awk 'BEGIN {
 cp "$examples"/*.csv "$scratch/"
 
 status=0
-worst=0
+# compare LABEL INPUT OPTION...: both tools on one input; fails with the first differing field.
+compare() {
+    local label=$1 input=$2
+    shift 2
+    "$linux" "$@" "$input" >"$scratch/linux.out" || true
+    "$wine_run" "$windows" "$@" "$input" >"$scratch/windows.out" || true
+    if cmp -s "$scratch/linux.out" "$scratch/windows.out"; then
+        echo "$label: $(wc -l <"$scratch/linux.out") lines, the same bytes"
+        return
+    fi
+    echo "FAIL: $label: the outputs differ; the first difference:"
+    awk -F, 'NR == FNR { linux[FNR] = $0; next }
+        !(FNR in linux) { print "  line " FNR ": only in the Windows output"; exit }
+        linux[FNR] != $0 {
+            n = split(linux[FNR], a, ","); split($0, b, ",")
+            for (k = 1; k <= n; k++)
+                if (a[k] != b[k]) {
+                    print "  line " FNR ", field " k ": " a[k] " (Linux) against " b[k]; exit
+                }
+            print "  line " FNR ": \"" linux[FNR] "\" against \"" $0 "\""; exit
+        }
+        END { if (FNR < length(linux)) print "  the Windows output ends at line " FNR }' \
+        "$scratch/linux.out" "$scratch/windows.out"
+    status=1
+}
+
 for input in "$scratch"/*.csv; do
     name=$(basename "$input")
-    for digits in full 3; do
-        option=()
-        [ $digits = 3 ] && option=(--digits 3)
-        "$linux" "${option[@]}" "$input" >"$scratch/$name.linux.$digits" || true
-        "$wine_run" "$windows" "${option[@]}" "$input" >"$scratch/$name.windows.$digits" || true
-    done
-    # The three-decimal output, as the windows show the values: the same bytes.
-    if ! cmp -s "$scratch/$name.linux.3" "$scratch/$name.windows.3"; then
-        echo "FAIL: $name: a three-decimal value differs:"
-        diff "$scratch/$name.linux.3" "$scratch/$name.windows.3" | head -6
-        status=1
-    fi
-    # Every number of the full output within 1e-12 relative; every other field the same text.
-    result=$(awk -F, 'NR == FNR { linux[FNR] = $0; next }
-        {
-            if (!(FNR in linux)) { print "FAIL line " FNR ": only in the Windows output"; exit }
-            n = split(linux[FNR], a, ","); m = split($0, b, ",")
-            if (n != m) { print "FAIL line " FNR ": " n " fields against " m; exit }
-            for (k = 1; k <= n; k++) {
-                if (a[k] == b[k]) continue
-                numeric = "^-?[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?$"
-                if (a[k] !~ numeric || b[k] !~ numeric) {
-                    print "FAIL line " FNR ", field " k ": \"" a[k] "\" against \"" b[k] "\""; exit
-                }
-                x = a[k] + 0; y = b[k] + 0
-                scale = (x < 0 ? -x : x) > (y < 0 ? -y : y) ? (x < 0 ? -x : x) : (y < 0 ? -y : y)
-                r = (x - y) / scale; if (r < 0) r = -r
-                if (r > worst) worst = r
-                if (r > 1e-12) { print "FAIL line " FNR ", field " k ": " a[k] " against " b[k]; exit }
-            }
-            lines = FNR
-        }
-        END { printf "%d %.3g\n", lines, worst }' \
-        "$scratch/$name.linux.full" "$scratch/$name.windows.full")
-    case $result in
-    FAIL*) echo "$name: $result"; status=1 ;;
-    *)
-        read -r lines rel <<<"$result"
-        echo "$name: $lines lines, three-decimal values identical, largest relative difference $rel"
-        worst=$(awk -v a="$worst" -v b="$rel" 'BEGIN { print (b + 0 > a + 0) ? b : a }') ;;
-    esac
+    compare "$name, full precision" "$input"
+    compare "$name, three decimals" "$input" --digits 3
 done
-echo "largest relative difference over all outputs: $worst"
+# The per-bin spectra of the first 200 varied settings, and the varied settings on the baseline
+# code path, which both systems can be made to take.
+head -n 201 "$scratch/varied.csv" >"$scratch/spectra.csv"
+compare "spectra of 200 settings" "$scratch/spectra.csv" --spectrum
+KERMACF_CODE_PATH=baseline compare "varied.csv on the baseline code path" "$scratch/varied.csv"
 exit $status

@@ -15,6 +15,7 @@
 #include "number_format.h"
 #include "path_text.h"
 #include "plain_decimal.h"
+#include "portable_math.h"
 #include "printable_text.h"
 #include "regular_file.h"
 #include "sha256.h"
@@ -71,7 +72,7 @@ bool EnergyMatchesGrid(std::string_view text, double energyKeV, int record)
             exponent = -exponent;
     }
     const double gridKeV = BinWidth * record;
-    const double halfLastDigit = 0.5 * std::pow(10.0, exponent - fractionDigits);
+    const double halfLastDigit = 0.5 * math::PowerOfTen(exponent - fractionDigits);
     // The double nearest the written number differs from it by far less than a relative 1e-12.
     return std::fabs(energyKeV - gridKeV) < halfLastDigit * (1.0 - 1e-9) + 1e-12 * gridKeV;
 }

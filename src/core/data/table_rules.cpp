@@ -5,6 +5,7 @@
 #include <span>
 
 #include "number_format.h"
+#include "portable_math.h"
 
 namespace kermacf {
 namespace {
@@ -146,8 +147,8 @@ TableRuleBreach CheckSlopes(const CoefficientTable& table)
     for (const ColumnRule& column : std::span(Columns).subspan(3)) {
         const BinArray& mu = table.*column.Column;
         auto slope = [&](int record) { // from record to record + 1
-            return std::log(mu[record + 1] / mu[record]) /
-                   std::log(EnergyOf(record + 1) / EnergyOf(record));
+            return math::Log(mu[record + 1] / mu[record]) /
+                   math::Log(EnergyOf(record + 1) / EnergyOf(record));
         };
         // The record with the largest change is named: one damaged cell changes the slopes on
         // both sides of it, and the change is largest at the cell itself.

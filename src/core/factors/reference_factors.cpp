@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "factors/factor_band.h"
+#include "portable_math.h"
 
 namespace kermacf {
 namespace {
@@ -15,17 +16,34 @@ int UpperBracketBin(double energyKeV)
     return static_cast<int>(std::floor(2.0 * energyKeV)) + 1;
 }
 
+// Where an energy lies between its bracketing bins, on the logarithmic scale: the same for every
+// column, so formed once.
+struct LogBracket
+{
+    int Upper; // bin n
+    double T;  // (ln E - ln E(n - 1)) / (ln E(n) - ln E(n - 1))
+};
+
+LogBracket BracketOf(double energyKeV)
+{
+    const int n = UpperBracketBin(energyKeV);
+    const double logLowEnergy = math::Log(0.5 * (n - 1));
+    const double t = (math::Log(energyKeV) - logLowEnergy) / (math::Log(0.5 * n) - logLowEnergy);
+    return {n, t};
+}
+
+double InterpolateLogLog(const BinArray& column, const LogBracket& bracket)
+{
+    const int n = bracket.Upper;
+    const double logLow = math::Log(column[n - 1]);
+    return math::Exp(logLow + bracket.T * (math::Log(column[n]) - logLow));
+}
+
 } // namespace
 
 double InterpolateLogLog(const BinArray& column, double energyKeV)
 {
-    const int n = UpperBracketBin(energyKeV);
-    const double lowEnergy = 0.5 * (n - 1);
-    const double highEnergy = 0.5 * n;
-    const double t =
-        (std::log(energyKeV) - std::log(lowEnergy)) / (std::log(highEnergy) - std::log(lowEnergy));
-    const double L = std::log(column[n - 1]) + t * (std::log(column[n]) - std::log(column[n - 1]));
-    return std::exp(L);
+    return InterpolateLogLog(column, BracketOf(energyKeV));
 }
 
 Status CalculateReferenceFactors(CalculationState& state)
@@ -50,10 +68,11 @@ Status CalculateReferenceFactors(CalculationState& state)
             if (!(entry.column[bin] > 0.0))
                 return {Limit::NonPositiveCoefficient, entry.column[bin], entry.subject, bin};
 
-    const double air = InterpolateLogLog(table.MuenAir, E);
-    const double water = InterpolateLogLog(table.MuenWater, E);
-    const double softTissue = InterpolateLogLog(table.MuenSoftTissue, E);
-    const double skin = InterpolateLogLog(table.MuenSkin, E);
+    const LogBracket bracket = BracketOf(E);
+    const double air = InterpolateLogLog(table.MuenAir, bracket);
+    const double water = InterpolateLogLog(table.MuenWater, bracket);
+    const double softTissue = InterpolateLogLog(table.MuenSoftTissue, bracket);
+    const double skin = InterpolateLogLog(table.MuenSkin, bracket);
     const MaterialFactors computed{water / air, softTissue / air, skin / air};
     if (Status status = CheckFactorBand(computed); !status.Ok())
         return status;

@@ -4,7 +4,7 @@
 // It is written for the compiler's vectoriser: plain loops over plain arrays, no branches inside
 // the loops, and no inline function of the standard library (see WalkInput). Before it, the
 // including file defines `constexpr bool FusedMultiplyAdd` and includes <cmath>, <cstdint>,
-// <cstring> and "kernels/walk_kernels.h".
+// <cstring>, "kernels/walk_kernels.h" and "portable_math.h".
 
 namespace {
 
@@ -78,7 +78,7 @@ inline double ExpInRange(double x)
 
 // y[k] = e^x[k] for k = 0 .. n - 1. Every argument is taken the same way, so that the loop
 // vectorises; one outside the range (or not a number) is flagged, and the caller takes the
-// library's exponential for those (a rare and extreme setting). x is not written.
+// scalar exponential for those (a rare and extreme setting). x is not written.
 bool ExpAllInRange(double* x, double* y, int n)
 {
     // The count is kept as a double, the one form of it that vectorises on every instruction
@@ -92,14 +92,15 @@ bool ExpAllInRange(double* x, double* y, int n)
     return outOfRange == 0;
 }
 
-// The same, with every argument flagged outside the range taken again by the library.
+// The same, with every argument flagged outside the range taken again by the project's scalar
+// exponential.
 void ExpOf(double* x, double* y, int n)
 {
     if (ExpAllInRange(x, y, n))
         return;
     for (int k = 0; k < n; ++k)
         if (!(x[k] >= -InRangeBound && x[k] <= InRangeBound))
-            y[k] = std::exp(x[k]);
+            y[k] = math::Exp(x[k]);
 }
 
 // e^x - 1 for |x| <= ln 2 / 2, without the cancellation of the subtraction where e^x is near 1:
@@ -126,7 +127,8 @@ inline double ExpMinusOneNearZero(double x)
 
 // y[k] = e^x[k] - 1 for k = 0 .. n - 1. Near zero (the usual case: the step factors of the walk
 // lie close to 1) by the series alone; otherwise e^x - 1 beyond ln 2 / 2, where it loses no more
-// than an ulp, and the library's expm1 outside [-708, 708] or for NaN.
+// than an ulp, and e^x - 1 from the scalar exponential outside [-708, 708] or for NaN, where it
+// rounds to e^x or to -1.
 void ExpMinusOneOf(double* x, double* y, int n)
 {
     double notSmall = 0;
@@ -144,7 +146,7 @@ void ExpMinusOneOf(double* x, double* y, int n)
         if (argument >= -InRangeBound && argument <= InRangeBound)
             y[k] = ExpInRange(argument) - 1.0;
         else
-            y[k] = std::expm1(argument);
+            y[k] = math::Exp(argument) - 1.0;
     }
 }
 

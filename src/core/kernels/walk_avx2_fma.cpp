@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kernels/walk_kernels.h"
+#include "portable_math.h"
 
 namespace kermacf::walk_avx2_fma {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kernels/walk_kernels.h"
+#include "portable_math.h"
 
 namespace kermacf::walk_baseline {
 namespace {

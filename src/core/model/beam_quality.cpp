@@ -8,6 +8,7 @@
 
 #include "data/parameter_checks.h"
 #include "kernels/vector_exp.h"
+#include "portable_math.h"
 
 namespace kermacf {
 namespace {
@@ -70,11 +71,12 @@ ThicknessResult InterpolateCrossing(const BinArray& transmission, int stepsDone,
                 {Limit::NonPositiveCoefficient, transmission[k], Subject::Transmission, k});
     // A flat step (possible only between entries 1 and 2, with a table whose aluminium does not
     // attenuate) never reaches the percentage: the thickness would be infinite.
-    const double fall = std::log(transmission[i]) - std::log(transmission[i - 1]);
+    const double logBefore = math::Log(transmission[i - 1]);
+    const double fall = math::Log(transmission[i]) - logBefore;
     if (fall == 0.0)
         return refuse(
             {Limit::HvlNotPositive, std::numeric_limits<double>::infinity(), Subject::None, 0});
-    const double f = (std::log(percent) - std::log(transmission[i - 1])) / fall;
+    const double f = (math::Log(percent) - logBefore) / fall;
     result.Ok = true;
     result.ThicknessCm = ((i - 1) + f) * AluminiumStep;
     return result;
@@ -178,13 +180,15 @@ Status CalculateBeamQuality(CalculationState& state, CurveExtent extent)
     // Effective energy: ln E linear in ln MuAl between bins j - 1 and j.
     // Equal coefficients at bins 1 and 2 (the only pair the search can stop at without a fall)
     // give no slope to interpolate along: the energy would run off to infinity.
-    const double span = std::log(muAl[j]) - std::log(muAl[j - 1]);
+    const double logMuAbove = math::Log(muAl[j]);
+    const double span = logMuAbove - math::Log(muAl[j - 1]);
     if (span == 0.0)
         return {Limit::EffectiveEnergyOutOfRange, std::numeric_limits<double>::infinity(),
                 Subject::None, 0};
-    const double q = (std::log(muAl[j]) - std::log(effectiveMu)) / span;
+    const double q = (logMuAbove - math::Log(effectiveMu)) / span;
+    const double logEnergyAbove = math::Log(0.5 * j);
     state.EffectiveEnergy =
-        std::exp(std::log(0.5 * j) - q * (std::log(0.5 * j) - std::log(0.5 * (j - 1))));
+        math::Exp(logEnergyAbove - q * (logEnergyAbove - math::Log(0.5 * (j - 1))));
     if (!(state.EffectiveEnergy >= BinWidth && state.EffectiveEnergy < GridEndEnergy))
         return {Limit::EffectiveEnergyOutOfRange, state.EffectiveEnergy, Subject::None, 0};
     return Completed();

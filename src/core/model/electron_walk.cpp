@@ -5,6 +5,7 @@
 
 #include "kernels/code_path.h"
 #include "kernels/walk_kernels.h"
+#include "portable_math.h"
 
 namespace kermacf {
 namespace {
@@ -21,7 +22,7 @@ void DirectWalks(const EmissionKernel& kernel, const BinArray& muW, const Target
     for (int i = 2; i <= lastT; ++i) {
         double sum = 0;
         for (int t = i; t <= lastT; ++t)
-            sum = sum + kernel.Row(t)[i] * std::exp(-muW[i] * path.At(0.5 * t));
+            sum = sum + kernel.Row(t)[i] * math::Exp(-muW[i] * path.At(0.5 * t));
         binEmission[i] = sum;
     }
 }

@@ -7,6 +7,7 @@
 #include "model/electron_walk.h"
 #include "model/emission_kernel.h"
 #include "model/target_angle.h"
+#include "portable_math.h"
 
 namespace kermacf {
 namespace {
@@ -46,7 +47,7 @@ double CurrentWeight(Rectification rectification, double phaseSine)
     double s = phaseSine / 0.75;
     if (s > 1.0)
         s = 1.0;
-    return std::pow(s, 1.5);
+    return math::Pow(s, 1.5);
 }
 
 // Thomson-Whiddington constant C at voltage V (keV^2 cm^2/g), from the law T0^2 - T^2 = C rho x
@@ -89,14 +90,14 @@ Status CalculateEmission(CalculationState& state)
 
     if (!HasFiniteCotangent(p.TargetAngle))
         return {Limit::TargetAngleTangentZero, p.TargetAngle, Subject::TargetAngle, 0};
-    const double cot = 1 / std::tan(Radians(p.TargetAngle));
+    const double cot = 1 / math::Tan(Radians(p.TargetAngle));
 
     // The emission of every electron step, tabulated once for all tube settings.
     const PhaseAngleSet angles = PhaseAnglesOf(p.Rectification);
     const EmissionKernel& kernel = SharedEmissionKernel();
 
     for (int a = angles.First; a <= angles.Last; a += angles.Step) {
-        const double phaseSine = std::sin(Radians(a));
+        const double phaseSine = math::Sin(Radians(a));
         const double V = p.TubeVoltage * phaseSine;
         const double w = CurrentWeight(p.Rectification, phaseSine);
         const double C = WhiddingtonConstant(V);

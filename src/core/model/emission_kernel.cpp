@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/energy_grid.h"
+#include "portable_math.h"
 
 namespace kermacf {
 namespace {
@@ -40,7 +41,7 @@ double ShapePolynomial(double x)
 // since the spectrum is relative.
 double StoppingTerm(double T)
 {
-    return 1036.1 * std::exp(-0.04695 * T) + 202.41;
+    return 1036.1 * math::Exp(-0.04695 * T) + 202.41;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "data/parameter_checks.h"
 #include "kernels/vector_exp.h"
+#include "portable_math.h"
 
 namespace kermacf {
 
@@ -81,7 +82,7 @@ Status LowEnergyKermaRefusal(const CalculationState& state, double share)
         double largest = -HUGE_VAL;
         for (int i = 2; i <= lastBin && i <= BinCount; ++i)
             if (weights[i] > 0.0)
-                largest = std::max(largest, std::log(weights[i]) - muAl[i] * t);
+                largest = std::max(largest, math::Log(weights[i]) - muAl[i] * t);
         if (largest == -HUGE_VAL)
             break;
         double low = 0.0;
@@ -89,7 +90,7 @@ Status LowEnergyKermaRefusal(const CalculationState& state, double share)
         for (int i = 2; i <= lastBin && i <= BinCount; ++i) {
             if (!(weights[i] > 0.0))
                 continue;
-            const double w = std::exp(std::log(weights[i]) - muAl[i] * t - largest);
+            const double w = math::Exp(math::Log(weights[i]) - muAl[i] * t - largest);
             total += w;
             if (i < FirstFactorBin)
                 low += w;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "portable_math.h"
+
 namespace kermacf {
 namespace {
 
@@ -22,7 +24,7 @@ double Radians(double degrees)
 bool HasFiniteCotangent(double targetAngleDegrees)
 {
     // The tangent is tested before it is divided by, so that an angle of 0 never divides by zero.
-    const double tangent = std::tan(Radians(targetAngleDegrees));
+    const double tangent = math::Tan(Radians(targetAngleDegrees));
     return std::isfinite(tangent) && tangent != 0.0 && std::isfinite(1 / tangent);
 }
 
