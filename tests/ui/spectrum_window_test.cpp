@@ -516,6 +516,15 @@ private slots:
             for (int x = 0; x < image.width(); x += 2)
                 seen += image.pixelColor(x, y) == second ? 1 : 0;
         QVERIFY2(seen > 20, qPrintable(QString::number(seen)));
+
+        // The PDF names them in its legend (from 較 on: the PDF's text of 比 depends on the face).
+        answerPath = folder.filePath(QStringLiteral("comparison.pdf"));
+        QTest::mouseClick(Find<QPushButton>(window, "SavePdf"), Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(answerPath));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        const QString text = PdfText(answerPath);
+        for (const char* name : {"較1: 75 kV", "較2: 60 kV 単相全波"})
+            QVERIFY2(text.contains(QString::fromUtf8(name)), qPrintable(text));
     }
 
     // The CSV is what kermacf-batch --spectrum writes for the same setting.
