@@ -31,7 +31,7 @@ void Form1::ShowHvlFit()
         hvlDialog_ = new HvlFitDialog(this);
         hvlDialog_->setAttribute(Qt::WA_DeleteOnClose);
         connect(hvlDialog_, &HvlFitDialog::FitRequested, this, [this](const QString& text) {
-            if (FitMeasuredHvl(text) && hvlDialog_)
+            if (FitMeasuredHvl(text) && !hvlDialog_.isNull())
                 hvlDialog_->accept();
         });
     }
@@ -48,7 +48,7 @@ HvlFitDialog* Form1::HvlDialog() const
 
 bool Form1::FitMeasuredHvl(const QString& measuredHvlText)
 {
-    QWidget* const over = hvlDialog_ ? static_cast<QWidget*>(hvlDialog_.data()) : this;
+    QWidget* const over = hvlDialog_.isNull() ? static_cast<QWidget*>(this) : hvlDialog_.data();
     const double measuredMm = ParseLeadingNumber(measuredHvlText.toStdString());
     if (!std::isfinite(measuredMm) || !(measuredMm > 0.0)) {
         presenter_(over, HvlFitTitle(), MeasuredHvlNotPositiveMessage(measuredHvlText));
