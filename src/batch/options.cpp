@@ -127,7 +127,11 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
                 result.Error = std::string(name) + " needs the path of the results file";
                 return result;
             }
-            options.Output = PathFromUtf8(*value);
+            // "-" is standard output, as it is standard input for the settings.
+            if (*value == "-")
+                options.Output.reset();
+            else
+                options.Output = PathFromUtf8(*value);
         } else {
             result.Error = "unknown option " + QuotedText(argument);
             return result;
@@ -192,7 +196,7 @@ of --output, one result row per input row, in input order.
 Options:
   -o, --output FILE  write the results to FILE: through a temporary file in its folder that
                   replaces FILE only when the run succeeds, so a failed run leaves no partial
-                  file and an earlier FILE as it was)") +
+                  file and an earlier FILE as it was; - is standard output)") +
            std::string(OutputNote) + R"(
   --encoding E    read FILE as E: utf-8 or cp932 (Shift-JIS). Without it, FILE is read as
                   UTF-8 when it is valid UTF-8, else as Shift-JIS (CP932) when it is valid

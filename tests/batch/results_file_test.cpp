@@ -52,6 +52,8 @@ TEST(ResultsFileTest, OutputHoldsWhatStandardOutputWouldAndNothingElse)
     const ProgramRun joined = RunBatch({"--output=" + file.string()}, input);
     EXPECT_EQ(joined.ExitStatus, 1) << joined.Err;
     EXPECT_EQ(Contents(file), RunBatch({}, input).Out);
+    // - is standard output, as it is standard input for the settings.
+    EXPECT_EQ(RunBatch({"--bom", "-o", "-"}, input).Out, piped.Out);
 }
 
 TEST(ResultsFileTest, AFailedRunKeepsTheEarlierFileAndLeavesNoPartialOne)
