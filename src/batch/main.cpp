@@ -24,6 +24,7 @@
 #include "result_file.h"
 #include "row_runner.h"
 #include "settings_encoding.h"
+#include "shipped_table.h"
 #include "table_lookup.h"
 #include "version_report.h"
 
@@ -228,10 +229,13 @@ int Report(const RowsWritten& totals, ResultDestination& destination)
 int Run(const Options& options)
 {
     CalculationState prototype;
-    if (const TableLookup table =
-            LoadTable(prototype.Table, options.Table, RunningExecutableDirectory());
-        !table.Ok)
+    const TableLookup table =
+        LoadTable(prototype.Table, options.Table, RunningExecutableDirectory());
+    if (!table.Ok)
         return Fail(table.Error);
+    // A table of other numbers may be brought on purpose (a newer one): said, not refused.
+    if (table.Source.DiffersFromShipped)
+        Write("kermacf-batch: " + ForeignTableWarning(table.Source) + "\n", stderr);
     SettingsInput input;
     if (const Refusal refusal = ReadSettings(options, input))
         return Fail(*refusal);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "data_location.h"
+#include "shipped_table.h"
 
 namespace kermacf::batch {
 namespace {
@@ -19,6 +20,7 @@ TableLookup Load(CoefficientTable& table, const std::filesystem::path& file)
     if (!result.Ok)
         return {false, Describe(result.Error, shown), {}};
     result.Source.File = shown;
+    result.Source.DiffersFromShipped = !MatchesShippedTable(table);
     return {true, {}, result.Source};
 }
 

@@ -17,7 +17,8 @@ struct TableLookup
     bool Ok = false;
     std::string Error;  // when !Ok: one line saying which file failed and why, or where the
                         // table was looked for
-    TableSource Source; // when Ok: the file read (an absolute path) and its SHA-256
+    TableSource Source; // when Ok: the file read (an absolute path), its SHA-256 and whether its
+                        // numbers differ from the shipped table's
 };
 
 // Reads `explicitFile` when given, else the file that ChooseCoefficientFile picks among the

@@ -10,6 +10,7 @@
 #include "path_text.h"
 #include "program_version.h"
 #include "sha256.h"
+#include "shipped_table.h"
 
 namespace kermacf {
 
@@ -42,6 +43,10 @@ VersionReport MakeVersionReport(std::string_view program,
     const TableLoadResult loaded = LoadCoefficientTable(*table, file);
     if (loaded.Ok) {
         report.Text += "SHA-256: " + loaded.Source.Sha256 + "\n";
+        TableSource source = loaded.Source;
+        source.DiffersFromShipped = !MatchesShippedTable(*table);
+        if (source.DiffersFromShipped)
+            report.Text += ForeignTableWarning(source) + "\n";
         report.TableUsable = true;
         return report;
     }

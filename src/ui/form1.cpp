@@ -22,6 +22,7 @@
 #include "messages.h"
 #include "model/spectrum.h"
 #include "selectable_labels.h"
+#include "shipped_table.h"
 #include "spectrum_window.h"
 #include "window_layouts.h"
 
@@ -124,6 +125,7 @@ bool Form1::Load(std::span<const std::filesystem::path> places)
         return false;
     }
     tableSource_ = result.Source;
+    tableSource_.DiffersFromShipped = !MatchesShippedTable(state_.Table);
     std::error_code ec;
     if (const std::filesystem::path absolute = std::filesystem::absolute(choice.File, ec); !ec)
         tableSource_.File = absolute;

@@ -10,6 +10,7 @@
 #include "data/parameter_checks.h"
 #include "number_format.h"
 #include "path_text.h"
+#include "program_identity.h"
 
 namespace kermacf {
 namespace {
@@ -261,10 +262,12 @@ QString CoefficientFileToolTip(const TableSource& source)
 {
     // Plain text made safe for the tooltip's rich-text guess (a path may hold "<"); the tooltip
     // wraps at blanks, so a no-break space keeps the digest beside its name.
-    return Qt::convertFromPlainText(QStringLiteral("係数ファイル: %1\nSHA-256:\u00A0%2")
-                                        .arg(QString::fromStdU16String(source.File.u16string()),
-                                             QString::fromStdString(source.Sha256)),
-                                    Qt::WhiteSpaceNoWrap);
+    QString text = QStringLiteral("係数ファイル: %1\nSHA-256:\u00A0%2")
+                       .arg(QString::fromStdU16String(source.File.u16string()),
+                            QString::fromStdString(source.Sha256));
+    if (const QString note = ForeignTableNote(source); !note.isEmpty())
+        text += QLatin1Char('\n') + note;
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap);
 }
 
 QString TableFailureTitle()

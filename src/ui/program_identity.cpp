@@ -44,6 +44,12 @@ QString TableDigestText(const TableSource& table)
     return table.Sha256.empty() ? QStringLiteral("(不明)") : QString::fromStdString(table.Sha256);
 }
 
+QString ForeignTableNote(const TableSource& table)
+{
+    return table.DiffersFromShipped ? QStringLiteral("係数ファイルは同梱のものと異なります")
+                                    : QString();
+}
+
 QString AboutTitle()
 {
     return QStringLiteral("バージョン情報");
@@ -51,14 +57,17 @@ QString AboutTitle()
 
 QString AboutText(const TableSource& table)
 {
+    // The note of a table that is not the shipped one stands on a line of its own.
+    const QString note = ForeignTableNote(table);
     return QStringLiteral("%1\n"
                           "%5\n\n"
                           "係数ファイル: %2\n"
-                          "SHA-256: %3\n\n"
+                          "SHA-256: %3\n%6\n"
                           "計算方法の文献:\n%4\n\n"
                           "ライセンス: MIT License (SPDX: MIT)")
                .arg(ProgramNameAndVersionText(), TableFileText(table), TableDigestText(table),
-                    LiteratureReference(), Caption("Label21")) +
+                    LiteratureReference(), Caption("Label21"),
+                    note.isEmpty() ? QString() : note + QLatin1Char('\n')) +
            QStringLiteral("\n") + QtLicenceText();
 }
 

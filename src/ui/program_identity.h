@@ -21,6 +21,10 @@ namespace kermacf {
 // Its SHA-256, or "(不明)" before a table is loaded.
 [[nodiscard]] QString TableDigestText(const TableSource& table);
 
+// "係数ファイルは同梱のものと異なります" when the table's numbers differ from the shipped ones,
+// else empty: a table brought on purpose is used, and said to be another wherever it is named.
+[[nodiscard]] QString ForeignTableNote(const TableSource& table);
+
 [[nodiscard]] QString AboutTitle();
 [[nodiscard]] QString AboutText(const TableSource& table);
 

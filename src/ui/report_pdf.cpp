@@ -139,6 +139,11 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
     page.Line(QStringLiteral("プログラム: %1").arg(ProgramNameAndVersionText()), small);
     page.Line(QStringLiteral("係数ファイル: %1").arg(TableFileText(table)), small);
     page.Line(QStringLiteral("SHA-256: %1").arg(TableDigestText(table)), small);
+    // A table that is not the shipped one, in a block of its own under the digest of its file.
+    if (const QString note = ForeignTableNote(table); !note.isEmpty()) {
+        page.Gap(0.2);
+        page.Line(note, small, QColor(192, 0, 0));
+    }
 
     page.Heading(QStringLiteral("条件"), 12);
     page.Row(QStringLiteral("Ｘ線管ターゲット角度"), column(SettingColumn::TargetAngle),

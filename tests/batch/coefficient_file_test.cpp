@@ -12,6 +12,7 @@
 #include "damaged_tables.h"
 #include "program_version.h"
 #include "scratch_folder.h"
+#include "sha256.h"
 #include "test_support.h"
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -68,7 +69,31 @@ TEST_F(WorkingDirectory, TheCommittedNumbersInOtherLayoutsGiveTheSameResults)
         const ProgramRun run = RunBatch({}, Settings, scratch_.Path().string());
         EXPECT_EQ(run.ExitStatus, 0) << layout.Name << ": " << run.Err;
         EXPECT_EQ(run.Out, beside.Out) << layout.Name;
+        EXPECT_EQ(run.Err, "") << layout.Name << ": the shipped table is no foreign one";
     }
+}
+
+// A table of other numbers that keeps every physical rule is used, with a warning on standard
+// error and in --version that names its digest; a user may bring a newer table on purpose.
+TEST_F(WorkingDirectory, AForeignTableIsUsedWithAWarningNamingItsDigest)
+{
+    for (const kermacf::test::ForeignTable& foreign : kermacf::test::ForeignTables()) {
+        WriteTable(foreign.Text);
+        const std::string warning = "kermacf-batch: warning: the numbers of the coefficient file "
+                                    "differ from the table shipped with the program (SHA-256 " +
+                                    Sha256Hex(foreign.Text) + ")\n";
+        const ProgramRun run = RunBatch({"--table", Table().string()}, Settings);
+        EXPECT_EQ(run.ExitStatus, 0) << foreign.Name << ": " << run.Err;
+        EXPECT_NE(run.Out, "") << foreign.Name;
+        EXPECT_EQ(run.Err, warning) << foreign.Name;
+        const ProgramRun version = RunBatch({"--version"}, {}, scratch_.Path().string());
+        EXPECT_EQ(version.ExitStatus, 0) << foreign.Name;
+        EXPECT_NE(version.Out.find(warning.substr(std::string("kermacf-batch: ").size())),
+                  std::string::npos)
+            << version.Out;
+    }
+    const ProgramRun shipped = RunBatch({"--version"});
+    EXPECT_EQ(shipped.Out.find("warning"), std::string::npos) << shipped.Out;
 }
 
 TEST_F(WorkingDirectory, OnlyAFileThatDoesNotExistMovesTheSearchOn)

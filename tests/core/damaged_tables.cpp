@@ -243,4 +243,35 @@ std::vector<SoundLayout> SoundLayouts()
     return layouts;
 }
 
+std::vector<ForeignTable> ForeignTables()
+{
+    const Records records = CommittedRecords();
+    std::vector<ForeignTable> tables;
+    {
+        Records r = records;
+        for (auto& record : r)
+            std::swap(record[5], record[6]);
+        tables.push_back({"soft_tissue_and_skin_swapped", Text(r)});
+    }
+    {
+        Records r = records;
+        for (auto& record : r)
+            record[7] = record[4];
+        tables.push_back({"water_equal_to_air", Text(r)});
+    }
+    {
+        // The mass attenuation coefficient of aluminium in place of the linear one.
+        Records r = records;
+        for (auto& record : r) {
+            double value = 0.0;
+            std::from_chars(record[2].data(), record[2].data() + record[2].size(), value);
+            char buffer[32];
+            record[2].assign(buffer,
+                             std::to_chars(buffer, buffer + sizeof buffer, value / 2.699).ptr);
+        }
+        tables.push_back({"MuAl_divided_by_the_density", Text(r)});
+    }
+    return tables;
+}
+
 } // namespace kermacf::test

@@ -28,10 +28,19 @@ struct SoundLayout
     std::string Text; // the committed table's 2,400 numbers, laid out in another way
 };
 
+struct ForeignTable
+{
+    std::string Name;
+    std::string Text; // other numbers that keep every physical rule
+};
+
 // The committed table's text, as the build copies it beside the programs.
 [[nodiscard]] const std::string& CommittedTableText();
 
 [[nodiscard]] std::vector<DamagedTable> DamagedTables();
 [[nodiscard]] std::vector<SoundLayout> SoundLayouts();
+// Wrong tables that no physical rule can tell from the shipped one: only the comparison with the
+// shipped numbers flags them.
+[[nodiscard]] std::vector<ForeignTable> ForeignTables();
 
 } // namespace kermacf::test

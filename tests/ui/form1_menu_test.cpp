@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "damaged_tables.h"
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
 #include "failing_file_systems.h"
@@ -18,6 +19,7 @@
 #include "pdf_reading.h"
 #include "program_version.h"
 #include "setting_text.h"
+#include "sha256.h"
 #include "ui_test_support.h"
 
 Q_DECLARE_METATYPE(kermacf::test::Setting)
@@ -290,6 +292,30 @@ private slots:
     }
 
     // A coefficient file deep in folders: its whole path stays on the page, broken over lines.
+    // A table that is not the shipped one is named as such on the report, with its SHA-256.
+    void reportOfAForeignTable()
+    {
+        const test::ForeignTable foreign = test::ForeignTables().at(0);
+        QTemporaryDir folder;
+        const std::filesystem::path place =
+            QFile::encodeName(folder.filePath(QStringLiteral("Att_coeff2023.dat"))).toStdString();
+        std::ofstream(place, std::ios::binary) << foreign.Text;
+        CloseForm1();
+        form1 = std::make_unique<Form1>(Collector(messages), Collector(informed));
+        QVERIFY(form1->Load(std::span(&place, 1)));
+        form1->ShowCentred();
+        Calculate(Default);
+        const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+        QVERIFY(form1->WriteReport(pdf));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        QString text = RunPdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        text.remove(u'\n');
+        QVERIFY2(text.contains(QStringLiteral("係数ファイルは同梱のものと異なります")),
+                 qPrintable(text.left(800)));
+        QVERIFY2(text.contains(QString::fromStdString(Sha256Hex(foreign.Text))),
+                 qPrintable(text.left(800)));
+    }
+
     void reportWithALongTablePath()
     {
         QTemporaryDir folder;

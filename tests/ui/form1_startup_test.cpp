@@ -7,6 +7,7 @@
 
 #include "damaged_tables.h"
 #include "form1.h"
+#include "program_identity.h"
 #include "program_version.h"
 #include "sha256.h"
 #include "ui_test_support.h"
@@ -209,6 +210,38 @@ private slots:
         QVERIFY2(shown.contains(QString::fromStdString(form1->CoefficientFile().File.string())),
                  qPrintable(shown));
         QVERIFY(form1->CoefficientFile().File.is_absolute());
+    }
+
+    // A table that keeps every physical rule but is not the shipped one is used, and said to be
+    // another wherever the table is named: Label63's tooltip and the About box, each with the
+    // file's SHA-256. The shipped table carries no such note.
+    void foreignTableIsNamedAsSuch()
+    {
+        const QString note = QStringLiteral("係数ファイルは同梱のものと異なります");
+        const auto shownTip = [this](const Form1& window) {
+            QTextDocument tip;
+            tip.setHtml(Find<QLabel>(&window, "Label63")->toolTip());
+            return tip.toPlainText();
+        };
+        QVERIFY(!shownTip(*form1).contains(note));
+        QVERIFY(!AboutText(form1->CoefficientFile()).contains(note));
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
+        for (const test::ForeignTable& foreign : test::ForeignTables()) {
+            const std::filesystem::path file = base / (foreign.Name + ".dat");
+            std::ofstream(file, std::ios::binary) << foreign.Text;
+            std::vector<Message> seen;
+            Form1 window(Collector(seen));
+            QVERIFY2(window.Load(std::span(&file, 1)), foreign.Name.c_str());
+            QVERIFY(seen.empty());
+            const QString digest = QString::fromStdString(Sha256Hex(foreign.Text));
+            for (const QString& text : {shownTip(window), AboutText(window.CoefficientFile())}) {
+                QVERIFY2(text.contains(note), qPrintable(text));
+                QVERIFY2(text.contains(digest), qPrintable(text));
+            }
+        }
     }
 
     // Each damaged file of the reader's tests stops the start with the calculator's own words,

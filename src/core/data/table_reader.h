@@ -69,6 +69,9 @@ struct TableSource
 {
     std::filesystem::path File;
     std::string Sha256; // 64 lower-case hexadecimal digits, as sha256sum prints them
+    // Whether the numbers differ from those of the table shipped with the programs; set by the
+    // programs, which carry that table (MatchesShippedTable), never by the reader.
+    bool DiffersFromShipped = false;
 };
 
 struct TableLoadResult
