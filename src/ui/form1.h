@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -66,7 +67,8 @@ public:
     // The last completed calculation, or nullptr before one and after a refused one.
     [[nodiscard]] const CalculationRecord* LastCalculation() const;
 
-    // Where the save commands ask for a path (the desktop's dialog unless a test says otherwise).
+    // Where the save commands ask for a path (the desktop's dialog unless a test says otherwise);
+    // it is offered the proposed name in the save folder.
     void SetSavePathChooser(SavePathChooser chooser);
 
 public slots:
@@ -136,6 +138,8 @@ private:
     QPointer<SpectrumWindow> spectrum_;
     std::optional<CalculationRecord> last_;
     SavePathChooser chooser_ = AskSavePath;
+    // The folder the save dialogs of both windows propose, shared while the program runs.
+    std::shared_ptr<SaveFolder> saveFolder_ = std::make_shared<SaveFolder>();
     QAction* copyAction_ = nullptr;
     QAction* spectrumAction_ = nullptr;
     QAction* reportAction_ = nullptr;

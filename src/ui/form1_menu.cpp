@@ -112,7 +112,7 @@ void Form1::ShowSpectrum()
     if (!last_)
         return;
     if (spectrum_.isNull()) {
-        spectrum_ = new SpectrumWindow(presenter_, chooser_);
+        spectrum_ = new SpectrumWindow(presenter_, InSaveFolder(chooser_, saveFolder_));
         spectrum_->ShowRecord(LastCalculation());
     }
     spectrum_->show();
@@ -124,9 +124,9 @@ void Form1::SaveReport()
 {
     if (!last_)
         return;
-    const QString path =
-        chooser_(this, QStringLiteral("レポートを保存"), ReportFileName(last_->State.Parameters),
-                 QStringLiteral("PDF (*.pdf)"));
+    const QString path = InSaveFolder(chooser_, saveFolder_)(
+        this, QStringLiteral("レポートを保存"), ReportFileName(last_->State.Parameters),
+        QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty())
         WriteReport(path);
 }

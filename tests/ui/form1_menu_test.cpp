@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -20,6 +21,7 @@
 #include "program_version.h"
 #include "setting_text.h"
 #include "sha256.h"
+#include "spectrum_window.h"
 #include "ui_test_support.h"
 
 Q_DECLARE_METATYPE(kermacf::test::Setting)
@@ -402,6 +404,61 @@ private slots:
         form1->SaveReport();
         QCOMPARE(proposedNames.size(), std::size_t{1});
         QVERIFY(messages.empty());
+    }
+
+    // The save dialogs start in the documents folder, not in the working folder (for a program
+    // started from a menu, its install folder); then in the folder chosen last, in both windows.
+    void saveDialogsProposeTheDocumentsFolderThenTheLastOne()
+    {
+        QTemporaryDir home;
+        QTemporaryDir working;
+        const QString documents = home.filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkpath(documents));
+#ifndef _WIN32
+        const QByteArray homeBefore = qgetenv("HOME");
+        const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+        // Where the desktop looks for the documents folder: $HOME/Documents unless the user
+        // directories file in the configuration folder names another.
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+        const QString expected = documents;
+#else
+        const QString expected = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#endif
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(working.path()));
+        CloseForm1();
+        QVERIFY(OpenForm1()); // a new run remembers no folder
+        Calculate(Default);
+
+        answerPath.clear(); // a cancelled dialog leaves the proposal as it was
+        form1->SaveReport();
+        QCOMPARE(QFileInfo(proposedPaths.back()).absolutePath(), QDir(expected).absolutePath());
+        form1->SaveReport();
+        QCOMPARE(QFileInfo(proposedPaths.back()).absolutePath(), QDir(expected).absolutePath());
+
+        QTemporaryDir chosen;
+        answerPath = chosen.filePath(QStringLiteral("report.pdf"));
+        form1->SaveReport();
+        QVERIFY(QFileInfo::exists(answerPath));
+        form1->SaveReport();
+        QCOMPARE(proposedPaths.back(),
+                 chosen.filePath(QStringLiteral("kermacf_75kV_CP_2.5Al_1Al_0Cu.pdf")));
+        // The spectrum window proposes the same folder.
+        answerPath.clear();
+        form1->ShowSpectrum();
+        QTest::mouseClick(Find<QPushButton>(form1->SpectrumView(), "SaveCsv"), Qt::LeftButton);
+        QCOMPARE(QFileInfo(proposedPaths.back()).absolutePath(), QDir(chosen.path()).absolutePath());
+        for (const QString& path : proposedPaths)
+            QVERIFY2(!path.startsWith(working.path()), qPrintable(path));
+        QVERIFY(QDir::setCurrent(before));
+#ifndef _WIN32
+        qputenv("HOME", homeBefore);
+        if (configBefore.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configBefore);
+#endif
     }
 
     void reportFileNames_data()

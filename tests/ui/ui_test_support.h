@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -185,6 +186,7 @@ protected:
     std::vector<Message> informed;      // the About boxes
     QString answerPath;                 // what a save dialog answers ("" cancels)
     std::vector<QString> proposedNames; // the file names the save dialogs proposed
+    std::vector<QString> proposedPaths; // with their folders
 
     // Makes a new main window, runs its load step and shows it; false when either fails.
     [[nodiscard]] bool OpenForm1()
@@ -192,10 +194,12 @@ protected:
         messages.clear();
         informed.clear();
         proposedNames.clear();
+        proposedPaths.clear();
         form1 = std::make_unique<Form1>(Collector(messages), Collector(informed));
         form1->SetSavePathChooser(
             [this](QWidget*, const QString&, const QString& proposed, const QString&) {
-                proposedNames.push_back(proposed);
+                proposedNames.push_back(QFileInfo(proposed).fileName());
+                proposedPaths.push_back(proposed);
                 return answerPath;
             });
         return LoadAndShow(*form1);
