@@ -5,6 +5,7 @@
 
 #include <QGroupBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -12,7 +13,22 @@ namespace kermacf {
 namespace {
 
 const QColor ButtonEdge(112, 112, 112);
+const QColor FocusEdge(0, 0, 0);
 const QColor FrameLine(160, 160, 160);
+
+// Where Enter and Space act: the edge drawn black and two pixels wide, and a dotted frame inside
+// it, as desktop buttons show their focus; an unfocused button keeps its face untouched.
+void DrawButtonFocus(const QRect& rect, QPainter* painter)
+{
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(FocusEdge, 1));
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->drawRect(rect.adjusted(1, 1, -2, -2));
+    painter->setPen(QPen(FocusEdge, 1, Qt::DotLine));
+    painter->drawRect(rect.adjusted(4, 4, -5, -5));
+    painter->restore();
+}
 
 } // namespace
 
@@ -35,8 +51,17 @@ void FlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
         if (pressed)
             painter->drawRect(option->rect.adjusted(1, 1, -2, -2));
         painter->restore();
+        if ((option->state & State_HasFocus) != 0)
+            DrawButtonFocus(option->rect, painter);
         return;
     }
+    case PE_FrameFocusRect:
+        // A command button draws its focus with its face (above); Fusion would add a second
+        // frame of its own after a key press.
+        if (qobject_cast<const QPushButton*>(widget) != nullptr)
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
     case PE_FrameGroupBox: {
         // The frame starts below the caption, where Fusion puts its own.
         constexpr int CaptionGap = 3; // px

@@ -5,6 +5,7 @@
 
 #include "flat_style.h"
 #include "fonts.h"
+#include "qt_translation.h"
 
 // The pictures live in a static library, whose resources must be registered by name; the macro
 // may not stand inside a namespace.
@@ -24,6 +25,8 @@ void PrepareApplicationLook()
     // Fusion honours the button face colours of the layout tables on every desktop (native
     // desktop styles may ignore them); the flat style draws those faces in their colour alone.
     QApplication::setStyle(new FlatStyle);
+    // Qt's dialogs in Japanese; without the translation they stay English and work as before.
+    static_cast<void>(InstallQtTranslation());
 }
 
 } // namespace kermacf

@@ -37,9 +37,9 @@ void SaveFolder::Remember(const QString& chosenPath)
 
 SavePathChooser InSaveFolder(SavePathChooser ask, std::shared_ptr<SaveFolder> folder)
 {
-    return [ask = std::move(ask), folder = std::move(folder)](
-               QWidget* parent, const QString& title, const QString& proposed,
-               const QString& filter) {
+    return [ask = std::move(ask), folder = std::move(folder)](QWidget* parent, const QString& title,
+                                                              const QString& proposed,
+                                                              const QString& filter) {
         const QString chosen = ask(parent, title, folder->ProposedPath(proposed), filter);
         folder->Remember(chosen);
         return chosen;

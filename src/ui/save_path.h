@@ -40,7 +40,6 @@ private:
 
 // A chooser that places a bare proposed name in `folder` and remembers the folder of every path
 // `ask` answers with.
-[[nodiscard]] SavePathChooser InSaveFolder(SavePathChooser ask,
-                                           std::shared_ptr<SaveFolder> folder);
+[[nodiscard]] SavePathChooser InSaveFolder(SavePathChooser ask, std::shared_ptr<SaveFolder> folder);
 
 } // namespace kermacf

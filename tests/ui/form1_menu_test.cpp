@@ -423,7 +423,8 @@ private slots:
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
         const QString expected = documents;
 #else
-        const QString expected = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString expected =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 #endif
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(working.path()));
@@ -448,7 +449,8 @@ private slots:
         answerPath.clear();
         form1->ShowSpectrum();
         QTest::mouseClick(Find<QPushButton>(form1->SpectrumView(), "SaveCsv"), Qt::LeftButton);
-        QCOMPARE(QFileInfo(proposedPaths.back()).absolutePath(), QDir(chosen.path()).absolutePath());
+        QCOMPARE(QFileInfo(proposedPaths.back()).absolutePath(),
+                 QDir(chosen.path()).absolutePath());
         for (const QString& path : proposedPaths)
             QVERIFY2(!path.startsWith(working.path()), qPrintable(path));
         QVERIFY(QDir::setCurrent(before));

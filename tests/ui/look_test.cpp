@@ -4,6 +4,9 @@
 // window's own background.
 #include "look.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QPushButton>
@@ -71,6 +74,57 @@ private slots:
         for (int y = 3; y < face.height() - 3; ++y)
             QCOMPARE(face.pixelColor(3, y), lightYellow);
         QCOMPARE(face.pixelColor(0, face.height() / 2) == lightYellow, false); // the edge
+    }
+
+    // The button that has the keyboard focus shows it (a black double edge and a dotted frame
+    // inside), reached with Enter as a keyboard user does; without the focus it is flat as before.
+    void focusedButtonShowsTheFocus_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("enters"); // from Text1
+        QTest::newRow("calculate, after Enter through the fields") << "Command2" << 5;
+        QTest::newRow("reference data, after the calculation") << "Command3" << 6;
+    }
+
+    void focusedButtonShowsTheFocus()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, enters);
+        const QByteArray name = button.toUtf8();
+        const QImage before = Grab(name.constData());
+        QVERIFY(!Find(form1.get(), name.constData())->hasFocus());
+        form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        for (int i = 0; i < enters; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(Find(form1.get(), name.constData())->hasFocus());
+        const QImage focused = Grab(name.constData());
+        QCOMPARE(focused.size(), before.size());
+        const int middle = focused.height() / 2;
+        const QColor black(0, 0, 0);
+        QCOMPARE(focused.pixelColor(1, middle), black);
+        QCOMPARE(before.pixelColor(1, middle) == black, false);
+        // The dotted frame: every other pixel down its left side.
+        int dots = 0;
+        for (int y = 6; y < focused.height() - 6; ++y)
+            dots += focused.pixelColor(4, y) == black ? 1 : 0;
+        QVERIFY2(dots >= (focused.height() - 12) / 3, qPrintable(QString::number(dots)));
+    }
+
+    // Qt's own dialogs speak Japanese: the standard buttons and Qt's file dialog.
+    void qtDialogsSpeakJapanese()
+    {
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+        QFileDialog dialog(nullptr, QStringLiteral("保存"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        QStringList labels;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            labels << label->text();
+        QVERIFY2(labels.join(u'|').contains(QStringLiteral("ファイル")),
+                 qPrintable(labels.join(u'|')));
+        QCOMPARE(dialog.labelText(QFileDialog::Reject), QStringLiteral("キャンセル"));
     }
 
     void optionFrameShowsTheWindowBackground()
