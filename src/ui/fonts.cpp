@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "fonts.h"
 
+#include <QCoreApplication>
+#include <QFontDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,13 @@ void InstallFontSubstitutions()
                                            QStringLiteral("Liberation Sans"),
                                            QStringLiteral("MotoyaLMaru")} +
                                    windowsGothic + QStringList{QStringLiteral("Noto Sans CJK JP")});
+    // The page face, from the program's fonts folder, under whatever family name Windows gives it.
+    QStringList page;
+    const int font = QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath() +
+                                                       QStringLiteral("/fonts/ipagp.ttf"));
+    if (font >= 0)
+        page = QFontDatabase::applicationFontFamilies(font);
+    QFont::insertSubstitutions(QString::fromUtf8(PageFace), page + windowsGothic);
 #else
     QFont::insertSubstitutions(QString::fromUtf8(GothicFace), {QStringLiteral("Noto Sans CJK JP")});
     // MotoyaLMaru is fixed-pitch: its Latin letters and punctuation run half an em each, which
@@ -31,6 +40,8 @@ void InstallFontSubstitutions()
     QFont::insertSubstitutions(QString::fromUtf8(RoundedGothicFace),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("MotoyaLMaru"),
                                 QStringLiteral("Noto Sans CJK JP")});
+    QFont::insertSubstitutions(QString::fromUtf8(PageFace),
+                               {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
 #endif
     QFont::insertSubstitutions(QString::fromUtf8(SerifFace), {QStringLiteral("Liberation Serif")});
 }

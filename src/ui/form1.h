@@ -18,6 +18,8 @@
 #include "data/status.h"
 #include "data/table_reader.h"
 #include "message_presenter.h"
+#include "report_notes.h"
+#include "report_print.h"
 #include "save_path.h"
 
 class QAction;
@@ -71,6 +73,14 @@ public:
     // it is offered the proposed name in the save folder.
     void SetSavePathChooser(SavePathChooser chooser);
 
+    // The facility, unit, person and comment the next report names (those last given).
+    [[nodiscard]] const ReportNotes& Notes() const { return notes_; }
+
+    // Where the report commands ask for the notes and show the print dialog (the real dialogs
+    // unless a test says otherwise).
+    void SetReportNotesAsker(ReportNotesAsker asker);
+    void SetPrintDialogRunner(PrintDialogRunner runner);
+
 public slots:
     // The calculate command (Command2): hide Form4, store the five fields, CalculateSpectrum,
     // let pending events run, CalculateSpectrumFactors into the three result labels, then
@@ -86,6 +96,7 @@ public slots:
     void CopyResults();  // 結果をコピー, Ctrl+Shift+C
     void ShowSpectrum(); // スペクトルを表示, Ctrl+G
     void SaveReport();   // レポートを保存 (PDF)..., Ctrl+S
+    void PrintReport();  // 印刷..., Ctrl+P
     void ShowAbout();    // バージョン情報
     void ShowHvlFit(); // 実測HVLから固有フィルタを求める..., Ctrl+H (see form1_fit.cpp)
 
@@ -99,8 +110,8 @@ public slots:
     // The measured-HVL dialog while it is open, else nullptr.
     [[nodiscard]] HvlFitDialog* HvlDialog() const;
 
-    // The report of the last calculation written to `path`; false (and a message) when there is
-    // no calculation or the file cannot be written.
+    // The report of the last calculation written to `path`, with the notes last given; false
+    // (and a message) when there is no calculation or the file cannot be written.
     bool WriteReport(const QString& path);
 
 protected:
@@ -140,9 +151,14 @@ private:
     SavePathChooser chooser_ = AskSavePath;
     // The folder the save dialogs of both windows propose, shared while the program runs.
     std::shared_ptr<SaveFolder> saveFolder_ = std::make_shared<SaveFolder>();
+    // Kept while the program runs, for the next report; never written but on the page.
+    ReportNotes notes_;
+    ReportNotesAsker notesAsker_ = AskReportNotes;
+    PrintDialogRunner printDialog_ = AskToPrint;
     QAction* copyAction_ = nullptr;
     QAction* spectrumAction_ = nullptr;
     QAction* reportAction_ = nullptr;
+    QAction* printAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* hvlFitAction_ = nullptr;
     QPointer<HvlFitDialog> hvlDialog_;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The right-click menu of the main window and the reference data window, with its shortcuts:
-// copying the results, the spectrum window, the report and the About box. The commands that
-// describe a calculation are enabled only while there is a completed one.
+// copying the results, the spectrum window, the report (saved or printed) and the About box. The
+// commands that describe a calculation are enabled only while there is a completed one.
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPrinter>
 
 #include "form1.h"
 #include "form4.h"
@@ -46,6 +47,8 @@ void Form1::BuildMenu()
                            QKeySequence(Qt::CTRL | Qt::Key_G), &Form1::ShowSpectrum);
     reportAction_ = make("SaveReport", QStringLiteral("レポートを保存 (PDF)..."),
                          QKeySequence(Qt::CTRL | Qt::Key_S), &Form1::SaveReport);
+    printAction_ = make("PrintReport", QStringLiteral("印刷..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_P), &Form1::PrintReport);
     aboutAction_ =
         make("ShowAbout", QStringLiteral("バージョン情報"), QKeySequence(), &Form1::ShowAbout);
     hvlFitAction_ = make("ShowHvlFit", QStringLiteral("実測HVLから固有フィルタを求める..."),
@@ -59,6 +62,7 @@ void Form1::AttachMenu(QWidget& window)
     window.addAction(copyAction_);
     window.addAction(spectrumAction_);
     window.addAction(reportAction_);
+    window.addAction(printAction_);
     AddSeparator(window);
     window.addAction(hvlFitAction_);
     auto* separator = new QAction(&window);
@@ -82,6 +86,7 @@ void Form1::SetLastCalculation(const CalculationState* state)
     copyAction_->setEnabled(calculated);
     spectrumAction_->setEnabled(calculated);
     reportAction_->setEnabled(calculated);
+    printAction_->setEnabled(calculated);
     if (!spectrum_.isNull())
         spectrum_->ShowRecord(LastCalculation());
 }
@@ -120,9 +125,19 @@ void Form1::ShowSpectrum()
     spectrum_->activateWindow();
 }
 
+void Form1::SetReportNotesAsker(ReportNotesAsker asker)
+{
+    notesAsker_ = std::move(asker);
+}
+
+void Form1::SetPrintDialogRunner(PrintDialogRunner runner)
+{
+    printDialog_ = std::move(runner);
+}
+
 void Form1::SaveReport()
 {
-    if (!last_)
+    if (!last_ || !notesAsker_(this, notes_))
         return;
     const QString path = InSaveFolder(chooser_, saveFolder_)(
         this, QStringLiteral("レポートを保存"), ReportFileName(last_->State.Parameters),
@@ -135,13 +150,26 @@ bool Form1::WriteReport(const QString& path)
 {
     if (!last_)
         return false;
-    const FileWriteResult written = WriteReportPdf(path, *last_, tableSource_);
+    const FileWriteResult written = WriteReportPdf(path, *last_, tableSource_, notes_);
     if (!written.Ok) {
         presenter_(this, QStringLiteral("レポートを保存できません"),
                    QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, written.Reason));
         return false;
     }
     return true;
+}
+
+void Form1::PrintReport()
+{
+    if (!last_ || !notesAsker_(this, notes_))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    PrepareReportPrinter(printer, *last_);
+    if (!printDialog_(this, printer))
+        return;
+    if (const FileWriteResult printed = kermacf::PrintReport(printer, *last_, tableSource_, notes_);
+        !printed.Ok)
+        presenter_(this, QStringLiteral("印刷できません"), printed.Reason);
 }
 
 void Form1::ShowAbout()

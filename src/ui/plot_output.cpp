@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "fonts.h"
+
 namespace kermacf {
 namespace {
 
@@ -15,8 +17,9 @@ constexpr int ImageScale = 2;
 
 } // namespace
 
-QFont WithoutShaping(QFont font)
+QFont PageTextFont(QFont font)
 {
+    font.setFamilies({QString::fromUtf8(PageFace)});
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
@@ -67,7 +70,7 @@ FileWriteResult WritePlotPdf(const QString& path, const QString& title, const Pl
                             PaintTitledPlot(
                                 painter,
                                 QRectF(0, 0, LogicalWidth, std::min(page.height() / scale, 560.0)),
-                                title, data, WithoutShaping(font));
+                                title, data, PageTextFont(font));
                         });
 }
 

@@ -10,10 +10,11 @@
 
 namespace kermacf {
 
-// The font for text on a PDF page: set without shaping, since Noto Sans CJK's contextual forms
-// (the "ff" ligature, digits after letters) otherwise reach the PDF as glyphs without a Unicode
-// mapping, and a reader's search or copy loses them.
-[[nodiscard]] QFont WithoutShaping(QFont font);
+// The font for text on a PDF page or a printed one: `font`'s size in the page face (whose every
+// glyph maps back to the character it was drawn for), set without shaping, since contextual
+// forms (the "ff" ligature, digits after letters) otherwise reach the PDF as glyphs without a
+// Unicode mapping, and a reader's search or copy loses them.
+[[nodiscard]] QFont PageTextFont(QFont font);
 
 // Draws `title` on one line at the top of `area` and the plot below it.
 void PaintTitledPlot(QPainter& painter, const QRectF& area, const QString& title,

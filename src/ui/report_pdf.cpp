@@ -16,6 +16,7 @@
 #include "setting_columns.h"
 #include "setting_text.h"
 #include "spectrum_plot.h"
+#include "twips.h"
 #include "window_layouts.h"
 
 namespace kermacf {
@@ -25,9 +26,10 @@ namespace {
 constexpr double PixelsPerInch = 96.0;
 constexpr double MarginMm = 15.0;
 
-QFont PageFont(const char* face, double points)
+// Every text of the page in the one page face, whose glyphs all map back to their characters.
+QFont PageFont(double points)
 {
-    return WithoutShaping(MakeFont(face, points));
+    return PageTextFont(MakeFont(PageFace, points));
 }
 
 QString Text(const std::string& text)
@@ -49,6 +51,10 @@ QString ConventionalNote()
     return note;
 }
 
+// The columns of the page's rows, in its pixels.
+constexpr double NameLeft = 16.0;
+constexpr double ValueLeft = 270.0;
+
 class Page
 {
 public:
@@ -57,7 +63,21 @@ public:
     void Heading(const QString& text, double points)
     {
         Gap(0.4);
-        Line(text, PageFont(GothicFace, points), QColor(0, 0, 255));
+        Line(text, PageFont(points), QColor(0, 0, 255));
+    }
+
+    // A line of text made smaller, down to `smallest` points, until it fits the page's width
+    // on one line; one that still does not fit wraps.
+    void FittedLine(const QString& text, double points, double smallest, const QColor& colour)
+    {
+        QFont font = PageFont(points);
+        const double wide = QFontMetricsF(font).horizontalAdvance(text);
+        if (wide > width_) {
+            // Pixel sizes are whole: one pixel less than the proportion, so that it fits.
+            const int fitted = static_cast<int>(font.pixelSize() * width_ / wide) - 1;
+            font.setPixelSize(std::max(fitted, PointsToPixels(smallest)));
+        }
+        Line(text, font, colour);
     }
 
     void Line(const QString& text, const QFont& font, const QColor& colour = Qt::black)
@@ -71,20 +91,40 @@ public:
         y_ += used.height();
     }
 
-    // A name and its value in two columns.
+    // A name and its value, with the unit after it: every value of the page starts in one
+    // column, numbers and words alike.
     void Row(const QString& name, const QString& value, const QString& unit = QString())
     {
-        const QFont font = PageFont(GothicFace, 10.5);
+        const QFont font = PageFont(10.5);
         const QFontMetricsF metrics(font);
         painter_.setFont(font);
         painter_.setPen(Qt::black);
-        painter_.drawText(QRectF(16, y_, 250, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          name);
-        painter_.drawText(QRectF(270, y_, 90, metrics.height()), Qt::AlignRight | Qt::AlignVCenter,
-                          value);
-        painter_.drawText(QRectF(368, y_, 200, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          unit);
+        painter_.drawText(QRectF(NameLeft, y_, ValueLeft - NameLeft - 8, metrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, name);
+        const QString shown = unit.isEmpty() ? value : value + u' ' + unit;
+        painter_.drawText(QRectF(ValueLeft, y_, width_ - ValueLeft, metrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, shown);
         y_ += metrics.height();
+    }
+
+    // A name and a text that may run over several lines in the value column; an empty text
+    // leaves a line to write on by hand on the printed page.
+    void NoteRow(const QString& name, const QString& text)
+    {
+        const QFont font = PageFont(10.5);
+        const QFontMetricsF metrics(font);
+        painter_.setFont(font);
+        painter_.setPen(Qt::black);
+        painter_.drawText(QRectF(NameLeft, y_, ValueLeft - NameLeft - 8, metrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, name);
+        const QRectF box(ValueLeft, y_, width_ - ValueLeft, 4 * metrics.height());
+        QRectF used(ValueLeft, y_, 0, metrics.height());
+        if (!text.isEmpty())
+            painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, &used);
+        else
+            painter_.drawLine(
+                QLineF(ValueLeft, y_ + metrics.ascent() + 2, width_, y_ + metrics.ascent() + 2));
+        y_ += std::max(used.height(), metrics.height());
     }
 
     void Gap(double lines) { y_ += lines * 16; }
@@ -117,19 +157,28 @@ void DescriptorRows(Page& page, const CalculationRecord& record)
         page.Row(d.Name, d.Value, d.Unit);
 }
 
+// The facility, unit, person and comment of a quality-assurance record, under the heading.
+void PaintNotes(Page& page, const ReportNotes& notes)
+{
+    page.Gap(0.3);
+    for (const ReportNoteField& field : ReportNoteFields())
+        page.NoteRow(QString::fromUtf8(field.Caption), NoteOnOneLine(notes.*field.Member));
+}
+
 void PaintReport(QPainter& painter, double width, double height, const CalculationRecord& record,
-                 const TableSource& table)
+                 const TableSource& table, const ReportNotes& notes)
 {
     const CalculationState& s = record.State;
     const auto setting = SettingTexts(s.Parameters);
     const auto column = [&setting](SettingColumn c) { return Text(setting[static_cast<int>(c)]); };
-    const QFont body = PageFont(GothicFace, 10.5);
-    const QFont small = PageFont(GothicFace, 9);
+    const QFont body = PageFont(10.5);
+    const QFont small = PageFont(9);
 
     Page page(painter, width);
-    page.Line(Caption(Form1Controls(), "Label21"), PageFont(RoundedGothicFace, 14),
-              QColor(0, 0, 255));
+    // The main window's heading, on one line of the page.
+    page.FittedLine(Caption(Form1Controls(), "Label21"), 14, 10, QColor(0, 0, 255));
     page.Line(QStringLiteral("計算レポート ") + Caption(Form1Controls(), "Label6"), body);
+    PaintNotes(page, notes);
     page.Gap(0.3);
     page.Line(
         QStringLiteral("計算日時: %1    レポート作成: %2")
@@ -156,8 +205,7 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
              QStringLiteral("mm"));
     page.Row(QStringLiteral("Ｘ線管電圧"), column(SettingColumn::TubeVoltage),
              QStringLiteral("kV"));
-    page.Row(QStringLiteral("高電圧整流方式"), QString(),
-             RectificationCaption(s.Parameters.Rectification));
+    page.Row(QStringLiteral("高電圧整流方式"), RectificationCaption(s.Parameters.Rectification));
     FitNoteLine(page, record, small);
 
     page.Heading(
@@ -185,7 +233,8 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
 
     DescriptorRows(page, record);
 
-    page.Heading(QStringLiteral("Ｘ線スペクトル (付加フィルタ透過後)"), 12);
+    // The beam as it leaves every filter: the tube's own (inherent) and the added ones.
+    page.Heading(QStringLiteral("Ｘ線スペクトル (固有フィルタと付加フィルタを透過した後)"), 12);
     page.Gap(0.2);
     const double footer = 3 * QFontMetricsF(small).height();
     const QRectF plotArea(0, page.Y(), width, std::max(200.0, height - page.Y() - footer));
@@ -196,21 +245,38 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
 
 } // namespace
 
-FileWriteResult WriteReportPdf(const QString& path, const CalculationRecord& record,
-                               const TableSource& table)
+QPageLayout ReportPageLayout()
 {
-    const QPageLayout portrait(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                               QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
-                               QPageLayout::Millimeter);
-    return WritePdfPage(
-        path,
-        QStringLiteral("kermacf: ") + SettingSummary(record.State.Parameters, record.MeasuredHvlMm),
-        ProgramNameAndVersionText(), portrait,
-        [&](QPainter& painter, const QRectF& page, int resolution) {
-            const double scale = resolution / PixelsPerInch;
-            painter.scale(scale, scale);
-            PaintReport(painter, page.width() / scale, page.height() / scale, record, table);
-        });
+    return {QPageSize(QPageSize::A4), QPageLayout::Portrait,
+            QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter};
+}
+
+QString ReportTitle(const CalculationRecord& record)
+{
+    return QStringLiteral("kermacf: ") +
+           SettingSummary(record.State.Parameters, record.MeasuredHvlMm);
+}
+
+void PaintReportPage(QPainter& painter, const QRectF& page, int resolution,
+                     const CalculationRecord& record, const TableSource& table,
+                     const ReportNotes& notes)
+{
+    const double scale = resolution / PixelsPerInch;
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(scale, scale);
+    PaintReport(painter, page.width() / scale, page.height() / scale, record, table, notes);
+    painter.restore();
+}
+
+FileWriteResult WriteReportPdf(const QString& path, const CalculationRecord& record,
+                               const TableSource& table, const ReportNotes& notes)
+{
+    return WritePdfPage(path, ReportTitle(record), ProgramNameAndVersionText(), ReportPageLayout(),
+                        [&](QPainter& painter, const QRectF& page, int resolution) {
+                            PaintReportPage(painter, QRectF(QPointF(), page.size()), resolution,
+                                            record, table, notes);
+                        });
 }
 
 } // namespace kermacf

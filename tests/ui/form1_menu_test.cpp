@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The right-click menu of both windows: which commands apply when, their keys, the copied
 // results, the selectable result labels, the PDF report and the About box.
+#include <algorithm>
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -19,10 +23,13 @@
 #include "look.h"
 #include "pdf_reading.h"
 #include "program_version.h"
+#include "report_notes.h"
 #include "setting_text.h"
 #include "sha256.h"
+#include "spectrum_plot.h"
 #include "spectrum_window.h"
 #include "ui_test_support.h"
+#include "window_layouts.h"
 
 Q_DECLARE_METATYPE(kermacf::test::Setting)
 Q_DECLARE_METATYPE(kermacf::test::FileSystemFault)
@@ -40,6 +47,92 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
+QString Caption(std::span<const ControlRow> controls, const char* name)
+{
+    return QString::fromUtf8(FindControl(controls, name)->Text);
+}
+
+// Notes as a hospital would give them: kanji that faces share with radicals (水, 日, 大, 方), a
+// middle dot, Latin text and digits.
+const ReportNotes HospitalNotes{
+    QStringLiteral("大方市立 日の出病院"), QStringLiteral("一般撮影室 2 (X線装置 RAD-100)"),
+    QStringLiteral("水野 比呂"), QStringLiteral("定期点検・半価層の確認")};
+
+// Every Japanese line the page shows (the notes apart), as the windows and the plot name them.
+QStringList ReportJapaneseLines()
+{
+    QString note;
+    for (const char* label : {"Label9", "Label10", "Label11", "Label12", "Label13", "Label14"})
+        note += Caption(Form4Controls(), label);
+    const PlotData plot = SpectrumPlot(nullptr);
+    return {Caption(Form1Controls(), "Label21"),
+            QStringLiteral("計算レポート") + Caption(Form1Controls(), "Label6"),
+            QStringLiteral("施設"),
+            QStringLiteral("装置/室"),
+            QStringLiteral("測定者"),
+            QStringLiteral("コメント"),
+            QStringLiteral("計算日時:"),
+            QStringLiteral("レポート作成:"),
+            QStringLiteral("プログラム:"),
+            QStringLiteral("係数ファイル:"),
+            QStringLiteral("条件"),
+            QStringLiteral("Ｘ線管ターゲット角度"),
+            QStringLiteral("12 度"),
+            QStringLiteral("固有フィルタ (Al当量)"),
+            QStringLiteral("付加フィルタ (アルミ)"),
+            QStringLiteral("付加フィルタ (銅)"),
+            QStringLiteral("Ｘ線管電圧"),
+            QStringLiteral("高電圧整流方式"),
+            QStringLiteral("定電圧・インバータ"),
+            QStringLiteral("空気カーマ → 物質吸収線量 変換係数 (Ｘ線スペクトルを基にした計算法)"),
+            QStringLiteral("水吸収線量 CF"),
+            QStringLiteral("軟部組織吸収線量 CF"),
+            QStringLiteral("皮膚組織吸収線量 CF"),
+            QStringLiteral("参考 (従来法) データ"),
+            QStringLiteral("半価層 (アルミニウム)"),
+            QStringLiteral("実効エネルギー"),
+            QStringLiteral("水吸収線量 CF (従来法)"),
+            QStringLiteral("注: ") + note,
+            QStringLiteral("Ｘ線スペクトル (固有フィルタと付加フィルタを透過した後)"),
+            plot.XTitle,
+            plot.YTitle,
+            PhotonFluenceName(),
+            KermaWeightName(),
+            QStringLiteral("平均エネルギー"),
+            QStringLiteral("計算方法の文献:")};
+}
+
+// The words pdftotext -bbox finds on the page, with their left and top edges in points.
+struct PdfWord
+{
+    QString Text;
+    double Left;
+    double Top;
+};
+
+std::vector<PdfWord> PdfWords(const QString& pdf)
+{
+    const QString boxes = RunPdfTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    for (const QRegularExpressionMatch& m : word.globalMatch(boxes))
+        words.push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    return words;
+}
+
+// Waits for the modal dialog that the code under test opens, then lets `answer` work on it.
+void WhenModalDialogOpens(QObject* context, std::function<void(QWidget*)> answer)
+{
+    QTimer::singleShot(20, context, [context, answer] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            answer(dialog);
+        else
+            WhenModalDialogOpens(context, answer);
+    });
+}
+
 } // namespace
 
 class Form1MenuTest : public Form1Fixture
@@ -52,7 +145,7 @@ class Form1MenuTest : public Form1Fixture
     QList<bool> CalculationCommands() const
     {
         return {Action("CopyResults")->isEnabled(), Action("ShowSpectrum")->isEnabled(),
-                Action("SaveReport")->isEnabled()};
+                Action("SaveReport")->isEnabled(), Action("PrintReport")->isEnabled()};
     }
 
     QStringList Rows(const QString& tsv) const
@@ -70,8 +163,8 @@ private slots:
 
     void commandsApplyOnlyToACompletedCalculation()
     {
-        const QList<bool> none{false, false, false};
-        const QList<bool> all{true, true, true};
+        const QList<bool> none{false, false, false, false};
+        const QList<bool> all{true, true, true, true};
         QCOMPARE(CalculationCommands(), none);
         QVERIFY(Action("ShowAbout")->isEnabled());
 
@@ -106,7 +199,7 @@ private slots:
             names << texts.join(u'|');
         }
         const QString menu =
-            QStringLiteral("結果をコピー|スペクトルを表示|レポートを保存 (PDF)...|-|"
+            QStringLiteral("結果をコピー|スペクトルを表示|レポートを保存 (PDF)...|印刷...|-|"
                            "実測HVLから固有フィルタを求める...|-|バージョン情報");
         QCOMPARE(names, QStringList({menu, menu}));
 
@@ -115,7 +208,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Calculate(Default);
         QTest::mouseClick(Find<QPushButton>(form1.get(), "Command3"), Qt::LeftButton);
-        QCOMPARE(form1->ReferenceWindow()->actions().size(), 7);
+        QCOMPARE(form1->ReferenceWindow()->actions().size(), 8);
     }
 
     void keys_data()
@@ -125,6 +218,7 @@ private slots:
         QTest::newRow("copy is Ctrl+Shift+C") << "CopyResults" << QKeySequence("Ctrl+Shift+C");
         QTest::newRow("spectrum is Ctrl+G") << "ShowSpectrum" << QKeySequence("Ctrl+G");
         QTest::newRow("report is Ctrl+S") << "SaveReport" << QKeySequence("Ctrl+S");
+        QTest::newRow("printing is Ctrl+P") << "PrintReport" << QKeySequence("Ctrl+P");
         QTest::newRow("measured HVL is Ctrl+H") << "ShowHvlFit" << QKeySequence("Ctrl+H");
     }
 
@@ -264,8 +358,7 @@ private slots:
         KERMACF_SKIP_READING_PDF_ON_WINDOWS();
         QCOMPARE(PdfPageCount(answerPath), 1);
         QVERIFY(RunPdfTool("pdfinfo", {answerPath}).contains(QStringLiteral("(A4)")));
-        // Noto Sans CJK maps a few ideographs to compatibility code points when the text is
-        // extracted, so the check holds to numbers and Latin text.
+        // The numbers and Latin text here; the Japanese lines in the test of the record below.
         const QString text = PdfText(answerPath);
         CalculationState state = Calculated(Default);
         QVERIFY(CalculateReferenceFactors(state).Ok());
@@ -349,6 +442,198 @@ private slots:
             widest = std::max(widest, m.captured(1).toDouble());
         QVERIFY2(widest > 400.0 && widest <= 595.3 - 42.5 + 1.0,
                  qPrintable(QString::number(widest)));
+    }
+
+    // The page names the facility, the unit, the person and the comment under the heading, and
+    // every Japanese line comes back from the PDF as written, for a search or a copy.
+    void reportIsARecordWhoseJapaneseTextCanBeSearched()
+    {
+        Calculate(Default);
+        QTemporaryDir folder;
+        answerPath = folder.filePath(QStringLiteral("report.pdf"));
+        notesAnswer = HospitalNotes;
+        QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(notesOffered.size(), std::size_t{1});
+        QCOMPARE(proposedNames.size(), std::size_t{1});
+        QVERIFY(QFileInfo::exists(answerPath));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        const QString text = PdfText(answerPath);
+        QCOMPARE(MisreadCharacters(text), QString());
+        const QString squeezed = Squeezed(text);
+        QStringList lines = ReportJapaneseLines();
+        lines << HospitalNotes.Facility << HospitalNotes.Unit << HospitalNotes.Operator
+              << HospitalNotes.Comment;
+        for (const QString& line : lines)
+            QVERIFY2(squeezed.contains(Squeezed(line)), qPrintable(line + " is not in the report"));
+        // The notes stand under the heading, before the calculation's own lines.
+        QVERIFY(squeezed.indexOf(Squeezed(HospitalNotes.Comment)) <
+                squeezed.indexOf(QStringLiteral("計算日時")));
+        // The heading on one line, no word of it left alone on a second one.
+        QCOMPARE(text.section(u'\n', 0, 0).trimmed(), Caption(Form1Controls(), "Label21"));
+    }
+
+    // The values of the setting and the factors start in one column.
+    void reportValuesStandInOneColumn()
+    {
+        Calculate(Default);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+        QVERIFY(form1->WriteReport(pdf));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        const std::vector<PdfWord> words = PdfWords(pdf);
+        CalculationState state = Calculated(Default);
+        QStringList values{QStringLiteral("12"),
+                           QStringLiteral("2.5"),
+                           QStringLiteral("75"),
+                           QStringLiteral("定電圧・インバータ"),
+                           Text(FormatFactor(state.SpectrumFactors.Water)),
+                           Text(FormatFactor(state.SpectrumFactors.Skin)),
+                           Text(FormatFactor(10 * state.Hvl)),
+                           Text(FormatEnergy(state.EffectiveEnergy))};
+        std::vector<double> lefts;
+        for (const QString& value : values) {
+            const auto found = std::find_if(words.begin(), words.end(),
+                                            [&](const PdfWord& w) { return w.Text == value; });
+            QVERIFY2(found != words.end(), qPrintable(value + " is not a word of the page"));
+            lefts.push_back(found->Left);
+        }
+        const auto [least, most] = std::minmax_element(lefts.begin(), lefts.end());
+        QVERIFY2(*most - *least < 0.5, qPrintable(QString::number(*most - *least)));
+    }
+
+    // The notes given last are offered again for the next report, in this run only; a
+    // cancelled notes dialog saves nothing and asks for no file.
+    void notesAreKeptForTheNextReport()
+    {
+        Calculate(Default);
+        QTemporaryDir folder;
+        answerPath = folder.filePath(QStringLiteral("report.pdf"));
+        notesAnswer = HospitalNotes;
+        form1->SaveReport();
+        notesAnswer.reset();
+        form1->SaveReport();
+        QCOMPARE(notesOffered.size(), std::size_t{2});
+        QCOMPARE(notesOffered[1].Facility, HospitalNotes.Facility);
+        QCOMPARE(notesOffered[1].Comment, HospitalNotes.Comment);
+        QCOMPARE(proposedNames.size(), std::size_t{1}); // the cancelled one asked for no file
+        form1->PrintReport();
+        QCOMPARE(notesOffered.size(), std::size_t{3});
+        QCOMPARE(notesOffered[2].Unit, HospitalNotes.Unit);
+        // A new run starts with none.
+        CloseForm1();
+        QVERIFY(OpenForm1());
+        Calculate(Default);
+        form1->SaveReport();
+        QCOMPARE(notesOffered.back().Facility, QString());
+    }
+
+    // The longest notes the fields take still leave the report on one page, the comment whole.
+    void longestNotesKeepTheReportOnOnePage()
+    {
+        Calculate(Setting{{"12", "2.5", "1.0", "0.1", "150"}, 3});
+        ReportNotes notes;
+        for (const ReportNoteField& field : ReportNoteFields())
+            notes.*field.Member = QString(field.MaxLength, QChar(u'測'));
+        notesAnswer = notes;
+        QTemporaryDir folder;
+        answerPath = folder.filePath(QStringLiteral("report.pdf"));
+        form1->SaveReport();
+        QVERIFY(QFileInfo::exists(answerPath));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        QCOMPARE(PdfPageCount(answerPath), 1);
+        const QString squeezed = Squeezed(PdfText(answerPath));
+        QVERIFY(squeezed.contains(notes.Comment));
+        QVERIFY(squeezed.contains(QStringLiteral("計算方法の文献")));
+    }
+
+    // 印刷... prints the same page through the print dialog (here, to a PDF file).
+    void printsTheSamePage()
+    {
+        Calculate(Default);
+        QTemporaryDir folder;
+        notesAnswer = HospitalNotes;
+        printPath.clear(); // the print dialog cancelled: nothing printed, no message
+        QTest::keyClick(form1.get(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(notesOffered.size(), std::size_t{1});
+        QVERIFY(messages.empty());
+
+        printPath = folder.filePath(QStringLiteral("printed.pdf"));
+        QTest::keyClick(form1.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(QFileInfo::exists(printPath));
+        QVERIFY(messages.empty());
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        QCOMPARE(PdfPageCount(printPath), 1);
+        QVERIFY(RunPdfTool("pdfinfo", {printPath}).contains(QStringLiteral("(A4)")));
+        const QString text = PdfText(printPath);
+        QCOMPARE(MisreadCharacters(text), QString());
+        const QString squeezed = Squeezed(text);
+        for (const QString& line :
+             {HospitalNotes.Facility, HospitalNotes.Operator, Caption(Form1Controls(), "Label21"),
+              LabelText(form1.get(), "Label68"), LabelText(form1.get(), "Label70")})
+            QVERIFY2(squeezed.contains(Squeezed(line)), qPrintable(line));
+    }
+
+    // The notes dialog itself: the first field has the focus, Tab goes through the fields,
+    // Enter accepts and goes on to the file dialog, Esc cancels and changes nothing.
+    void notesDialogGoesOnWithEnter()
+    {
+        Calculate(Default);
+        form1->SetReportNotesAsker(AskReportNotes);
+        QTemporaryDir folder;
+        answerPath = folder.filePath(QStringLiteral("report.pdf"));
+        QStringList focused;
+        WhenModalDialogOpens(this, [&focused](QWidget* dialog) {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            for (int field = 0; field < 4; ++field) {
+                QWidget* edit = dialog->focusWidget();
+                focused << edit->objectName();
+                QTest::keyClicks(edit, QStringLiteral("Room %1 ").arg(field));
+                if (field < 3)
+                    QTest::keyClick(edit, Qt::Key_Tab);
+            }
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(focused, QStringList({"施設", "装置/室", "測定者", "コメント"}));
+        QCOMPARE(proposedNames.size(), std::size_t{1});
+        QVERIFY(QFileInfo::exists(answerPath));
+        QCOMPARE(form1->Notes().Facility, QStringLiteral("Room 0")); // without the blank at its end
+        QCOMPARE(form1->Notes().Comment, QStringLiteral("Room 3"));
+
+        // Offered again, and Esc leaves them as they were and asks for no file.
+        QString offered;
+        WhenModalDialogOpens(this, [&offered](QWidget* dialog) {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            auto* edit = qobject_cast<QLineEdit*>(dialog->focusWidget());
+            offered = edit->text();
+            edit->setText(QStringLiteral("changed"));
+            QTest::keyClick(edit, Qt::Key_Escape);
+        });
+        form1->SaveReport();
+        QCOMPARE(offered, QStringLiteral("Room 0"));
+        QCOMPARE(form1->Notes().Facility, QStringLiteral("Room 0"));
+        QCOMPARE(proposedNames.size(), std::size_t{1});
+    }
+
+    void notesStandOnOneLine_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("onPage");
+        QTest::newRow("a pasted line break") << "第1撮影室\n東棟"
+                                             << "第1撮影室 東棟";
+        QTest::newRow("a tab and blanks at the ends") << "  X線\t室 "
+                                                      << "X線 室";
+        QTest::newRow("a Unicode line separator") << "A\u2028B"
+                                                  << "A B";
+        QTest::newRow("nothing") << ""
+                                 << "";
+    }
+
+    void notesStandOnOneLine()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, onPage);
+        QCOMPARE(NoteOnOneLine(typed), onPage);
     }
 
     void reportThatCannotBeWritten()

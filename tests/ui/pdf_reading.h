@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,28 @@ inline int PdfPageCount(const QString& path)
 inline QString PdfText(const QString& path)
 {
     return RunPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
+}
+
+// The text without blanks and line ends, so that a line of the page is found in pdftotext's
+// output however it laid the words out or broke the line.
+inline QString Squeezed(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// The characters of an extracted text that were not drawn as such: a face that shares one glyph
+// between an ideograph and a radical or a compatibility form hands the PDF's text map the first
+// code point of the glyph (水 comes back as the Kangxi radical U+2F54, ・ as U+2027).
+inline QString MisreadCharacters(const QString& text)
+{
+    QString misread;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x2E80 && u <= 0x2FDF) || u == 0x2027 || (u >= 0xF900 && u <= 0xFAFF))
+            misread += c;
+    }
+    return misread;
 }
 
 } // namespace kermacf::test

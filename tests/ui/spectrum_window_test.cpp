@@ -240,6 +240,13 @@ private slots:
         const QString effective =
             QString::fromStdString(FormatEnergy(form1->LastCalculation()->State.EffectiveEnergy));
         QVERIFY2(text.contains(effective), qPrintable(effective));
+        // The Japanese text comes back as written: the title with the setting, the axis titles,
+        // the curves' and the markers' names.
+        QCOMPARE(MisreadCharacters(text), QString());
+        const PlotData& plot = Plot(*window);
+        for (const QString& line : {window->windowTitle(), plot.XTitle, plot.YTitle,
+                                    PhotonFluenceName(), plot.Markers.front().Text})
+            QVERIFY2(Squeezed(text).contains(Squeezed(line)), qPrintable(line));
         QVERIFY(messages.empty());
     }
 

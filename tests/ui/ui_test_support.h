@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -45,6 +47,7 @@
 #include "look.h"
 #include "message_presenter.h"
 #include "messages.h"
+#include "report_notes.h"
 #include "model/spectrum.h"
 
 namespace kermacf::test {
@@ -187,6 +190,11 @@ protected:
     QString answerPath;                 // what a save dialog answers ("" cancels)
     std::vector<QString> proposedNames; // the file names the save dialogs proposed
     std::vector<QString> proposedPaths; // with their folders
+    // What the report's notes dialog answers (nullopt cancels), and the notes it was offered.
+    std::optional<ReportNotes> notesAnswer = ReportNotes{};
+    std::vector<ReportNotes> notesOffered;
+    // Where the print dialog prints to, as a PDF file ("" cancels).
+    QString printPath;
 
     // Makes a new main window, runs its load step and shows it; false when either fails.
     [[nodiscard]] bool OpenForm1()
@@ -195,6 +203,7 @@ protected:
         informed.clear();
         proposedNames.clear();
         proposedPaths.clear();
+        notesOffered.clear();
         form1 = std::make_unique<Form1>(Collector(messages), Collector(informed));
         form1->SetSavePathChooser(
             [this](QWidget*, const QString&, const QString& proposed, const QString&) {
@@ -202,6 +211,17 @@ protected:
                 proposedPaths.push_back(proposed);
                 return answerPath;
             });
+        form1->SetReportNotesAsker([this](QWidget*, ReportNotes& notes) {
+            notesOffered.push_back(notes);
+            if (notesAnswer)
+                notes = *notesAnswer;
+            return notesAnswer.has_value();
+        });
+        form1->SetPrintDialogRunner([this](QWidget*, QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printPath);
+            return !printPath.isEmpty();
+        });
         return LoadAndShow(*form1);
     }
     void CloseForm1()

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#include "report_print.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "report_pdf.h"
+
+namespace kermacf {
+
+bool AskToPrint(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("レポートを印刷"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void PrepareReportPrinter(QPrinter& printer, const CalculationRecord& record)
+{
+    printer.setPageLayout(ReportPageLayout());
+    printer.setDocName(ReportTitle(record));
+    printer.setCreator(ProgramNameAndVersionText());
+}
+
+FileWriteResult PrintReport(QPrinter& printer, const CalculationRecord& record,
+                            const TableSource& table, const ReportNotes& notes)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return {false, QStringLiteral("プリンターを使い始められません。")};
+    // The painter's origin is the top left of the printable area, as on the PDF page.
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    PaintReportPage(painter, QRectF(QPointF(), page.size()), printer.resolution(), record, table,
+                    notes);
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return {false, QStringLiteral("プリンターがエラーを返しました。")};
+    return {true, {}};
+}
+
+} // namespace kermacf
