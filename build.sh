@@ -15,13 +15,14 @@ command=${1:-}
 . tools/need_packages.sh
 
 # Build and run-time packages: compiler, CMake, Qt 6 Widgets and its Japanese translation (Qt's
-# own dialogs), the Japanese and Times-compatible fonts the windows name, GoogleTest and Google
+# own dialogs), the Japanese and Times-compatible fonts the windows name, the face of the PDF
+# pages (IPA Gothic, whose text a reader's search finds as written), GoogleTest and Google
 # Benchmark; dpkg-dev for the Debian package and locales for the test that proves the number
 # texts do not depend on a comma-decimal locale; the X DAMAGE and XTEST libraries for the
 # start-up benchmark's X client.
 base="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-noto-cjk
-      fonts-motoya-l-maruberi fonts-liberation2 libgtest-dev libbenchmark-dev dpkg-dev locales
-      libxdamage-dev libxtst-dev"
+      fonts-motoya-l-maruberi fonts-liberation2 fonts-ipafont-gothic libgtest-dev libbenchmark-dev
+      dpkg-dev locales libxdamage-dev libxtst-dev"
 # The test of the installed tree renders the manual pages and validates the desktop metadata;
 # the window tests read the PDF reports back with pdfinfo and pdftotext.
 checks="man-db desktop-file-utils appstream poppler-utils"

@@ -21,10 +21,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-# The Qt and C++ libraries are found by dpkg-shlibdeps; the fonts the windows name and Qt's
-# Japanese translation (for Qt's own dialogs) are not.
+# The Qt and C++ libraries are found by dpkg-shlibdeps; the fonts the windows and the PDF pages
+# name and Qt's Japanese translation (for Qt's own dialogs) are not.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-noto-cjk, fonts-motoya-l-maruberi, fonts-liberation2, qt6-translations-l10n")
+    "fonts-noto-cjk, fonts-motoya-l-maruberi, fonts-liberation2, fonts-ipafont-gothic, qt6-translations-l10n")
 include(CPack)
