@@ -121,10 +121,11 @@ public:
     }
 
     // The file system's reason, as the message must name it.
+    // As Qt words it: its own text (in the translation the windows load) for the errno values it
+    // knows, the C library's for the others.
     QString ExpectedReason() const
     {
-        return QString::fromLocal8Bit(
-            std::strerror(fault_ == FileSystemFault::FullDisk ? ENOSPC : EFBIG));
+        return qt_error_string(fault_ == FileSystemFault::FullDisk ? ENOSPC : EFBIG);
     }
 
     // Empty when the folder holds the earlier file alone and unchanged; otherwise what differs.
