@@ -53,6 +53,12 @@ install(FILES ${PROJECT_BINARY_DIR}/windows-text/qt-copyright.txt DESTINATION li
         RENAME copyright.txt)
 install(DIRECTORY ${qt_notice}/LICENSES/ DESTINATION licenses/qt/LICENSES)
 
+# The face of the PDF pages and printed reports (IPA P Gothic, from Debian's fonts-ipafont-gothic),
+# unchanged, with the package's copyright file, which holds the IPA Font License v1.0.
+install(FILES ${KERMACF_PAGE_FONT} DESTINATION fonts)
+install(FILES /usr/share/doc/fonts-ipafont-gothic/copyright DESTINATION licenses/ipafont
+        RENAME copyright.txt)
+
 set(CPACK_PACKAGE_NAME kermacf)
 set(CPACK_PACKAGE_VENDOR "kermacf developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY

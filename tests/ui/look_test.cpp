@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTextLayout>
 
 #include "fonts.h"
+#include "plot_output.h"
 #include "twips.h"
 #include "ui_test_support.h"
 
@@ -109,6 +111,15 @@ private slots:
         for (int y = 6; y < focused.height() - 6; ++y)
             dots += focused.pixelColor(4, y) == black ? 1 : 0;
         QVERIFY2(dots >= (focused.height() - 12) / 3, qPrintable(QString::number(dots)));
+    }
+
+    // The text of PDF pages and printed reports is drawn in the face whose glyphs each map back to
+    // one character (the Windows edition ships it beside the program); the PDF tests under Linux
+    // read that text back.
+    void pageTextIsInThePageFace()
+    {
+        const QFontInfo face(PageTextFont(MakeFont(GothicFace, 10.5)));
+        QCOMPARE(face.family(), QStringLiteral("IPAPGothic"));
     }
 
     // Qt's own dialogs speak Japanese: the standard buttons and Qt's file dialog.

@@ -35,7 +35,8 @@ rm -rf "$installed" "$menu"
 wine_run "$setup" /S || fail "the installer ended with status $?"
 wineserver -w # the installer's own work ends after its process
 for file in kermacf.exe kermacf-batch.exe Att_coeff2023.dat README.txt LICENSE.txt QT-NOTICE.txt \
-    Uninstall.exe examples/rqr_qualities.csv licenses/qt/LICENSES/LGPL-3.0-only.txt; do
+    Uninstall.exe examples/rqr_qualities.csv licenses/qt/LICENSES/LGPL-3.0-only.txt \
+    fonts/ipagp.ttf licenses/ipafont/copyright.txt; do
     [ -f "$installed/$file" ] || fail "not installed: $file"
 done
 [ -f "$menu/kermacf.lnk" ] || fail "no Start-menu entry (looked in $menu)"
