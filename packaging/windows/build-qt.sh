@@ -18,10 +18,12 @@ qt_version=6.4.2
 qt_package_version=6.4.2+dfsg-10
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/kermacf
 
-# Only the modules the programs use (Core, Gui, Widgets, Test), linked statically. The +dfsg source
-# has no wintab headers, so the tablet support is off; Direct2D is off, and DirectWrite 3 with it,
-# or Gui does not link; with OpenGL off, its run-time choice (dynamic GL) must be off too, or the
-# Windows platform plugin does not compile. Every third-party library comes from the source tree,
+# Only the modules the programs use (Core, Gui, Widgets, PrintSupport, Test), linked statically.
+# The +dfsg source has no wintab headers, so the tablet support is off; Direct2D is off, and
+# DirectWrite 3 with it, or Gui does not link; DirectWrite itself too: without DirectWrite 3, Gui
+# builds no DirectWrite font engine (its GDI engine draws the text), and the Windows print engine
+# would call the missing one and not link; with OpenGL off, its run-time choice (dynamic GL) must
+# be off too, or the Windows platform plugin does not compile. Every third-party library comes from the source tree,
 # none from the host.
 configure_options=(
     -DCMAKE_BUILD_TYPE=Release
@@ -42,6 +44,7 @@ configure_options=(
     -DFEATURE_tabletevent=OFF
     -DFEATURE_direct2d=OFF
     -DFEATURE_directwrite3=OFF
+    -DFEATURE_directwrite=OFF
     -DFEATURE_system_zlib=OFF
     -DFEATURE_system_png=OFF
     -DFEATURE_system_jpeg=OFF

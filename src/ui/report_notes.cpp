@@ -49,11 +49,10 @@ ReportNotesDialog::ReportNotesDialog(const ReportNotes& notes, QWidget* parent) 
         form->addRow(QString::fromUtf8(field.Caption), edit);
         fields_[i] = edit;
     }
-    auto* hint =
-        new QLabel(QStringLiteral("どれも任意です。プログラムを終了するまで次のレポートにも"
-                                  "使われ、ファイルには保存されません。"),
-                   this);
-    hint->setWordWrap(true);
+    auto* hint = new QLabel(
+        QStringLiteral("どれも任意です。プログラムを終了するまで次のレポートにも使われます\n"
+                       "(ファイルには保存されません)。"),
+        this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include "report_pdf.h"
+#include "setting_text.h"
 
 namespace kermacf {
 
@@ -19,7 +20,8 @@ bool AskToPrint(QWidget* parent, QPrinter& printer)
 void PrepareReportPrinter(QPrinter& printer, const CalculationRecord& record)
 {
     printer.setPageLayout(ReportPageLayout());
-    printer.setDocName(ReportTitle(record));
+    // The job's name, and the file name the dialog proposes for printing to a PDF file.
+    printer.setDocName(ReportFileName(record.State.Parameters));
     printer.setCreator(ProgramNameAndVersionText());
 }
 
