@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The PDFs the Windows edition writes carry their Japanese text as written: drawn in the page face
+# it ships (IPA P Gothic, embedded), and read back by pdftotext without the Kangxi radicals, the
+# compatibility ideographs or U+2027 that a face sharing those glyphs hands out.
+#   check_report_text.sh WRITER.exe PDF TEXT...
+# The PDF must be newer than the program that writes it (the window tests, run before this one);
+# each TEXT must be found in it, blanks and line ends aside.
+set -euo pipefail
+# pdftotext writes UTF-8; grep -P reads code points only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
+writer=$1 pdf=$2
+shift 2
+fail() { echo "FAIL: $*"; exit 1; }
+[ -f "$pdf" ] || fail "$pdf was not written"
+[ "$pdf" -nt "$writer" ] || fail "$pdf is older than $(basename "$writer"): the window tests did not write it"
+fonts=$(pdffonts "$pdf" | tail -n +3 | awk '{ print $1 }' | sort -u | paste -sd ' ')
+[ "$fonts" = IPAPGothic ] || fail "$(basename "$pdf") is drawn in: $fonts"
+text=$(pdftotext "$pdf" - | tr -d ' \n\t')
+misread=$(printf '%s' "$text" | grep -o -P '[\x{2E80}-\x{2FDF}\x{2027}\x{F900}-\x{FAFF}]' | sort -u | tr -d '\n' || true)
+[ -z "$misread" ] || fail "$(basename "$pdf") reads back with: $misread"
+for wanted in "$@"; do
+    squeezed=$(printf '%s' "$wanted" | tr -d ' ')
+    case $text in
+    *"$squeezed"*) ;;
+    *) fail "$(basename "$pdf") does not read back: $wanted" ;;
+    esac
+done
+echo "ok: $(basename "$pdf") in $fonts reads back: $*"
