@@ -47,8 +47,8 @@
 #include "look.h"
 #include "message_presenter.h"
 #include "messages.h"
-#include "report_notes.h"
 #include "model/spectrum.h"
+#include "report_notes.h"
 
 namespace kermacf::test {
 
@@ -204,6 +204,8 @@ protected:
         proposedNames.clear();
         proposedPaths.clear();
         notesOffered.clear();
+        notesAnswer = ReportNotes{};
+        printPath.clear();
         form1 = std::make_unique<Form1>(Collector(messages), Collector(informed));
         form1->SetSavePathChooser(
             [this](QWidget*, const QString&, const QString& proposed, const QString&) {
