@@ -163,6 +163,7 @@ void PaintNotes(Page& page, const ReportNotes& notes)
     page.Gap(0.3);
     for (const ReportNoteField& field : ReportNoteFields())
         page.NoteRow(QString::fromUtf8(field.Caption), NoteOnOneLine(notes.*field.Member));
+    page.Gap(0.3);
 }
 
 void PaintReport(QPainter& painter, double width, double height, const CalculationRecord& record,
