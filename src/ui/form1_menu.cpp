@@ -167,7 +167,7 @@ void Form1::PrintReport()
     PrepareReportPrinter(printer, *last_);
     if (!printDialog_(this, printer))
         return;
-    if (const FileWriteResult printed = kermacf::PrintReport(printer, *last_, tableSource_, notes_);
+    if (const FileWriteResult printed = PrintReportPage(printer, *last_, tableSource_, notes_);
         !printed.Ok)
         presenter_(this, QStringLiteral("印刷できません"), printed.Reason);
 }

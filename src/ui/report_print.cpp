@@ -25,8 +25,8 @@ void PrepareReportPrinter(QPrinter& printer, const CalculationRecord& record)
     printer.setCreator(ProgramNameAndVersionText());
 }
 
-FileWriteResult PrintReport(QPrinter& printer, const CalculationRecord& record,
-                            const TableSource& table, const ReportNotes& notes)
+FileWriteResult PrintReportPage(QPrinter& printer, const CalculationRecord& record,
+                                const TableSource& table, const ReportNotes& notes)
 {
     QPainter painter;
     if (!painter.begin(&printer))

@@ -23,7 +23,7 @@ using PrintDialogRunner = std::function<bool(QWidget* parent, QPrinter& printer)
 void PrepareReportPrinter(QPrinter& printer, const CalculationRecord& record);
 
 // Prints the page on `printer`; a printer that cannot start or that fails is reported.
-[[nodiscard]] FileWriteResult PrintReport(QPrinter& printer, const CalculationRecord& record,
-                                          const TableSource& table, const ReportNotes& notes);
+[[nodiscard]] FileWriteResult PrintReportPage(QPrinter& printer, const CalculationRecord& record,
+                                              const TableSource& table, const ReportNotes& notes);
 
 } // namespace kermacf
