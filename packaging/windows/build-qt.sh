@@ -23,8 +23,8 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/kermacf
 # DirectWrite 3 with it, or Gui does not link; DirectWrite itself too: without DirectWrite 3, Gui
 # builds no DirectWrite font engine (its GDI engine draws the text), and the Windows print engine
 # would call the missing one and not link; with OpenGL off, its run-time choice (dynamic GL) must
-# be off too, or the Windows platform plugin does not compile. Every third-party library comes from the source tree,
-# none from the host.
+# be off too, or the Windows platform plugin does not compile. Every third-party library comes
+# from the source tree, none from the host.
 configure_options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=OFF
