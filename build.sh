@@ -78,6 +78,12 @@ windows)
     # The Linux batch tool, for the check that both editions give the same numbers.
     cmake --preset default >/dev/null
     cmake --build --preset default --target kermacf-batch --parallel "$jobs"
+    # A tree configured against another Qt (the Qt's options changed since) starts afresh: CMake
+    # keeps the Qt package folders it found first, whatever tool chain file it is given now.
+    if [ -f build/windows/CMakeCache.txt ] &&
+        ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" build/windows/CMakeCache.txt; then
+        rm -rf build/windows
+    fi
     cmake -S . -B build/windows -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DCMAKE_BUILD_TYPE=Release \
