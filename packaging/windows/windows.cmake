@@ -54,9 +54,13 @@ install(FILES ${PROJECT_BINARY_DIR}/windows-text/qt-copyright.txt DESTINATION li
 install(DIRECTORY ${qt_notice}/LICENSES/ DESTINATION licenses/qt/LICENSES)
 
 # The face of the PDF pages and printed reports (IPA P Gothic, from Debian's fonts-ipafont-gothic),
-# unchanged, with the package's copyright file, which holds the IPA Font License v1.0.
+# unchanged, with the package's copyright file, which holds the IPA Font License v1.0, less its
+# Source field (where the font is downloaded), as for Qt's.
 install(FILES ${KERMACF_PAGE_FONT} DESTINATION fonts)
-install(FILES /usr/share/doc/fonts-ipafont-gothic/copyright DESTINATION licenses/ipafont
+file(READ /usr/share/doc/fonts-ipafont-gothic/copyright ipafont_copyright)
+string(REGEX REPLACE "\nSource: [^\n]*" "" ipafont_copyright "${ipafont_copyright}")
+file(WRITE ${PROJECT_BINARY_DIR}/windows-text/ipafont-copyright.txt "${ipafont_copyright}")
+install(FILES ${PROJECT_BINARY_DIR}/windows-text/ipafont-copyright.txt DESTINATION licenses/ipafont
         RENAME copyright.txt)
 
 set(CPACK_PACKAGE_NAME kermacf)
