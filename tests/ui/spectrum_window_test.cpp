@@ -366,7 +366,9 @@ private slots:
             double points;
         } outputs[] = {{"window", QRectF(0, 0, 760, 440), 9.75},
                        {"saved image", QRectF(0, 28, 800, 472), 9.75},
-                       {"report", QRectF(0, 0, 680, 330), 9}};
+                       {"saved PDF", QRectF(0, 28, 800, 511), 9.75},
+                       {"report", QRectF(0, 0, 680, 330), 9},
+                       {"report with a longer page above", QRectF(0, 0, 680, 250), 9}};
         for (const bool kerma : {false, true})
             for (const auto& output : outputs) {
                 PlotData data = SpectrumPlot(&record);
