@@ -87,7 +87,14 @@ public:
         std::exit(1);
     }
 
-    void Forget() { windows_.clear(); }
+    // Reads what is still queued from an earlier run, then forgets every window.
+    void Forget()
+    {
+        XSync(display_, False);
+        while (XPending(display_) > 0)
+            Handle();
+        windows_.clear();
+    }
 
     // Reads events until `done` holds or `timeout` passes; false on the timeout.
     template <class Done> bool Until(Done done, std::chrono::milliseconds timeout)
@@ -130,7 +137,7 @@ public:
         return first;
     }
 
-    const TopLevel& State(Window window) { return windows_[window]; }
+    TopLevel& State(Window window) { return windows_[window]; }
 
     void MoveTo(Window window, int x, int y)
     {
@@ -173,17 +180,23 @@ private:
         XEvent event;
         XNextEvent(display_, &event);
         const Clock::time_point now = Clock::now();
+        // Window numbers of an ended program are given out again, so a window counts from its
+        // creation to its destruction only.
         if (event.type == CreateNotify) {
             // Watched from its creation, so that its first paint is not missed.
             XDamageCreate(display_, event.xcreatewindow.window, XDamageReportRawRectangles);
-            windows_[event.xcreatewindow.window];
+            windows_[event.xcreatewindow.window] = TopLevel{};
+        } else if (event.type == DestroyNotify) {
+            windows_.erase(event.xdestroywindow.window);
         } else if (event.type == MapNotify) {
-            windows_[event.xmap.window].Mapped = now;
+            if (const auto known = windows_.find(event.xmap.window); known != windows_.end())
+                known->second.Mapped = now;
         } else if (event.type == damageEvent_ + XDamageNotify) {
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-            if (damage.area.width < NarrowestRepaint)
+            const auto known = windows_.find(damage.drawable);
+            if (damage.area.width < NarrowestRepaint || known == windows_.end())
                 return;
-            TopLevel& window = windows_[damage.drawable];
+            TopLevel& window = known->second;
             if (!window.FirstPaint)
                 window.FirstPaint = now;
             window.LastPaint = now;
