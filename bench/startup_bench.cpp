@@ -343,6 +343,7 @@ int main(int argc, char** argv)
     }
     const auto median = [&](double Run::*field) {
         std::vector<double> values;
+        values.reserve(all.size());
         for (const Run& run : all)
             values.push_back(run.*field);
         return Median(values);
