@@ -14,7 +14,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ -f "$pdf" ] || fail "$pdf was not written"
 [ "$pdf" -nt "$writer" ] || fail "$pdf is older than $(basename "$writer"): the window tests did not write it"
 fonts=$(pdffonts "$pdf" | tail -n +3 | awk '{ print $1 }' | sort -u | paste -sd ' ')
-[ "$fonts" = IPAPGothic ] || fail "$(basename "$pdf") is drawn in: $fonts"
+# The face's PDF name is IPAPGothic (FreeType) or IPAPGothicRegular (Windows' GDI).
+case $fonts in
+IPAPGothic | IPAPGothicRegular) ;;
+*) fail "$(basename "$pdf") is drawn in: $fonts" ;;
+esac
 text=$(pdftotext "$pdf" - | tr -d ' \n\t')
 misread=$(printf '%s' "$text" | grep -o -P '[\x{2E80}-\x{2FDF}\x{2027}\x{F900}-\x{FAFF}]' | sort -u | tr -d '\n' || true)
 [ -z "$misread" ] || fail "$(basename "$pdf") reads back with: $misread"
