@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
+#include "message_presenter.h"
 #include "report_pdf.h"
 #include "setting_text.h"
 
@@ -12,6 +14,17 @@ namespace kermacf {
 
 bool AskToPrint(QWidget* parent, QPrinter& printer)
 {
+#ifdef _WIN32
+    // Windows opens no print dialog while no printer is installed: say so, rather than nothing.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        ShowMessageBox(
+            parent, QStringLiteral("印刷できません"),
+            QStringLiteral("プリンターが登録されていません。Windows の設定の「プリンターと"
+                           "スキャナー」でプリンター (Microsoft Print to PDF など) を"
+                           "追加してください。"));
+        return false;
+    }
+#endif
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("レポートを印刷"));
     return dialog.exec() == QDialog::Accepted;
