@@ -47,6 +47,8 @@ run)
 test)
     need_packages $base $checks
     export QT_QPA_PLATFORM=offscreen
+    # As many tests at once as the machine has cores, unless the caller says otherwise.
+    export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
     cmake --workflow --preset default
     ;;
 package)

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Makes a wine prefix for the tests once (about 12 s), under a lock so that parallel tests wait
-# for one set-up:  wine-prefix.sh PREFIX
+# for one set-up:  wine-prefix.sh PREFIX   (an absolute path; the lock is PREFIX.lock beside it)
 # The dialog font "MS Shell Dlg" is mapped to a face that has Latin and Japanese glyphs; without it
 # wine draws message texts in a serif face.
 set -euo pipefail
 prefix=$1
+# The prefix and its lock beside it go where the caller says: a relative path would put them in
+# whatever folder the script was started from, the source tree included.
+case $prefix in
+/*) ;;
+*)
+    echo "wine-prefix: '$prefix' is relative; give the prefix as an absolute path inside a build" \
+        "folder, such as $(pwd)/build/windows/wineprefix" >&2
+    exit 2
+    ;;
+esac
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine-env.sh
 . "$here/wine-env.sh"

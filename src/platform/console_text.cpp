@@ -44,7 +44,7 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv)
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide == nullptr)
-        return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+        return {argv + (argc > 0 ? 1 : 0), argv + argc};
     std::vector<std::string> arguments;
     for (int i = 1; i < count; ++i)
         arguments.push_back(ToUtf8(wide[i]));
@@ -127,7 +127,7 @@ void KeepOwnConsoleOpen(std::string_view prompt)
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv)
 {
-    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return {argv + (argc > 0 ? 1 : 0), argv + argc};
 }
 
 void UseBinaryStandardStreams() {}

@@ -25,7 +25,7 @@ void CaptionButton::paintEvent(QPaintEvent* /*event*/)
                                .adjusted(CaptionMargin, 0, -CaptionMargin, 0);
     painter.drawItemText(textArea, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(),
                          text(), QPalette::ButtonText);
-    if (option.state & QStyle::State_HasFocus) {
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);
         focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);

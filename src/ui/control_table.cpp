@@ -23,7 +23,7 @@ namespace {
 
 QColor ToColor(const Rgb& rgb)
 {
-    return QColor(rgb.Red, rgb.Green, rgb.Blue);
+    return {rgb.Red, rgb.Green, rgb.Blue};
 }
 
 Qt::Alignment ToAlignment(TextAlignment alignment)
@@ -136,7 +136,7 @@ QRect LineRect(const LineRow& row)
     const QPoint from(Px(std::min(row.X1, row.X2)) - w / 2, Px(std::min(row.Y1, row.Y2)) - w / 2);
     const QPoint to(Px(std::max(row.X1, row.X2)) + (w - 1) / 2,
                     Px(std::max(row.Y1, row.Y2)) + (w - 1) / 2);
-    return QRect(from, to);
+    return {from, to};
 }
 
 } // namespace

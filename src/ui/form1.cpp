@@ -243,9 +243,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    if (form4_)
+    if (form4_ != nullptr)
         form4_->close();
-    if (spectrum_)
+    if (spectrum_ != nullptr)
         spectrum_->close();
     event->accept();
     QCoreApplication::quit();
@@ -253,7 +253,7 @@ void Form1::closeEvent(QCloseEvent* event)
 
 Form4& Form1::ReferenceWindowCreated()
 {
-    if (!form4_) {
+    if (form4_ == nullptr) {
         form4_ = new Form4;
         AttachMenu(*form4_);
     }

@@ -18,7 +18,7 @@ QString SaveFolder::Folder() const
 {
     if (!last_.isEmpty() && QFileInfo(last_).isDir())
         return last_;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
         return documents;
     return QDir::homePath();
@@ -40,7 +40,7 @@ SavePathChooser InSaveFolder(SavePathChooser ask, std::shared_ptr<SaveFolder> fo
     return [ask = std::move(ask), folder = std::move(folder)](QWidget* parent, const QString& title,
                                                               const QString& proposed,
                                                               const QString& filter) {
-        const QString chosen = ask(parent, title, folder->ProposedPath(proposed), filter);
+        QString chosen = ask(parent, title, folder->ProposedPath(proposed), filter);
         folder->Remember(chosen);
         return chosen;
     };

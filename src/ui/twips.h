@@ -3,6 +3,8 @@
 // windows are drawn in logical pixels at 96 per inch, where 15 twips and 0.75 pt make one pixel.
 #pragma once
 
+#include <cmath>
+
 #include <QRect>
 
 namespace kermacf {
@@ -17,14 +19,14 @@ constexpr int Px(int twips)
 
 inline QRect TwipsRect(int left, int top, int width, int height)
 {
-    return QRect(Px(left), Px(top), Px(width), Px(height));
+    return {Px(left), Px(top), Px(width), Px(height)};
 }
 
 // Font sizes are set in pixels so that text keeps its size against the pixel geometry whatever
 // dots per inch the screen reports: 9.75 pt is 13 px, 12 pt 16 px, 20.25 pt 27 px.
-constexpr int PointsToPixels(double points)
+inline int PointsToPixels(double points)
 {
-    return static_cast<int>(points * 96.0 / 72.0 + 0.5);
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
 }
 
 } // namespace kermacf

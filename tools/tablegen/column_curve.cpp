@@ -31,8 +31,7 @@ MixtureCurve LoadMixture(const std::vector<Constituent>& constituents, Coefficie
 
 ColumnCurve LoadColumn(const ColumnRecipe& recipe, const std::filesystem::path& nistDir)
 {
-    return ColumnCurve(recipe.DensityGPerCm3,
-                       LoadMixture(recipe.Constituents, recipe.Kind, nistDir));
+    return {recipe.DensityGPerCm3, LoadMixture(recipe.Constituents, recipe.Kind, nistDir)};
 }
 
 } // namespace kermacf::tablegen

@@ -18,7 +18,7 @@ MonotoneCubic LogLogCubic(const std::vector<TabulatedPoint>& points)
         x.push_back(std::log(p.EnergyKeV));
         y.push_back(std::log(p.Value));
     }
-    return MonotoneCubic(std::move(x), std::move(y));
+    return {std::move(x), std::move(y)};
 }
 
 } // namespace
@@ -43,7 +43,7 @@ LogLogCurve::LogLogCurve(std::span<const TabulatedPoint> points)
         const bool atEdge = k > 0 && p.EnergyKeV == points[k - 1].EnergyKeV;
         const bool lastOfRun = k + 1 == points.size() || points[k + 1].EnergyKeV != p.EnergyKeV;
         if (atEdge && lastOfRun)
-            runs.push_back({});
+            runs.emplace_back();
         if (!atEdge || lastOfRun)
             runs.back().push_back(p);
     }

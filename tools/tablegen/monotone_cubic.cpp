@@ -11,7 +11,7 @@ namespace {
 
 double Sign(double v)
 {
-    return (v > 0.0) - (v < 0.0);
+    return static_cast<int>(v > 0.0) - static_cast<int>(v < 0.0);
 }
 
 // End slope from the parabola through the three end points, limited so that the first cubic

@@ -63,6 +63,7 @@ std::vector<BeamResult> ComputeBeams(const CalculationState& prototype,
                                      const std::vector<BeamRequest>& requests)
 {
     std::vector<BeamResult> results;
+    results.reserve(requests.size());
     for (const BeamRequest& r : requests)
         results.push_back(ComputeBeam(prototype, r));
     return results;

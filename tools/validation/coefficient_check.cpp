@@ -74,7 +74,7 @@ std::string SevenDigits(double value)
     char buffer[32];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
-    return std::string(buffer, result.ptr);
+    return {buffer, result.ptr};
 }
 
 bool HoldsNistValue(const NistPoint& point)

@@ -72,7 +72,7 @@ std::string Fixed(double value, int decimals)
 
 std::string Signed(double value, int decimals)
 {
-    const std::string text = FormatFixed(value, decimals, 1);
+    std::string text = FormatFixed(value, decimals, 1);
     if (text.front() == '-' || text.find_first_not_of("0.") == std::string::npos)
         return text;
     return "+" + text;
@@ -115,7 +115,7 @@ std::string Energy(double keV)
     char buffer[32];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, keV, std::chars_format::general, 4);
-    return std::string(buffer, result.ptr);
+    return {buffer, result.ptr};
 }
 
 } // namespace kermacf::validation

@@ -16,7 +16,7 @@ std::string Scientific(double value, int decimals)
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
                                    std::chars_format::scientific, decimals);
-    return std::string(buffer, end.ptr);
+    return {buffer, end.ptr};
 }
 
 void AddErrorRow(MarkdownTable& table, const std::string& label, const tablegen::ErrorSummary& s)
