@@ -41,6 +41,15 @@ run)
     need_packages $base
     cmake --preset default
     cmake --build --preset default --target kermacf
+    # Without a display Qt can only abort; a platform the caller chose is the caller's.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+        echo "build.sh run: the calculator is built, but its windows need a display and none is" \
+            "set (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
+        echo "Start it from a desktop session, or headless on a virtual display (package xvfb):" >&2
+        echo "  xvfb-run -a build/default/bin/kermacf" >&2
+        echo "The tests drive the windows headless by themselves: ./build.sh test" >&2
+        exit 1
+    fi
     # The program finds its coefficient table beside itself.
     exec build/default/bin/kermacf
     ;;
