@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The instruction-set paths of the electron walks: the choice made once per process (and the
-// environment override that forces the baseline, so that its tests do run the baseline), and
-// the vectorised exponential of each path against the C library's, over the whole range where it
-// computes by itself and at the edges where it hands over to the library.
+// environment override that forces a narrower path, so that its tests do run it), the two fused
+// paths' agreement to the bit, and the vectorised exponential of each path against the C
+// library's, over the whole range where it computes by itself and at the edges where it hands
+// over to the scalar one.
 
 #include "kernels/code_path.h"
 
@@ -16,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include "data/energy_grid.h"
+#include "data/table_reader.h"
 #include "kernels/walk_kernels.h"
+#include "model/emission_kernel.h"
 
 namespace kermacf {
 
@@ -29,15 +33,58 @@ void PrintTo(CodePath path, std::ostream* out)
 
 namespace {
 
-TEST(CodePath, IsTheWidestTheCpuRunsUnlessTheBaselineIsRequested)
+constexpr CodePath AllPaths[] = {CodePath::Baseline, CodePath::Avx2Fma, CodePath::Avx512};
+
+TEST(CodePath, IsTheWidestTheCpuRunsUnlessANarrowerOneIsRequested)
 {
-    const char* requested = std::getenv("KERMACF_CODE_PATH");
-    if (requested && std::string_view(requested) == "baseline")
-        EXPECT_EQ(SelectedCodePath(), CodePath::Baseline);
-    else
-        EXPECT_EQ(SelectedCodePath(),
-                  CanRun(CodePath::Avx2Fma) ? CodePath::Avx2Fma : CodePath::Baseline);
+    CodePath widest = CodePath::Baseline;
+    for (const CodePath path : AllPaths)
+        if (CanRun(path))
+            widest = path;
+    CodePath expected = widest;
+    if (const char* requested = std::getenv("KERMACF_CODE_PATH"))
+        for (const CodePath path : AllPaths)
+            if (NameOf(path) == requested && CanRun(path))
+                expected = path;
+    EXPECT_EQ(SelectedCodePath(), expected);
     EXPECT_TRUE(CanRun(SelectedCodePath()));
+}
+
+// The walks of one phase angle on the real kernel, as CalculateContinuum hands them over.
+std::vector<double> WalkedBins(CodePath path, double V, double targetAngleDegrees)
+{
+    CoefficientTable table;
+    const TableLoadResult loaded = LoadCoefficientTable(table, KERMACF_REAL_TABLE);
+    EXPECT_TRUE(loaded.Ok);
+    std::vector<double> bins(BinCount + 1, -1.0);
+    const WalkInput input{SharedEmissionKernel().RowPointers(),
+                          table.MuW.data(),
+                          V,
+                          141766 + 12157 * V - 111.046 * V * V + 0.552536 * V * V * V -
+                              0.000970158 * V * V * V * V,
+                          1 / std::tan(targetAngleDegrees * 3.14159 / 180),
+                          static_cast<int>(2 * V),
+                          bins.data()};
+    EXPECT_TRUE(WalkFunctionsOf(path).WalkDown(input)) << V << " kV, " << targetAngleDegrees;
+    return bins;
+}
+
+TEST(CodePath, TheTwoFusedPathsGiveTheSameBits)
+{
+    if (!CanRun(CodePath::Avx512))
+        GTEST_SKIP() << "this CPU does not run the avx512 path";
+    // Every bin of walks long and short, at angles steep and shallow.
+    for (const double V : {150.0, 97.5, 40.0, 3.0})
+        for (const double angle : {6.0, 12.0, 45.0, 90.0})
+            EXPECT_EQ(WalkedBins(CodePath::Avx512, V, angle),
+                      WalkedBins(CodePath::Avx2Fma, V, angle))
+                << V << " kV, " << angle << " degrees";
+    const std::vector<double> x = {-700.5, -3.25, -1e-3, 0.0, 1e-9, 0.125, 2.5, 700.25, 800.0};
+    std::vector<double> wide(x.size());
+    std::vector<double> narrow(x.size());
+    WalkFunctionsOf(CodePath::Avx512).Exp(x.data(), wide.data(), static_cast<int>(x.size()));
+    WalkFunctionsOf(CodePath::Avx2Fma).Exp(x.data(), narrow.data(), static_cast<int>(x.size()));
+    EXPECT_EQ(wide, narrow);
 }
 
 // Arguments: a dense sweep of the range the walks' exponential computes itself (|x| <= 708),
@@ -105,8 +152,7 @@ TEST_P(WalkExponential, LeavesTheEdgesOfTheRangeToTheLibrary)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePath, WalkExponential,
-                         testing::Values(CodePath::Baseline, CodePath::Avx2Fma),
+INSTANTIATE_TEST_SUITE_P(CodePath, WalkExponential, testing::ValuesIn(AllPaths),
                          [](const testing::TestParamInfo<CodePath>& info) {
                              std::string name(NameOf(info.param));
                              for (char& c : name)

@@ -20,18 +20,36 @@ bool CanRun(CodePath path)
 #else
         return false;
 #endif
+    case CodePath::Avx512:
+#ifdef KERMACF_HAS_AVX512_PATH
+        // The same check for the five extensions of x86-64-v4, with the operating system's
+        // saving of the 512-bit and mask registers.
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512cd") &&
+               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+               __builtin_cpu_supports("avx512vl") && CanRun(CodePath::Avx2Fma);
+#else
+        return false;
+#endif
     }
     return false;
 }
 
 namespace {
 
+// From the widest down.
+constexpr CodePath PathsByWidth[] = {CodePath::Avx512, CodePath::Avx2Fma, CodePath::Baseline};
+
 CodePath ChooseCodePath()
 {
-    if (const char* requested = std::getenv("KERMACF_CODE_PATH");
-        requested != nullptr && NameOf(CodePath::Baseline) == requested)
-        return CodePath::Baseline;
-    return CanRun(CodePath::Avx2Fma) ? CodePath::Avx2Fma : CodePath::Baseline;
+    if (const char* requested = std::getenv("KERMACF_CODE_PATH"); requested != nullptr)
+        for (const CodePath path : PathsByWidth)
+            if (NameOf(path) == requested && CanRun(path))
+                return path;
+    for (const CodePath path : PathsByWidth)
+        if (CanRun(path))
+            return path;
+    return CodePath::Baseline;
 }
 
 } // namespace
@@ -51,6 +69,8 @@ std::string_view NameOf(CodePath path)
         break;
     case CodePath::Avx2Fma:
         return "avx2-fma";
+    case CodePath::Avx512:
+        return "avx512";
     }
     return "baseline";
 }

@@ -52,19 +52,22 @@ inline double ExpInRange(double x)
     const double shifted = x * Log2E + RoundingShift;
     const double n = shifted - RoundingShift;
     const double r = (x - n * Ln2High) - n * Ln2Low;
-    // Horner's scheme from 1/13! down to 1, written out so that the vectoriser sees no loop.
-    double p = 1.0 / 6227020800.0;
-    p = MulAdd(p, r, 1.0 / 479001600.0);
-    p = MulAdd(p, r, 1.0 / 39916800.0);
-    p = MulAdd(p, r, 1.0 / 3628800.0);
-    p = MulAdd(p, r, 1.0 / 362880.0);
-    p = MulAdd(p, r, 1.0 / 40320.0);
-    p = MulAdd(p, r, 1.0 / 5040.0);
-    p = MulAdd(p, r, 1.0 / 720.0);
-    p = MulAdd(p, r, 1.0 / 120.0);
-    p = MulAdd(p, r, 1.0 / 24.0);
-    p = MulAdd(p, r, 1.0 / 6.0);
-    p = MulAdd(p, r, 1.0 / 2.0);
+    // 1 + r (1 + r (1/2 + r Q(r))), Q(r) = 1/3! + r/4! + ... + r^10/13! by Estrin's scheme: the
+    // products of Q are independent of one another, so that its chain of dependent operations is
+    // 4 long, not 10; the last three steps keep Horner's order, where the rounding of the sum is
+    // decided.
+    const double r2 = r * r;
+    const double r4 = r2 * r2;
+    const double q0 = MulAdd(r, 1.0 / 24.0, 1.0 / 6.0);
+    const double q1 = MulAdd(r, 1.0 / 720.0, 1.0 / 120.0);
+    const double q2 = MulAdd(r, 1.0 / 40320.0, 1.0 / 5040.0);
+    const double q3 = MulAdd(r, 1.0 / 3628800.0, 1.0 / 362880.0);
+    const double q4 = MulAdd(r, 1.0 / 479001600.0, 1.0 / 39916800.0);
+    const double low = MulAdd(r2, q1, q0);
+    const double middle = MulAdd(r2, q3, q2);
+    const double high = MulAdd(r2, 1.0 / 6227020800.0, q4);
+    const double Q = MulAdd(r4, MulAdd(r4, high, middle), low);
+    double p = MulAdd(Q, r, 0.5);
     p = MulAdd(p, r, 1.0);
     p = MulAdd(p, r, 1.0);
     std::uint64_t bits;
@@ -167,20 +170,29 @@ void Exp(const double* x, double* y, int n)
 
 namespace {
 
+// The values of one kind for every bin, indexed by bin number, with bin 2 (where the vector loops
+// start) on a 64-byte boundary, as in the kernel's rows: the loads of a loop then never straddle a
+// cache line.
+struct alignas(64) BinValues
+{
+    double Lead[6];
+    double Bin[BinSlots];
+};
+
 // Every bin's walk at the current electron energy T, walking down.
 struct Walk
 {
-    alignas(32) double Sum[BinSlots]; // emission of the steps taken so far
-    alignas(32) double A[BinSlots];   // self-attenuation exp(-mu d(T)) of the photon emitted at T
-    alignas(32) double R[BinSlots];   // A(T - 0.5) / A(T)
-    alignas(32) double q[BinSlots];   // R(T - 0.5) / R(T) - 1, the same at every T
-    alignas(32) double Exponent[BinSlots];  // the argument of an exponential, by bin
-    alignas(32) double Exponent2[BinSlots]; // a second one
+    BinValues Sum;       // emission of the steps taken so far
+    BinValues A;         // self-attenuation exp(-mu d(T)) of the photon emitted at T
+    BinValues R;         // A(T - 0.5) / A(T)
+    BinValues q;         // R(T - 0.5) / R(T) - 1, the same at every T
+    BinValues Exponent;  // the argument of an exponential, by bin
+    BinValues Exponent2; // a second one
 };
 
 const double* Row(const WalkInput& input, int t)
 {
-    return input.Terms + t * (t + 1) / 2;
+    return input.Rows[t];
 }
 
 // A and R evaluated exactly at electron energy 0.5 t for the bins 2 .. t still walking; A is the
@@ -192,11 +204,11 @@ void SeedSelfAttenuation(const WalkInput& input, int t, Walk& walk)
     // d(T - 0.5) - d(T), exact in the factor T - 0.25, since T^2 - (T - 0.5)^2 = T - 0.25.
     const double step = ((T - 0.25) / (TargetDensity * input.C)) * input.Cot;
     for (int i = 2; i <= t; ++i) {
-        walk.Exponent[i] = -input.MuW[i] * d;
-        walk.Exponent2[i] = -input.MuW[i] * step;
+        walk.Exponent.Bin[i] = -input.MuW[i] * d;
+        walk.Exponent2.Bin[i] = -input.MuW[i] * step;
     }
-    ExpOf(walk.Exponent + 2, walk.A + 2, t - 1);
-    ExpOf(walk.Exponent2 + 2, walk.R + 2, t - 1);
+    ExpOf(walk.Exponent.Bin + 2, walk.A.Bin + 2, t - 1);
+    ExpOf(walk.Exponent2.Bin + 2, walk.R.Bin + 2, t - 1);
 }
 
 // Steps electron steps down, with the kernel rows rows[0], rows[1], ... in turn (electron
@@ -205,18 +217,18 @@ template <int Steps>
 void TakeSteps(const double* const* rows, int firstBin, int lastBin, Walk& walk)
 {
     for (int i = firstBin; i <= lastBin; ++i) {
-        double sum = walk.Sum[i];
-        double A = walk.A[i];
-        double R = walk.R[i];
-        const double q = walk.q[i];
+        double sum = walk.Sum.Bin[i];
+        double A = walk.A.Bin[i];
+        double R = walk.R.Bin[i];
+        const double q = walk.q.Bin[i];
         for (int k = 0; k < Steps; ++k) {
             sum = MulAdd(rows[k][i], A, sum);
             A = A * R;
             R = MulAdd(R, q, R);
         }
-        walk.Sum[i] = sum;
-        walk.A[i] = A;
-        walk.R[i] = R;
+        walk.Sum.Bin[i] = sum;
+        walk.A.Bin[i] = A;
+        walk.R.Bin[i] = R;
     }
 }
 
@@ -233,18 +245,18 @@ bool WalkDown(const WalkInput& input)
     Walk walk;
     const double secondStep = (-0.5 / (TargetDensity * input.C)) * input.Cot;
     for (int i = 2; i <= lastT; ++i)
-        walk.Exponent[i] = -input.MuW[i] * secondStep;
-    ExpMinusOneOf(walk.Exponent + 2, walk.q + 2, lastT - 1);
+        walk.Exponent.Bin[i] = -input.MuW[i] * secondStep;
+    ExpMinusOneOf(walk.Exponent.Bin + 2, walk.q.Bin + 2, lastT - 1);
     constexpr double Largest = 1.7976931348623157e308;
     for (int i = 2; i <= lastT; ++i)
-        if (!(walk.q[i] >= 0.0 && walk.q[i] <= Largest))
+        if (!(walk.q.Bin[i] >= 0.0 && walk.q.Bin[i] <= Largest))
             return false;
 
     // All bins walk down together from t = lastT, bin i leaving after row i. The sum of each bin
     // therefore runs from high T to low, the reverse of the formula's order, which changes its
     // rounding by a few ulp at most.
     for (int i = 2; i <= lastT; ++i)
-        walk.Sum[i] = 0;
+        walk.Sum.Bin[i] = 0;
     for (int t = lastT; t >= 2; t -= StepsPerPass) {
         if ((lastT - t) % ExactSeedInterval == 0)
             SeedSelfAttenuation(input, t, walk);
@@ -265,6 +277,6 @@ bool WalkDown(const WalkInput& input)
         }
     }
     for (int i = 2; i <= lastT; ++i)
-        input.BinEmission[i] = walk.Sum[i];
+        input.BinEmission[i] = walk.Sum.Bin[i];
     return true;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The hot part of the emission, compiled once per instruction set: the electron walks of one
 // phase angle (all bins walking down together, the self-attenuation by running products) and the
-// exponential they are seeded with. Both versions compute the same sums; the AVX2 one fuses the
-// multiply-adds, which moves the last bits only.
+// exponential they are seeded with. All versions compute the same sums; the AVX2 and AVX-512 ones
+// fuse the multiply-adds, which moves the last bits only, and give the same bits as each other.
 #pragma once
 
 #include "kernels/code_path.h"
@@ -14,13 +14,13 @@ namespace kermacf {
 // program (the linker could keep the AVX2 copy for everyone).
 struct WalkInput
 {
-    const double* Terms; // the emission kernel: row t (electron energy 0.5 t keV) at t (t + 1) / 2
-    const double* MuW;   // per cm, by bin
-    double V;            // kV, instantaneous voltage
-    double C;            // keV^2 cm^2/g, Thomson-Whiddington constant at V
-    double Cot;          // cotangent of the target angle
-    int LastT;           // floor(2 V), at least 2
-    double* BinEmission; // by bin; bins 2 .. LastT are written
+    const double* const* Rows; // the emission kernel: Rows[t][i] at electron energy 0.5 t keV
+    const double* MuW;         // per cm, by bin
+    double V;                  // kV, instantaneous voltage
+    double C;                  // keV^2 cm^2/g, Thomson-Whiddington constant at V
+    double Cot;                // cotangent of the target angle
+    int LastT;                 // floor(2 V), at least 2
+    double* BinEmission;       // by bin; bins 2 .. LastT are written
 };
 
 struct WalkFunctions
@@ -46,5 +46,10 @@ namespace walk_avx2_fma {
 bool WalkDown(const WalkInput& input);
 void Exp(const double* x, double* y, int n);
 } // namespace walk_avx2_fma
+
+namespace walk_avx512 {
+bool WalkDown(const WalkInput& input);
+void Exp(const double* x, double* y, int n);
+} // namespace walk_avx512
 
 } // namespace kermacf

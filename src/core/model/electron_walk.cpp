@@ -31,6 +31,9 @@ constexpr WalkFunctions BaselineWalk = {walk_baseline::WalkDown, walk_baseline::
 #ifdef KERMACF_HAS_AVX2_FMA_PATH
 constexpr WalkFunctions Avx2FmaWalk = {walk_avx2_fma::WalkDown, walk_avx2_fma::Exp};
 #endif
+#ifdef KERMACF_HAS_AVX512_PATH
+constexpr WalkFunctions Avx512Walk = {walk_avx512::WalkDown, walk_avx512::Exp};
+#endif
 
 } // namespace
 
@@ -39,6 +42,10 @@ const WalkFunctions& WalkFunctionsOf(CodePath path)
 #ifdef KERMACF_HAS_AVX2_FMA_PATH
     if (path == CodePath::Avx2Fma)
         return Avx2FmaWalk;
+#endif
+#ifdef KERMACF_HAS_AVX512_PATH
+    if (path == CodePath::Avx512)
+        return Avx512Walk;
 #endif
     (void)path;
     return BaselineWalk;
@@ -69,8 +76,8 @@ void CalculateContinuum(const EmissionKernel& kernel, const BinArray& muW, const
     // per process). A setting where they may not be used (A above 1, a step factor that
     // overflows, a coefficient that is not a number) keeps one exponential per step.
     static const WalkFunctions& walk = WalkFunctionsOf(SelectedCodePath());
-    const WalkInput input{kernel.Data(), muW.data(),        path.V, path.C, path.Cot,
-                          lastT,         binEmission.data()};
+    const WalkInput input{kernel.RowPointers(), muW.data(), path.V, path.C, path.Cot, lastT,
+                          binEmission.data()};
     if (!walk.WalkDown(input))
         DirectWalks(kernel, muW, path, lastT, binEmission);
 }

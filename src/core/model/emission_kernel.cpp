@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "data/energy_grid.h"
 #include "portable_math.h"
@@ -46,9 +47,41 @@ double StoppingTerm(double T)
 
 } // namespace
 
-EmissionKernel::EmissionKernel(int lastT)
-    : Terms(std::make_unique_for_overwrite<double[]>(RowStart(std::max(lastT, 1) + 1)))
+namespace {
+
+constexpr std::size_t DoublesPerLine = EmissionKernel::RowAlignment / sizeof(double);
+constexpr int FirstBin = 2;
+
+// Row t holds bins 2 .. t, padded to whole cache lines.
+std::size_t PaddedLength(int t)
 {
+    const std::size_t bins = static_cast<std::size_t>(t) + 1 - FirstBin;
+    return (bins + DoublesPerLine - 1) / DoublesPerLine * DoublesPerLine;
+}
+
+std::size_t StorageLength(int lastT)
+{
+    std::size_t length = 2 * DoublesPerLine; // room to align the first row and to index it by bin
+    for (int t = FirstBin; t <= lastT; ++t)
+        length += PaddedLength(t);
+    return length;
+}
+
+} // namespace
+
+EmissionKernel::EmissionKernel(int lastT)
+    : Storage(std::make_unique_for_overwrite<double[]>(StorageLength(lastT)))
+{
+    // Bin 2 of the first row on the first 64-byte boundary at least two entries into the
+    // storage, so that the row's pointer (to its bin 0) still points into it.
+    const auto address = reinterpret_cast<std::uintptr_t>(Storage.get() + FirstBin);
+    const std::size_t skip =
+        (RowAlignment - address % RowAlignment) % RowAlignment / sizeof(double);
+    double* binTwo = Storage.get() + FirstBin + skip;
+    for (int t = FirstBin; t <= lastT; ++t) {
+        Rows[static_cast<std::size_t>(t)] = binTwo - FirstBin;
+        binTwo += PaddedLength(t);
+    }
     // T = 0.5 t and E = 0.5 i are exact multiples of 0.5 keV, the very energies the walk reaches
     // by adding 0.5 keV steps. What depends on the bin alone is computed once per bin, and the two
     // factors of T alone are combined once per row, which moves the rounding of a term by an ulp
@@ -62,7 +95,7 @@ EmissionKernel::EmissionKernel(int lastT)
     for (int t = 2; t <= lastT; ++t) {
         const double T = 0.5 * t;
         const double electronFactor = (1 + ElectronRestEnergy / T) / StoppingTerm(T);
-        double* row = Terms.get() + RowStart(t);
+        double* row = Rows[static_cast<std::size_t>(t)];
         for (int i = 2; i <= t; ++i)
             row[i] = electronFactor * (linearFactor[i] * ShapePolynomial(E[i] / T));
     }

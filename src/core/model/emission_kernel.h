@@ -6,6 +6,7 @@
 // are tabulated once per process and shared.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 
@@ -22,15 +23,17 @@ public:
     explicit EmissionKernel(int lastT);
 
     // The terms of electron energy 0.5 t keV, indexed by bin: Row(t)[i] for i = 2 .. t, t <= lastT.
-    [[nodiscard]] const double* Row(int t) const { return Terms.get() + RowStart(t); }
-    // All rows one after the other, row t from entry RowStart(t) on.
-    [[nodiscard]] const double* Data() const { return Terms.get(); }
+    [[nodiscard]] const double* Row(int t) const { return Rows[static_cast<std::size_t>(t)]; }
+    // Row(t) for t = 0 .. 300 (null beyond lastT).
+    [[nodiscard]] const double* const* RowPointers() const { return Rows.data(); }
 
-    // Row t holds entries 0 .. t (0 and 1 unused), so that it is indexed by bin number.
-    static std::size_t RowStart(int t) { return static_cast<std::size_t>(t) * (t + 1) / 2; }
+    // Every row's bin 2, where the walks' vector loops start, lies on a 64-byte boundary (a cache
+    // line, one AVX-512 register), as the walks' own arrays do.
+    static constexpr std::size_t RowAlignment = 64;
 
 private:
-    std::unique_ptr<double[]> Terms;
+    std::unique_ptr<double[]> Storage;
+    std::array<double*, 301> Rows{};
 };
 
 // The terms for every electron energy of the grid (up to 150 keV), built on first use and never
