@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -23,18 +22,10 @@ constexpr double HighKeV = 150.0;
 
 const BinArray& ColumnOf(const CoefficientTable& table, const std::string& name)
 {
-    const std::map<std::string, const BinArray*> columns = {
-        {"MuW", &table.MuW},
-        {"MuAl", &table.MuAl},
-        {"MuCu", &table.MuCu},
-        {"MuenAir", &table.MuenAir},
-        {"MuenSoftTissue", &table.MuenSoftTissue},
-        {"MuenSkin", &table.MuenSkin},
-        {"MuenWater", &table.MuenWater}};
-    const auto found = columns.find(name);
-    if (found == columns.end())
-        throw std::invalid_argument("unknown coefficient column " + name);
-    return *found->second;
+    for (const CoefficientColumn& column : CoefficientColumns)
+        if (column.Name == name)
+            return table.*column.Values;
+    throw std::invalid_argument("unknown coefficient column " + name);
 }
 
 // The bin at this energy, if the energy is one.
