@@ -31,10 +31,16 @@ checks="man-db desktop-file-utils appstream poppler-utils"
 packaging="file"
 
 # The Windows edition: the mingw-w64 cross compiler, wine to run the tests, NSIS for the installer,
-# zip for the portable archive, and Xvfb with xdotool and ImageMagick to drive and photograph the
-# real windows under wine.
+# zip for the portable archive, Xvfb with xdotool and ImageMagick to drive and photograph the
+# real windows under wine, and icoutils to read the programs' icons and resources.
 windows_packages="g++-mingw-w64-x86-64-posix mingw-w64 wine wine64 nsis zip unzip xvfb xdotool
-                  imagemagick x11-utils"
+                  imagemagick x11-utils icoutils"
+
+# The packages carry the time of the commit they are built from, not of the build, so that two
+# builds of one commit give the same bytes (the zip and the installer keep file times).
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && commit_time=$(git log -1 --format=%ct 2>/dev/null); then
+    export SOURCE_DATE_EPOCH=$commit_time
+fi
 
 case "$command" in
 run)

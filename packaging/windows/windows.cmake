@@ -10,6 +10,8 @@ foreach(program kermacf kermacf-batch)
   endif()
 endforeach()
 install(FILES ${KERMACF_TABLE_SOURCE} DESTINATION .)
+# Their icon, version information and manifest.
+include(${windows_dir}/resources.cmake)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)
 
 # Text files for Notepad: CRLF line ends, the Japanese in UTF-8 with a byte-order mark.
@@ -86,6 +88,14 @@ list(PREPEND CMAKE_MODULE_PATH ${windows_dir}/nsis)
 # The zip is named as the installer is, with -setup for the latter.
 set(CPACK_NSIS_PACKAGE_FILE_NAME kermacf-${PROJECT_VERSION}-windows-x64-setup)
 set(CPACK_PROJECT_CONFIG_FILE ${windows_dir}/cpack_per_generator.cmake)
+# The staged files get the commit's time, and the installer its list of them.
+set(CPACK_PRE_BUILD_SCRIPTS ${windows_dir}/cpack_prebuild.cmake)
+# What the installer's template names besides CPack's own settings: its icon, version
+# information and Japanese texts (resources.cmake sets the first ones for the programs too).
+set(CPACK_KERMACF_ICON ${KERMACF_RC_ICON})
+set(CPACK_KERMACF_VERSION_DOTS ${KERMACF_RC_VERSION_DOTS})
+set(CPACK_KERMACF_COPYRIGHT ${KERMACF_RC_COPYRIGHT})
+set(CPACK_KERMACF_NSIS_DIR ${windows_dir}/nsis)
 include(CPack)
 
 # kermacf's own source beside the zip and the installer, as QT-NOTICE.txt says, so that a user can

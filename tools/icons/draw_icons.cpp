@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Draws the calculator's own 32 x 32 pictures and writes them as PNG files: the main window's
-// icon (a pencil over a green pad, also at 48 x 48 for the desktop menu), the reference window's
-// icon, the right-pointing arrow and the small dog. Run by hand after a change to a drawing:
+// icon (a pencil over a green pad, also at 48 x 48 for the desktop menu, and as the Windows icon
+// file of the programs and the installer), the reference window's icon, the right-pointing arrow
+// and the small dog. Run by hand after a change to a drawing:
 //   kermacf_draw_icons <source root>
-// The PNG files are committed; the build does not run this program.
+// The files are committed; the build does not run this program.
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -177,6 +183,77 @@ bool Write(const QImage& image, const QString& path)
     return false;
 }
 
+void PutLittleEndian(QByteArray& bytes, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.append(static_cast<char>((value >> (8 * i)) & 0xffU));
+}
+
+// One picture of an icon file as Windows draws it at small sizes: a 32-bit bottom-up bitmap
+// with its alpha channel, followed by the 1-bit mask (set where the picture is transparent).
+QByteArray IconBitmap(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const int side = image.width();
+    const int maskRow = (side + 31) / 32 * 4;
+    QByteArray bytes;
+    PutLittleEndian(bytes, 40, 4);       // size of the header
+    PutLittleEndian(bytes, side, 4);     // width
+    PutLittleEndian(bytes, 2 * side, 4); // height of the colours and the mask
+    PutLittleEndian(bytes, 1, 2);        // planes
+    PutLittleEndian(bytes, 32, 2);       // bits per pixel
+    PutLittleEndian(bytes, 0, 4);        // uncompressed
+    PutLittleEndian(bytes, side * (side * 4 + maskRow), 4);
+    bytes.append(16, '\0'); // resolution, palette: none
+    for (int y = side - 1; y >= 0; --y)
+        for (int x = 0; x < side; ++x)
+            PutLittleEndian(bytes, image.pixel(x, y), 4); // B, G, R, A in that order
+    for (int y = side - 1; y >= 0; --y) {
+        QByteArray row(maskRow, '\0');
+        for (int x = 0; x < side; ++x)
+            if (qAlpha(image.pixel(x, y)) == 0)
+                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+        bytes.append(row);
+    }
+    return bytes;
+}
+
+// A Windows icon file with the drawing at the sizes Explorer, the taskbar and the Start menu
+// ask for; the 256-pixel picture as PNG, as Windows stores large icons.
+bool WriteIconFile(const Drawing& draw, const QString& path)
+{
+    const std::initializer_list<int> sides{16, 24, 32, 48, 256};
+    QByteArray directory;
+    QByteArray pictures;
+    PutLittleEndian(directory, 0, 2);
+    PutLittleEndian(directory, 1, 2); // an icon, not a cursor
+    PutLittleEndian(directory, static_cast<std::uint32_t>(sides.size()), 2);
+    const auto first = static_cast<std::uint32_t>(6 + 16 * sides.size());
+    for (const int side : sides) {
+        QByteArray picture;
+        if (side < 256) {
+            picture = IconBitmap(Render(draw, side));
+        } else {
+            QBuffer buffer(&picture);
+            buffer.open(QIODevice::WriteOnly);
+            Render(draw, side).save(&buffer, "PNG");
+        }
+        directory.append(static_cast<char>(side % 256)); // 0 stands for 256
+        directory.append(static_cast<char>(side % 256));
+        PutLittleEndian(directory, 0, 2); // no palette
+        PutLittleEndian(directory, 1, 2);
+        PutLittleEndian(directory, 32, 2);
+        PutLittleEndian(directory, static_cast<std::uint32_t>(picture.size()), 4);
+        PutLittleEndian(directory, first + static_cast<std::uint32_t>(pictures.size()), 4);
+        pictures.append(picture);
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(directory + pictures) > 0 && file.flush())
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -195,5 +272,6 @@ int main(int argc, char** argv)
     ok = Write(Render(Dog, 32), icons + QStringLiteral("dog.png")) && ok;
     ok = Write(Render(MainIcon, 32), theme + QStringLiteral("32x32/apps/kermacf.png")) && ok;
     ok = Write(Render(MainIcon, 48), theme + QStringLiteral("48x48/apps/kermacf.png")) && ok;
+    ok = WriteIconFile(MainIcon, root + QStringLiteral("/packaging/windows/kermacf.ico")) && ok;
     return ok ? 0 : 1;
 }
