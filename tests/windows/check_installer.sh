@@ -27,6 +27,8 @@ if [ -z "$setup" ]; then
     exit 77
 fi
 version=$(basename "$setup" | sed 's/^kermacf-\(.*\)-windows-x64-setup\.exe$/\1/')
+# No run may hang the test: each wine program ends within two minutes.
+export KERMACF_WINE_TIMEOUT=120
 wine_run() { "$windows/wine-run.sh" "$prefix" "$@"; }
 # shellcheck source=/dev/null
 . "$windows/wine-env.sh"
@@ -139,15 +141,15 @@ elif [ $((size)) -lt $((files_kib * 9 / 10)) ] || [ $((size)) -gt $((files_kib *
 fi
 
 # The installed programs start from another folder and use the table beside them.
-version_text=$(cd /tmp && wine_run "$installed/kermacf-batch.exe" --version | tr -d '\r') ||
+version_text=$(cd "$scratch" && wine_run "$installed/kermacf-batch.exe" --version | tr -d '\r') ||
     fail "the installed kermacf-batch.exe --version ended with status $?"
 case $version_text in
 *"Programs\\kermacf\\Att_coeff2023.dat"*) ;;
 *) fail "the installed batch tool does not use the table beside it: $version_text" ;;
 esac
-(cd /tmp && wine_run "$installed/kermacf-batch.exe" "$installed/examples/rqr_qualities.csv" |
+(cd "$scratch" && wine_run "$installed/kermacf-batch.exe" "$installed/examples/rqr_qualities.csv" |
     grep -q '^RQR 5,') || fail "the installed batch tool did not compute the RQR example"
-gui=$(cd /tmp && wine_run "$installed/kermacf.exe" --version | tr -d '\r') ||
+gui=$(cd "$scratch" && wine_run "$installed/kermacf.exe" --version | tr -d '\r') ||
     fail "the installed kermacf.exe --version ended with status $?"
 case $gui in
 "kermacf "*) ;;
@@ -218,14 +220,54 @@ snap() {
     read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 }
         /Absolute upper-left Y:/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 }
         END { print x, y, w, h }')
-    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$2"
+    case $2 in
+    /*) import -window root -crop "${w}x${h}+${x}+${y}" +repage "$2" ;;
+    *) import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$2" ;;
+    esac
 }
-# A key pressed in a window, as the keyboard would (wine ignores keys sent to a window).
+picture() {
+    snap "$1" "$scratch/picture.png" 2>/dev/null && md5sum <"$scratch/picture.png"
+}
+# A key pressed in a window, as the keyboard would (wine ignores keys sent to a window), until the
+# window shows something else or goes: a busy machine may take its time to take the focus or to
+# draw the next page.
 press() {
-    xdotool windowfocus "$1" 2>/dev/null
-    sleep 0.3
-    xdotool key "$2"
-    sleep 1.5
+    local before
+    before=$(picture "$1")
+    for _ in 1 2 3; do
+        xdotool windowfocus "$1" 2>/dev/null || return 0
+        sleep 0.3
+        xdotool key "$2"
+        for _ in $(seq 40); do
+            sleep 0.25
+            if [ "$(xwininfo -id "$1" 2>/dev/null | awk '/Map State:/ { print $3 }')" != IsViewable ] ||
+                [ "$(picture "$1")" != "$before" ]; then
+                sleep 1 # the rest of the page
+                return 0
+            fi
+        done
+    done
+    echo "the window did not answer the key $2"
+}
+
+# Waits up to 60 s for a window to stop changing (a page fully drawn, a progress bar at its end).
+await_still() {
+    local last now
+    last=$(picture "$1")
+    for _ in $(seq 60); do
+        sleep 1
+        now=$(picture "$1")
+        [ "$now" = "$last" ] && return 0
+        last=$now
+    done
+}
+# Waits up to 120 s for a condition on the installed files.
+await_files() {
+    for _ in $(seq 240); do
+        eval "$1" && return 0
+        sleep 0.5
+    done
+    return 1
 }
 
 setup_title="kermacf $version セットアップ"
@@ -244,13 +286,17 @@ start_interactive_setup() {
 
 start_program
 if start_interactive_setup; then
+    await_still "$main"
     snap "$main" installer-welcome.png
     press "$main" Return # 次へ
+    await_still "$main"
     snap "$main" installer-licence.png
     press "$main" Return # 同意する
+    await_still "$main"
     snap "$main" installer-folder.png
     press "$main" Return # インストール: the program is running
     if box=$(await_windows "$setup_title" 2 20); then
+        await_still "$box"
         snap "$box" installer-running.png
         press "$box" Return # 再試行, while it still runs: asked again
         box=$(await_windows "$setup_title" 2 10) || fail "再試行 over the running program did not ask again"
@@ -267,14 +313,18 @@ fi
 
 # 再試行 once the program has ended: the upgrade goes ahead.
 if start_interactive_setup; then
-    press "$main" Return
-    press "$main" Return
-    press "$main" Return
+    for _ in 1 2 3; do # 次へ, 同意する, インストール
+        await_still "$main"
+        press "$main" Return
+    done
     if box=$(await_windows "$setup_title" 2 20); then
         stop_program
         press "$box" Return # 再試行
-        sleep 5
-        main=$(await_windows "$setup_title" 1 30) && snap "$main" installer-finish.png
+        # The new files written and the previous ones gone: the finish page comes next.
+        await_files '[ -f "$menu/$entry" ] && [ ! -e "$installed/kermacf-previous-version" ]' ||
+            fail "the interactive upgrade did not finish its files"
+        await_still "$main"
+        snap "$main" installer-finish.png
         press "$main" Return # 完了, which starts the calculator
         code=0
         wait "$setup_run" || code=$?
@@ -321,7 +371,9 @@ if main=$(await_windows "$uninstall_title" 1 60); then
     sleep 1
     snap "$main" uninstaller-confirm.png
     press "$main" Return # アンインストール
-    sleep 3
+    await_files '[ ! -e "$installed/kermacf.exe" ] && [ ! -e "$menu" ]' ||
+        fail "the interactive uninstall did not remove the files"
+    await_still "$main"
     press "$main" Return # 閉じる
     code=0
     wait "$uninstall_run" || code=$?
