@@ -83,9 +83,14 @@ std::optional<std::string> ResultFile::Open()
 std::optional<std::string> ResultFile::Commit()
 {
     const std::string shown = PathToUtf8(target_);
+    // Closed even when the flush fails: Windows removes no file that is still open, so the
+    // temporary file would stay beside the results.
     errno = 0;
-    const bool closed = std::fflush(stream_) == 0 && std::fclose(stream_) == 0;
-    const int closeErrno = errno;
+    const bool flushed = std::fflush(stream_) == 0;
+    const int flushErrno = errno;
+    errno = 0;
+    const bool closed = std::fclose(stream_) == 0 && flushed;
+    const int closeErrno = flushed ? errno : flushErrno;
     stream_ = nullptr;
     if (!closed) {
         Discard();

@@ -2,15 +2,24 @@
 // How the tool meets a person: --output writes a whole file or none, a start with nothing to read
 // at a terminal explains itself in the user's language, and a header in the wrong shape says
 // what is wrong with it.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "result_file.h"
 #include "test_support.h"
+
+#ifndef _WIN32
+#include <csignal>
+
+#include <sys/resource.h>
+#endif
 
 namespace kermacf::batch::test {
 namespace {
@@ -118,6 +127,43 @@ TEST(ResultsFileTest, ADeviceIsWrittenAsItIsAndALinkKept)
     EXPECT_EQ(run.ExitStatus, 0) << run.Err;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(Contents(target), RunBatch({}, input).Out);
+}
+
+// The descriptors this process holds open.
+std::size_t OpenDescriptors()
+{
+    const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+}
+
+TEST(ResultsFileTest, ALastWriteThatFailsClosesTheTemporaryFileBeforeItIsRemoved)
+{
+    // The last buffered bytes are refused when the file is closed (the file-size limit stands in
+    // for a full disk). The temporary file must be closed before it is removed: Windows removes no
+    // file that is still open, and it would stay beside the results.
+    const std::filesystem::path folder =
+        std::filesystem::path(WriteScratchFile("closed-place", "")).replace_filename("closed");
+    std::filesystem::create_directories(folder);
+    const std::size_t before = OpenDescriptors();
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{100, limit.rlim_max};
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::optional<std::string> failure;
+    {
+        ResultFile file(folder / "results.csv");
+        ASSERT_EQ(file.Open(), std::nullopt);
+        const std::string text(500, 'x');
+        ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file.Stream()), text.size());
+        failure = file.Commit();
+        EXPECT_EQ(OpenDescriptors(), before);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, signal);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->find("File too large"), std::string::npos) << *failure;
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{});
 }
 
 TEST(StartWithoutSettingsTest, ATerminalAtStandardInputGetsTheUsageInTheUsersLanguage)
