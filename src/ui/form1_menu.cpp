@@ -167,6 +167,13 @@ void Form1::PrintReport()
     PrepareReportPrinter(printer, *last_);
     if (!printDialog_(this, printer))
         return;
+    // Printed to a PDF file, the page is a save like the report's: Qt's PDF printer writes
+    // straight into the file and reports no failed write, so a full disk would leave a cut file
+    // in place of the earlier one. It goes through the report's own writer instead.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        static_cast<void>(WriteReport(printer.outputFileName()));
+        return;
+    }
     if (const FileWriteResult printed = PrintReportPage(printer, *last_, tableSource_, notes_);
         !printed.Ok)
         presenter_(this, QStringLiteral("印刷できません"), printed.Reason);

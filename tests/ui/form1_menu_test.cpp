@@ -682,6 +682,36 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
+    void printToFileOnFailingFileSystems_data() { reportOnFailingFileSystems_data(); }
+
+    // Printing to a PDF file from the print dialog is a save as well: whole or not at all, the
+    // earlier file of the name kept, the file system's reason in the message.
+    void printToFileOnFailingFileSystems()
+    {
+        QFETCH(FileSystemFault, fault);
+        Calculate(Default);
+        QTemporaryDir plain;
+        printPath = plain.filePath(QStringLiteral("whole.pdf"));
+        form1->PrintReport();
+        QVERIFY(QFileInfo::exists(printPath));
+        bool skipped = false;
+        const QString failure = SavesCutShort(
+            fault, QFileInfo(printPath).size(),
+            [&](const QString& path) {
+                messages.clear();
+                printPath = path;
+                form1->PrintReport();
+                QStringList texts;
+                for (const Message& message : messages)
+                    texts << message.Text;
+                return texts;
+            },
+            skipped);
+        if (skipped)
+            QSKIP(qPrintable(failure));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
     void cancelledReportWritesNothing()
     {
         Calculate(Default);
