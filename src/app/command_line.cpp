@@ -44,10 +44,10 @@ X-ray beam, in a window. Started without arguments, it opens the calculator.
 
 Options:
   -h, --help  show this help and exit
-  --version   show the version, the coefficient file that would be used from the current
-              folder and its SHA-256, and exit, with a warning line when its numbers
-              differ from the shipped table; the exit status is 2 when that file is
-              missing or would be refused
+  --version   show the version, the code path of the calculation, the coefficient file that
+              would be used from the current folder and its SHA-256, and exit, with a
+              warning line when its numbers differ from the shipped table; the exit
+              status is 2 when that file is missing or would be refused
 
 For many settings at once, see kermacf-batch --help.
 )";

@@ -2,12 +2,15 @@
 // The calculator: the main window's load step reads the coefficient table from its fixed places,
 // then the window is shown and the program runs until it is closed. --help and --version are
 // answered first, without a window.
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <QApplication>
 
+#include "code_path_report.h"
 #include "command_line.h"
 #include "console_text.h"
 #include "data_location.h"
@@ -20,6 +23,8 @@ int main(int argc, char** argv)
     // console.
     if (argc > 1)
         kermacf::platform::UseParentConsole();
+    if (const std::string warning = kermacf::CodePathWarning(); !warning.empty())
+        static_cast<void>(kermacf::platform::WriteUtf8(stderr, "kermacf: " + warning + "\n"));
     if (const auto status =
             kermacf::AnswerCommandLine(std::vector<std::string_view>(argv + 1, argv + argc)))
         return *status;

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "code_path_report.h"
 #include "columns.h"
 #include "console_text.h"
 #include "csv.h"
@@ -257,6 +258,8 @@ int main(int argc, char** argv)
     platform::UseBinaryStandardStreams();
     const std::vector<std::string> utf8Arguments = platform::Utf8Arguments(argc, argv);
     const std::vector<std::string_view> arguments(utf8Arguments.begin(), utf8Arguments.end());
+    if (const std::string warning = CodePathWarning(); !warning.empty())
+        Write("kermacf-batch: " + warning + "\n", stderr);
     const OptionsResult parsed = ParseOptions(arguments);
     if (!parsed.Ok) {
         Fail(parsed.Error);

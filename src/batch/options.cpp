@@ -215,11 +215,12 @@ Options:
                   there is refused rather than passed over
   --jobs N        compute on N threads (default: one per core it may run on)
   -h, --help      show this help and exit
-  --version       show the version, the coefficient file that would be used (or the one
-                  named by --table) and its SHA-256, and exit; the exit status is 2 when
-                  that file is missing or would be refused. A file whose numbers differ
-                  from the table shipped with the program adds a warning line here; a
-                  run with it computes and writes the same warning to standard error
+  --version       show the version, the code path of the calculation, the coefficient
+                  file that would be used (or the one named by --table) and its SHA-256,
+                  and exit; the exit status is 2 when that file is missing or would be
+                  refused. A file whose numbers differ from the table shipped with the
+                  program adds a warning line here; a run with it computes and writes
+                  the same warning to standard error
 
 Input: a header row naming these columns, in any order (names compared exactly, case
 included, after removing spaces and tabs around them):

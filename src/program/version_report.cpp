@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "code_path_report.h"
 #include "data/coefficient_table.h"
 #include "data/table_reader.h"
 #include "data_location.h"
@@ -20,6 +21,8 @@ VersionReport MakeVersionReport(std::string_view program,
 {
     VersionReport report;
     report.Text = std::string(program) + " " + std::string(ProgramVersion) + "\n";
+    // The walk's code path decides the last bits of every result.
+    report.Text += CodePathLine() + "\n";
 
     std::filesystem::path file;
     if (explicitFile) {
@@ -50,8 +53,11 @@ VersionReport MakeVersionReport(std::string_view program,
         report.TableUsable = true;
         return report;
     }
-    if (const FileDigest digest = Sha256OfFile(file); digest.Ok)
-        report.Text += "SHA-256: " + digest.Hex + "\n";
+    // A file too large to be a table is not read for its digest either.
+    if (loaded.Error.Fault != TableFault::TooLarge) {
+        if (const FileDigest digest = Sha256OfFile(file); digest.Ok)
+            report.Text += "SHA-256: " + digest.Hex + "\n";
+    }
     report.Text += "refused: " + Describe(loaded.Error, ec ? file : shown) + "\n";
     return report;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// What --version of both programs prints: the program and its version, the coefficient file that
-// would be used from the current folder, and the SHA-256 of that file, so that a result can be
-// traced to the table it was computed from.
+// What --version of both programs prints: the program and its version, the electron walk's code
+// path, the coefficient file that would be used from the current folder, and the SHA-256 of that
+// file, so that a result can be traced to the table and the code it was computed with.
 #pragma once
 
 #include <filesystem>

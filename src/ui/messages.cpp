@@ -328,6 +328,10 @@ QString TableReasonText(const TableLoadError& error)
             .arg(error.Record)
             .arg(QString::fromUtf8(TableItemName(error.Item)))
             .arg(QString::fromStdString(error.Found));
+    case TableFault::TooLarge:
+        return QStringLiteral("ファイルが大きすぎます (%1 バイト。係数ファイルは 1 MiB まで、"
+                              "正しい表は約 24 KB です)")
+            .arg(error.FileSize);
     case TableFault::BreaksPhysicalRule:
         return QStringLiteral("レコード %1 (%2 keV) の %3 の値 %4 は物理的にありえません: %5")
             .arg(error.Record)

@@ -2,9 +2,11 @@
 // kermacf-batch end to end: the built program run on small settings files, its output read back
 // and compared with the calculation core run in this process on the same field texts.
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -551,6 +553,54 @@ TEST(BatchProgramTest, HelpExplainsEveryOptionAndColumn)
     const ProgramRun version = RunBatch({"--version"});
     EXPECT_EQ(version.ExitStatus, 0);
     EXPECT_EQ(version.Out.rfind("kermacf-batch ", 0), 0u) << version.Out;
+}
+
+// Sets KERMACF_CODE_PATH for the programs the test starts, and unsets it again at the end.
+class CodePathVariable
+{
+public:
+    explicit CodePathVariable(const char* value) { Set(value); }
+    ~CodePathVariable() { Set(nullptr); }
+    CodePathVariable(const CodePathVariable&) = delete;
+    CodePathVariable& operator=(const CodePathVariable&) = delete;
+
+private:
+    static void Set(const char* value)
+    {
+#ifdef _WIN32
+        _putenv_s("KERMACF_CODE_PATH", value == nullptr ? "" : value);
+#else
+        if (value == nullptr)
+            ::unsetenv("KERMACF_CODE_PATH");
+        else
+            ::setenv("KERMACF_CODE_PATH", value, 1);
+#endif
+    }
+};
+
+// A KERMACF_CODE_PATH that names no path is said on standard error, quoted as messages quote
+// outside text, and the default path is taken; --version names the path in use.
+TEST(BatchProgramTest, AnUnknownCodePathIsNamedAndVersionNamesThePathInUse)
+{
+    const ProgramRun plain = RunBatch({"--version"});
+    EXPECT_EQ(plain.Err, "");
+    EXPECT_NE(plain.Out.find("\ncode path: "), std::string::npos) << plain.Out;
+    for (const auto& [value, quoted] :
+         {std::pair{"BASELINE", "'BASELINE'"}, std::pair{"garbage", "'garbage'"},
+          std::pair{"\x1B[2J", "'\\x1B[2J'"}}) {
+        const CodePathVariable variable(value);
+        const ProgramRun run = RunBatch({"--version"});
+        EXPECT_EQ(run.ExitStatus, 0);
+        EXPECT_EQ(run.Out, plain.Out) << "the default path";
+        EXPECT_NE(run.Err.find(std::string("kermacf-batch: warning: KERMACF_CODE_PATH is ") +
+                               quoted + ", which names no code path (baseline, avx2-fma, avx512)"),
+                  std::string::npos)
+            << run.Err;
+    }
+    const CodePathVariable baseline("baseline");
+    const ProgramRun run = RunBatch({"--version"});
+    EXPECT_EQ(run.Err, "");
+    EXPECT_NE(run.Out.find("\ncode path: baseline\n"), std::string::npos) << run.Out;
 }
 
 TEST(BatchProgramTest, ExampleSettingsFilesCompute)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "damaged_tables.h"
+#include "kernels/code_path.h"
 #include "program_version.h"
 #include "scratch_folder.h"
 #include "sha256.h"
@@ -145,6 +146,7 @@ TEST_F(WorkingDirectory, VersionNamesTheFileInUseWithTheDigestOfSha256sum)
     const ProgramRun beside = RunBatch({"--version"}, {}, scratch_.Path().string());
     EXPECT_EQ(beside.ExitStatus, 0);
     EXPECT_EQ(beside.Out, "kermacf-batch " + std::string(ProgramVersion) +
+                              "\ncode path: " + std::string(NameOf(SelectedCodePath())) +
                               "\ncoefficient file: " KERMACF_TABLE_FILE "\nSHA-256: " +
                               Sha256sumOf(KERMACF_TABLE_FILE) + "\n");
 
@@ -161,6 +163,21 @@ TEST_F(WorkingDirectory, VersionNamesTheFileInUseWithTheDigestOfSha256sum)
     EXPECT_EQ(damaged.ExitStatus, 2);
     EXPECT_NE(damaged.Out.find("SHA-256: " + Sha256sumOf(Table().string())), std::string::npos);
     EXPECT_NE(damaged.Out.find("refused: " + Table().string()), std::string::npos) << damaged.Out;
+}
+
+// A file of more than 1 MiB is refused unread, by the run and by --version, which then names no
+// digest either: hashing gigabytes held up the start for seconds.
+TEST_F(WorkingDirectory, AFileLargerThanOneMebibyteIsRefusedUnread)
+{
+    WriteTable(kermacf::test::CommittedTableText() + std::string(2 << 20, ' '));
+    const ProgramRun run = RunBatch({"--table", Table().string()}, Settings);
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find("more than the 1048576 (1 MiB)"), std::string::npos) << run.Err;
+    const ProgramRun version = RunBatch({"--version", "--table", Table().string()});
+    EXPECT_EQ(version.ExitStatus, 2);
+    EXPECT_EQ(version.Out.find("SHA-256"), std::string::npos) << version.Out;
+    EXPECT_NE(version.Out.find("refused: "), std::string::npos) << version.Out;
 }
 
 TEST(BatchOutput, AFailedWriteOfHelpVersionOrResultsIsExitStatusTwo)

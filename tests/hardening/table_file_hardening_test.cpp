@@ -4,6 +4,7 @@
 // or refused with a position and a printable message; none is read without bound.
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -90,12 +91,32 @@ std::unique_ptr<CoefficientTable> Marked()
     return table;
 }
 
+// Whether the message is valid UTF-8 without a C0 or C1 control, DEL or a line or paragraph
+// separator: what a terminal or a message box shows as it stands. A plain decoder of its own, so
+// that the check does not share a fault with the code it checks.
 bool Printable(const std::string& message)
 {
-    for (const char c : message) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
+    for (std::size_t i = 0; i < message.size();) {
+        const auto lead = static_cast<unsigned char>(message[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || i + length > message.size())
             return false;
+        std::uint32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto byte = static_cast<unsigned char>(message[i + k]);
+            if ((byte >> 6) != 0x2)
+                return false;
+            c = (c << 6) | (byte & 0x3Fu);
+        }
+        const std::uint32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < lowest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c < 0x20 ||
+            (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029)
+            return false;
+        i += length;
     }
     return true;
 }
@@ -224,11 +245,21 @@ TEST(TableMessage, QuotesTheOffendingItemInPrintableCharacters)
     // Control characters of a damaged file (an escape sequence, a NUL, DEL) would reach a
     // terminal or a message box raw; the message shows them escaped instead.
     const ValidFile valid;
+    // Bytes of no valid UTF-8 character (a UTF-16 file's FF FE), a C1 control sequence
+    // introducer and a character cut by the limit of the quoted text are escaped too.
     for (const std::string& item : {std::string("\x1B[2J"),
                                     std::string("7\0"
                                                 "7",
                                                 3),
-                                    std::string("\x7F"), std::string("1\x08")}) {
+                                    std::string("\x7F"), std::string("1\x08"),
+                                    std::string("\xFF\xFE"
+                                                "1\0",
+                                                4),
+                                    std::string("\xC2\x9B"
+                                                "2J"),
+                                    std::string("\xE2\x80\xA8"
+                                                "1"),
+                                    std::string(38, '7') + "\xE7\xAE\xA1" + "7"}) {
         auto table = std::make_unique<CoefficientTable>();
         const TableLoadResult result = ParseCoefficientTable(WithItem(valid, item), *table);
         ASSERT_FALSE(result.Ok);
@@ -289,18 +320,42 @@ TEST_F(TablePath, ThatIsNoOrdinaryFileIsRefusedByName)
                      << "); the other paths were checked, the two links were not";
 }
 
-TEST_F(TablePath, WithTenMegabytesOfTrailingTextIsReadFromDisk)
+// Text after the numbers is read up to a file of 1 MiB; a larger file is refused before it is
+// read, with its size, and leaves the table as it was.
+TEST_F(TablePath, UpToOneMebibyteIsReadAndALargerFileIsRefusedUnread)
 {
     const ValidFile valid;
     const std::filesystem::path path = scratch_.Path() / "Att_coeff2023.dat";
+    const std::string numbers = valid.Text(2400, "\r\n");
+    const struct
     {
-        std::ofstream out(path, std::ios::binary);
-        out << valid.Text(2400, "\r\n") << std::string(TenMegabytes, 'z');
+        std::uintmax_t Bytes;
+        bool Read;
+    } sizes[] = {{MaxCoefficientFileBytes, true},
+                 {MaxCoefficientFileBytes + 1, false},
+                 {numbers.size() + TenMegabytes, false}};
+    for (const auto& size : sizes) {
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << numbers << std::string(size.Bytes - numbers.size(), 'z');
+        }
+        ASSERT_EQ(std::filesystem::file_size(path), size.Bytes);
+        auto table = Marked();
+        const auto before = Marked();
+        const TableLoadResult result = LoadCoefficientTable(*table, path);
+        EXPECT_EQ(result.Ok, size.Read) << size.Bytes << ": " << Describe(result.Error, path);
+        if (size.Read) {
+            EXPECT_TRUE(SameTable(*table, valid.Expected));
+            continue;
+        }
+        EXPECT_EQ(result.Error.Fault, TableFault::TooLarge);
+        EXPECT_EQ(result.Error.FileSize, size.Bytes);
+        const std::string message = Describe(result.Error, path);
+        EXPECT_NE(message.find(std::to_string(size.Bytes) + " bytes, more than the 1048576"),
+                  std::string::npos)
+            << message;
+        EXPECT_TRUE(SameTable(*table, *before));
     }
-    auto table = std::make_unique<CoefficientTable>();
-    const TableLoadResult result = LoadCoefficientTable(*table, path);
-    ASSERT_TRUE(result.Ok) << Describe(result.Error, path);
-    EXPECT_TRUE(SameTable(*table, valid.Expected));
 }
 
 } // namespace

@@ -92,9 +92,11 @@ timeout 3 "$prefix/bin/kermacf" >"$stage/out.txt" 2>&1 || status=$?
 
 table=$prefix/share/kermacf/Att_coeff2023.dat
 expected="kermacf $project_version
+code path: baseline
 coefficient file: $table
 SHA-256: $(sha256sum "$table" | cut -d' ' -f1)"
-version=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/kermacf" --version) ||
+version=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY KERMACF_CODE_PATH=baseline \
+    "$prefix/bin/kermacf" --version) ||
     fail "--version ended with $?"
 [ "$version" = "$expected" ] || fail "--version printed: $version"
 env -u QT_QPA_PLATFORM -u DISPLAY "$prefix/bin/kermacf" --help | grep -q -- "--version" ||

@@ -111,7 +111,7 @@ private slots:
     void everyTableFaultIsWorded()
     {
         for (int f = static_cast<int>(TableFault::FileMissing);
-             f <= static_cast<int>(TableFault::BreaksPhysicalRule); ++f) {
+             f <= static_cast<int>(TableFault::TooLarge); ++f) {
             TableLoadError error;
             error.Fault = static_cast<TableFault>(f);
             error.Reason = "untranslated";

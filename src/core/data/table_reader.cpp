@@ -102,6 +102,7 @@ public:
                                    item,
                                    {},
                                    {},
+                                   {},
                                    {}};
             return false;
         };
@@ -199,6 +200,7 @@ public:
                               index % ItemsPerRecord + 1,
                               {},
                               {},
+                              {},
                               {}};
     }
 
@@ -254,6 +256,17 @@ TableLoadError FileError(TableFault fault, std::string reason, std::string syste
     error.Fault = fault;
     error.Reason = std::move(reason);
     error.SystemReason = std::move(systemReason);
+    return error;
+}
+
+TableLoadError TooLargeError(std::uintmax_t bytes)
+{
+    TableLoadError error = FileError(
+        TableFault::TooLarge, "the file is " + std::to_string(bytes) + " bytes, more than the " +
+                                  std::to_string(MaxCoefficientFileBytes) +
+                                  " (1 MiB) a coefficient file may have; the table "
+                                  "takes about 24 KB");
+    error.FileSize = bytes;
     return error;
 }
 
@@ -372,8 +385,13 @@ TableLoadResult LoadCoefficientTable(CoefficientTable& table, const std::filesys
     // the reader without end.
     const PathCheck check = CheckPath(file);
     switch (check.Kind) {
-    case PathKind::RegularFile:
+    case PathKind::RegularFile: {
+        std::error_code ec;
+        if (const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+            !ec && bytes > MaxCoefficientFileBytes)
+            return {false, TooLargeError(bytes), {}};
         break;
+    }
     case PathKind::Missing:
         return {false, FileError(TableFault::FileMissing, "the file does not exist"), {}};
     case PathKind::NotRegular: {
@@ -403,6 +421,10 @@ TableLoadResult LoadCoefficientTable(CoefficientTable& table, const std::filesys
         return result;
     try {
         hashing.Drain();
+        // A file that grew past the limit while it was read is refused as one that stood so.
+        if (const auto bytes = fileBuffer.pubseekoff(0, std::ios::cur, std::ios::in);
+            bytes > static_cast<std::streamoff>(MaxCoefficientFileBytes))
+            return {false, TooLargeError(static_cast<std::uintmax_t>(bytes)), {}};
     } catch (const std::exception& failure) {
         return {false,
                 FileError(TableFault::CannotRead, "the file cannot be read",

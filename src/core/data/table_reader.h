@@ -8,6 +8,7 @@
 // after the 2,400th number is read.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -39,7 +40,12 @@ enum class TableFault
     EnergyOffGrid,      // the energy item of record i is not 0.5 * i keV to its written digits
     NotPositive,        // a coefficient is zero or negative
     BreaksPhysicalRule, // the numbers read are impossible for their materials (Rule says how)
+    TooLarge,           // the file is larger than MaxCoefficientFileBytes: refused unread
 };
+
+// The largest coefficient file read: the table takes about 24 KB, so a file of more is no
+// table, and reading and hashing gigabytes would hold up the start for seconds.
+inline constexpr std::uintmax_t MaxCoefficientFileBytes = 1 << 20;
 
 // Why a coefficient file could not be read, and where. Line and column are 1-based and count
 // bytes; record (1..300) and item (1..8) name the number that was expected there. They are 0 when
@@ -61,6 +67,8 @@ struct TableLoadError
     std::filesystem::file_type FileType = std::filesystem::file_type::none;
     // The rule of a BreaksPhysicalRule fault.
     TableRule Rule = TableRule::None;
+    // The size in bytes of a TooLarge file.
+    std::uintmax_t FileSize = 0;
 };
 
 // Where a loaded table came from: the file it was read from and the SHA-256 of all its bytes,
@@ -90,7 +98,8 @@ struct TableLoadResult
 
 // Opens and reads the coefficient file at the given path (by default its bare name, relative to
 // the working directory), and takes the SHA-256 of the whole file on the way. A path that is not
-// a regular file is refused without being opened. On failure the table is left unchanged.
+// a regular file, and a file larger than MaxCoefficientFileBytes, are refused without being
+// opened. On failure the table is left unchanged.
 [[nodiscard]] TableLoadResult
 LoadCoefficientTable(CoefficientTable& table,
                      const std::filesystem::path& file = CoefficientFileName);

@@ -42,9 +42,9 @@ constexpr CodePath PathsByWidth[] = {CodePath::Avx512, CodePath::Avx2Fma, CodePa
 
 CodePath ChooseCodePath()
 {
-    if (const char* requested = std::getenv("KERMACF_CODE_PATH"); requested != nullptr)
+    if (const CodePathRequest request = RequestedCodePath(); request.Known)
         for (const CodePath path : PathsByWidth)
-            if (NameOf(path) == requested && CanRun(path))
+            if (NameOf(path) == request.Value && CanRun(path))
                 return path;
     for (const CodePath path : PathsByWidth)
         if (CanRun(path))
@@ -53,6 +53,17 @@ CodePath ChooseCodePath()
 }
 
 } // namespace
+
+CodePathRequest RequestedCodePath()
+{
+    const char* requested = std::getenv("KERMACF_CODE_PATH");
+    if (requested == nullptr)
+        return {};
+    CodePathRequest request{true, false, requested};
+    for (const CodePath path : AllCodePaths)
+        request.Known = request.Known || NameOf(path) == request.Value;
+    return request;
+}
 
 CodePath SelectedCodePath()
 {

@@ -5,6 +5,7 @@
 // which one it runs.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kermacf {
@@ -15,6 +16,21 @@ enum class CodePath
     Avx2Fma,  // 4 doubles wide, with fused multiply-add
     Avx512,   // 8 doubles wide (x86-64-v4: AVX-512 F, CD, BW, DQ and VL), with fused multiply-add
 };
+
+// Every path, in the order of their width.
+inline constexpr CodePath AllCodePaths[] = {CodePath::Baseline, CodePath::Avx2Fma,
+                                            CodePath::Avx512};
+
+// What the environment variable KERMACF_CODE_PATH asks for: nothing (unset), the name of a path
+// (Known), or a value that names none, which the programs say on standard error before they
+// take the default path.
+struct CodePathRequest
+{
+    bool Set = false;
+    bool Known = false;
+    std::string Value; // as given, when Set
+};
+[[nodiscard]] CodePathRequest RequestedCodePath();
 
 // Whether this build holds the path and this CPU (and its operating system) can run it.
 [[nodiscard]] bool CanRun(CodePath path);

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// What the programs say about the electron walk's code path: the one in use, for --version, and
+// a KERMACF_CODE_PATH that names none, for standard error, so that a typing error in a
+// measurement of the baseline path is not mistaken for that path.
+#pragma once
+
+#include <string>
+
+namespace kermacf {
+
+// "code path: avx2-fma", with no line end.
+[[nodiscard]] std::string CodePathLine();
+
+// "warning: KERMACF_CODE_PATH is 'garbage', ..." naming the known paths and the one taken, with
+// no line end; empty when the variable is unset or names a path.
+[[nodiscard]] std::string CodePathWarning();
+
+} // namespace kermacf
