@@ -45,10 +45,6 @@ double StoppingTerm(double T)
     return 1036.1 * math::Exp(-0.04695 * T) + 202.41;
 }
 
-} // namespace
-
-namespace {
-
 constexpr std::size_t DoublesPerLine = EmissionKernel::RowAlignment / sizeof(double);
 constexpr int FirstBin = 2;
 
