@@ -8,6 +8,7 @@
 
 #include "console_text.h"
 #include "data_location.h"
+#include "printable_text.h"
 #include "version_report.h"
 
 namespace kermacf {
@@ -86,8 +87,10 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string_view>& argume
 
 int RefuseArguments(const std::vector<std::string_view>& arguments)
 {
-    std::string message = "kermacf: unknown argument '" + std::string(arguments.front()) +
-                          "'\nTry 'kermacf --help' for the options.\n";
+    // Quoted as the batch tool quotes its arguments, control bytes written out, so that an
+    // escape sequence typed by mistake is shown rather than sent to the terminal.
+    std::string message = "kermacf: unknown argument " + QuotedText(arguments.front()) +
+                          "\nTry 'kermacf --help' for the options.\n";
     (void)platform::WriteUtf8(stderr, message);
     return ExitUsageOrFile;
 }

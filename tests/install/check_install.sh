@@ -101,6 +101,14 @@ version=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY KERMACF_CODE_PATH
 [ "$version" = "$expected" ] || fail "--version printed: $version"
 env -u QT_QPA_PLATFORM -u DISPLAY "$prefix/bin/kermacf" --help | grep -q -- "--version" ||
     fail "--help does not name --version"
+# An unknown argument is refused by name, its control bytes written out, never sent to the
+# terminal as they are.
+status=0
+QT_QPA_PLATFORM=offscreen "$prefix/bin/kermacf" "$(printf 'x\033[2J')" >"$stage/out.txt" 2>&1 ||
+    status=$?
+[ "$status" -eq 2 ] || fail "an unknown argument ended with $status"
+grep -qF "unknown argument 'x\x1B[2J'" "$stage/out.txt" && ! grep -q "$(printf '\033')" "$stage/out.txt" ||
+    fail "the unknown argument is not quoted with its escape written out: $(cat -v "$stage/out.txt")"
 grep -qx "Path=$prefix/share/kermacf" "$prefix/share/applications/$app_id.desktop" ||
     fail "the menu entry does not start the program in its data folder"
 
