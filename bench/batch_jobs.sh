@@ -4,33 +4,10 @@
 # a change in the host's load meets them all alike; the median time of each is printed.
 #   bench/batch_jobs.sh [--spectrum] [--rounds R] BATCH_PROGRAM SETTINGS.csv J...
 set -euo pipefail
-options=()
-rounds=5
-while [ $# -gt 0 ]; do
-    case $1 in
-    --spectrum) options+=(--spectrum); shift ;;
-    --rounds) rounds=$2; shift 2 ;;
-    *) break ;;
-    esac
-done
-program=$1
-settings=$2
-shift 2
-rows=$(($(wc -l <"$settings") - 1))
+# shellcheck source=batch_bench_common.sh
+. "$(dirname "$0")/batch_bench_common.sh"
 times=$(mktemp -d)
 trap 'rm -rf "$times"' EXIT
-
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc
-}
-
-median() {
-    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 
 for _ in $(seq "$rounds"); do
     seconds "$program" "${options[@]}" "$settings" >>"$times/default"

@@ -9,33 +9,10 @@
 # size (GNU time, Debian package "time"). --spectrum passes --spectrum to every run and prints
 # the output rate too.
 set -euo pipefail
-options=()
-rounds=5
-while [ $# -gt 0 ]; do
-    case $1 in
-    --spectrum) options+=(--spectrum); shift ;;
-    --rounds) rounds=$2; shift 2 ;;
-    *) break ;;
-    esac
-done
-program=$1
-settings=$2
-shift 2
-rows=$(($(wc -l <"$settings") - 1))
+# shellcheck source=batch_bench_common.sh
+. "$(dirname "$0")/batch_bench_common.sh"
 parts=$(mktemp -d)
 trap 'rm -rf "$parts"' EXIT
-
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc
-}
-
-median() {
-    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 
 run_processes() {
     local core=0
