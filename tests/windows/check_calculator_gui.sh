@@ -2,7 +2,8 @@
 # The real kermacf.exe under wine on a virtual X display: started from another working folder out
 # of a Japanese-named program folder, it finds the coefficient file beside itself; the main
 # window has its title and its 1068 x 488 client area; the calculate button fills in the three
-# factors; the reference button opens the reference window; Exit ends the program. Screenshots of
+# factors; the reference button opens the reference window; the About box opens from the
+# right-click menu with Qt's own about box one click away; Exit ends the program. Screenshots of
 # both windows go to SHOT_DIR.
 #   check_calculator_gui.sh WINDOWS_PACKAGING_DIR PREFIX BIN_DIR SHOT_DIR
 # Run it under xvfb-run (ctest does). The prefix is its own, and its wine server ends with the
@@ -37,6 +38,18 @@ window_named() {
                 return 0
             fi
         done
+        sleep 0.25
+    done
+    return 1
+}
+
+# The newest shown window of an exact title, waiting up to the given seconds (a box shown again
+# is a new window; the old one stays, hidden).
+shown_window() {
+    local id
+    for _ in $(seq "$(($2 * 4))"); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1)
+        [ -n "$id" ] && echo "$id" && return 0
         sleep 0.25
     done
     return 1
@@ -112,5 +125,35 @@ if [ $ended = yes ]; then
 else
     fail "Exit did not end the program within 30 s"
 fi
-[ $status = 0 ] && echo "ok: 計算ソフト\\kermacf.exe started, $size, factors shown, reference window, Exit"
+# Started again: the About box, the last entry of the right-click menu, and Qt's own about box
+# one click away from it; closing that brings the About box back. The program is ended with the
+# test.
+(cd "$scratch/elsewhere" && wine_run "$program_dir/kermacf.exe") >"$scratch/program.log" 2>&1 &
+program=$!
+if main=$(window_named "$title" 60); then
+    sleep 2
+    xdotool mousemove --window "$main" 300 420 click 3
+    sleep 1
+    xdotool key Up Return
+    if about=$(shown_window "バージョン情報" 20); then
+        sleep 1
+        snap "$about" "$shots/windows-about.png"
+        read -r about_w about_h < <(xwininfo -id "$about" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 }
+            END { print w, h }')
+        click "$about" $((about_w - 45)) $((about_h - 20)) # "Qt について"
+        if qt_box=$(shown_window "Qt について" 20); then
+            sleep 1
+            xdotool windowfocus "$qt_box" 2>/dev/null
+            xdotool key Return
+            shown_window "バージョン情報" 20 >/dev/null || fail "the About box did not come back after Qt's"
+        else
+            fail "the About box's \"Qt について\" button did not open Qt's about box"
+        fi
+    else
+        fail "the right-click menu did not open the About box"
+    fi
+else
+    fail "the calculator did not start a second time"
+fi
+[ $status = 0 ] && echo "ok: 計算ソフト\\kermacf.exe started, $size, factors shown, reference window, Exit; About box and Qt's about box"
 exit $status
