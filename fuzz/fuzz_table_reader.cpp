@@ -107,23 +107,6 @@ std::size_t OffsetOf(std::string_view text, int line, int column)
     return std::string_view::npos;
 }
 
-// Bytes as an error message quotes them: control characters written as \xHH.
-std::string Shown(std::string_view bytes)
-{
-    std::string shown;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            shown += hex;
-        } else {
-            shown.push_back(c);
-        }
-    }
-    return shown;
-}
-
 TableLoadResult Parse(std::string_view text, CoefficientTable& table)
 {
     return kermacf::ParseCoefficientTable(text, table);
@@ -154,11 +137,17 @@ TableLoadResult ParseChecked(std::string_view text, CoefficientTable& table)
         for (const char c : e.Found)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
                 Fail("the quoted item holds a control character", text, result);
-        std::string_view found = e.Found;
-        if (found.size() > 3 && found.substr(found.size() - 3) == "...")
-            found.remove_suffix(3);
-        // The reader shows at most 40 bytes of the item, control characters as \xHH.
-        if (Shown(text.substr(offset, 40)).substr(0, found.size()) != found)
+        // The reader quotes the item as every message quotes outside text: its characters within
+        // 40 bytes, control bytes and bytes of no valid UTF-8 character escaped. The text from the
+        // error position, quoted the same way, must begin with it.
+        const auto withoutEllipsis = [](std::string quoted) {
+            if (quoted.size() >= 3 && quoted.compare(quoted.size() - 3, 3, "...") == 0)
+                quoted.resize(quoted.size() - 3);
+            return quoted;
+        };
+        const std::string found = withoutEllipsis(e.Found);
+        const std::string here = withoutEllipsis(kermacf::PrintableText(text.substr(offset), 40));
+        if (here.compare(0, found.size(), found) != 0)
             Fail("the quoted item does not stand at the error position", text, result);
     }
     if (!SameTable(table, before))
