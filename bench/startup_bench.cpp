@@ -2,14 +2,16 @@
 // What a user of the calculator waits for, timed from outside as an X client would see it: from
 // the program's start to its main window mapped and first painted, from a click on the calculate
 // button to the last repaint of the results, from Ctrl+G to the spectrum window painted, from
-// Ctrl+S to the save dialog painted, and from Return in that dialog to the report on disk.
+// Ctrl+S to the first dialog painted (the report's notes), and from Return in the file dialog to
+// the report on disk.
 //
 //   startup_bench [--runs N] CALCULATOR
 //
 // Needs an X server without a window manager (xvfb-run; bench/startup.sh) and the DAMAGE and
 // XTEST extensions: DAMAGE reports every drawing into a window, XTEST sends the click and keys as
-// the server's own input. Each run starts the calculator in a fresh scratch folder (the report is
-// saved there under the name the dialog proposes) and ends it. Prints each run and the medians.
+// the server's own input. Each run starts the calculator in a fresh scratch folder, which it is
+// given as its documents folder (XDG_CONFIG_HOME/user-dirs.dirs), so that the report is saved
+// there under the name the file dialog proposes; then it ends it. Prints each run and the medians.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -215,8 +217,8 @@ struct Run
     double Painted = 0;         // start to its first paint
     double ClickToResult = 0;   // click to the results' last repaint
     double SpectrumPainted = 0; // Ctrl+G to the spectrum window's first paint
-    double DialogPainted = 0;   // Ctrl+S to the save dialog's first paint
-    double ReportWritten = 0;   // Return in the dialog to the report on disk
+    double DialogPainted = 0;   // Ctrl+S to the first dialog's first paint
+    double ReportWritten = 0;   // Return in the file dialog to the report on disk
 };
 
 constexpr std::chrono::milliseconds Patience{10000};
@@ -237,13 +239,20 @@ Run MeasureOnce(Session& x, const std::string& calculator)
     if (mkdtemp(scratchName) == nullptr)
         Session::Fail("cannot make a scratch folder");
     const std::filesystem::path scratch = scratchName;
+    // The scratch folder as the documents folder, where the save dialogs start.
+    if (std::FILE* dirs = std::fopen((scratch / "user-dirs.dirs").c_str(), "w")) {
+        std::fprintf(dirs, "XDG_DOCUMENTS_DIR=\"%s\"\n", scratchName);
+        std::fclose(dirs);
+    } else {
+        Session::Fail("cannot write the scratch folder's user-dirs.dirs");
+    }
     x.Forget();
 
     Run run;
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(scratchName) != 0)
+        if (chdir(scratchName) != 0 || setenv("XDG_CONFIG_HOME", scratchName, 1) != 0)
             _exit(127);
         execl(calculator.c_str(), calculator.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -281,13 +290,28 @@ Run MeasureOnce(Session& x, const std::string& calculator)
 
     const Clock::time_point saveKey = x.Key(main, XK_s, true);
     if (!x.Until([&] { return paintedSince(saveKey); }, Patience))
-        Session::Fail("Ctrl+S: no save dialog painted within 10 s");
+        Session::Fail("Ctrl+S: no dialog painted within 10 s");
     const Window dialog = *x.MappedSince(saveKey);
     run.DialogPainted = MillisecondsSince(saveKey, *x.State(dialog).FirstPaint);
     x.Settled(dialog, Quiet);
 
-    // The dialog proposes the report's name in the working folder: Return saves it there.
-    const Clock::time_point confirmed = x.Key(dialog, XK_Return, false);
+    // The report asks for its notes first, then for the file, which the file dialog proposes in
+    // the documents folder: Return takes each dialog's proposal. A calculator without the notes
+    // dialog saves at the first Return; either way the time runs from the Return that saves.
+    Clock::time_point confirmed = x.Key(dialog, XK_Return, false);
+    const auto fileDialog = [&]() -> std::optional<Window> {
+        const std::optional<Window> next = x.MappedSince(confirmed);
+        if (next && *next != dialog && x.State(*next).FirstPaint)
+            return next;
+        return std::nullopt;
+    };
+    if (!x.Until([&] { return ReportIn(scratch) || fileDialog(); }, Patience))
+        Session::Fail("Return: neither a file dialog nor a report within 10 s");
+    if (!ReportIn(scratch)) {
+        const Window files = *fileDialog();
+        x.Settled(files, Quiet);
+        confirmed = x.Key(files, XK_Return, false);
+    }
     std::optional<std::filesystem::path> report;
     while (!(report = ReportIn(scratch))) {
         if (MillisecondsSince(confirmed, Clock::now()) > 10000)
@@ -332,7 +356,7 @@ int main(int argc, char** argv)
 
     Session x;
     std::printf("times in ms: start to the main window mapped, to its first paint; click to the "
-                "results repainted;\nCtrl+G to the spectrum window painted; Ctrl+S to the save "
+                "results repainted;\nCtrl+G to the spectrum window painted; Ctrl+S to the first "
                 "dialog painted; Return to the report written\n");
     std::printf("%-8s %8s %8s %8s %9s %8s %8s\n", "run", "mapped", "painted", "click", "Ctrl+G",
                 "Ctrl+S", "written");
