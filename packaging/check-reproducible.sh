@@ -63,9 +63,17 @@ deb)
     compare "$first" "$(ls "$again"/package/kermacf_*.deb)"
     ;;
 windows)
-    for package in build/windows/kermacf-*-windows-x64.zip build/windows/kermacf-*-windows-x64-setup.exe; do
+    for package in build/windows/kermacf-*-windows-x64.zip build/windows/kermacf-*-windows-x64-setup.exe \
+        build/windows/kermacf-*-source.zip; do
         [ -f "$package" ] || { echo "no $package: run ./build.sh windows first"; exit 1; }
     done
+    # git archive names the commit in the source zip's comment: the packages must be of this one.
+    built=$(unzip -z build/windows/kermacf-*-source.zip | sed -n 2p)
+    if [ "$built" != "$(git rev-parse HEAD)" ]; then
+        echo "build/windows holds the packages of commit $built, not of $(git rev-parse --short HEAD):" \
+            "run ./build.sh windows first"
+        exit 1
+    fi
     qt=$(packaging/windows/build-qt.sh)
     rm -rf "$again/windows"
     cmake -S . -B "$again/windows" -G Ninja \
