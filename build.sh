@@ -41,6 +41,10 @@ windows_packages="g++-mingw-w64-x86-64-posix mingw-w64 wine wine64 nsis zip unzi
 if [ -z "${SOURCE_DATE_EPOCH:-}" ] && commit_time=$(git log -1 --format=%ct 2>/dev/null); then
     export SOURCE_DATE_EPOCH=$commit_time
 fi
+# The compilation itself gets one fixed time: Qt's resource compiler stamps each embedded file
+# with SOURCE_DATE_EPOCH, and an incremental build keeps what it compiled at an earlier commit.
+# (The Windows programs are linked without a time stamp.)
+compile() { SOURCE_DATE_EPOCH=1 cmake --build "$@"; }
 
 case "$command" in
 run)
@@ -70,7 +74,7 @@ package)
     need_packages $base $packaging
     # A Release build for /usr, apart from the test build, with the programs only.
     cmake --preset package
-    cmake --build --preset package
+    compile --preset package
     rm -f build/package/kermacf_*.deb
     (cd build/package && cpack -G DEB)
     deb=$(ls build/package/kermacf_*.deb)
@@ -107,7 +111,7 @@ windows)
         -DKERMACF_BUILD_BENCH=OFF \
         -DKERMACF_BUILD_TOOLS=OFF \
         -DKERMACF_LINUX_BATCH="$here/build/default/bin/kermacf-batch"
-    cmake --build build/windows --parallel "$jobs"
+    compile build/windows --parallel "$jobs"
     rm -f build/windows/kermacf-*-windows-x64.zip build/windows/kermacf-*-windows-x64-setup.exe
     (cd build/windows && cpack -C Release >cpack.log) || { cat build/windows/cpack.log; exit 1; }
     # The wine prefix of the tests, made once (about 12 s), and one wine server kept running for

@@ -7,7 +7,8 @@
 #   packaging/check-reproducible.sh windows  the Windows zip and installer of ./build.sh windows
 #                                            (run it first) against the programs built again,
 #                                            without the tests, in build/reproduce/windows
-# Both take the commit's time as SOURCE_DATE_EPOCH, as ./build.sh does.
+# Both take the commit's time as SOURCE_DATE_EPOCH for the packages and a fixed one for the
+# compilation, as ./build.sh does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-}
@@ -58,7 +59,7 @@ deb)
     first=$(ls build/package/kermacf_*.deb)
     rm -rf "$again/package"
     cmake --preset package -B "$again/package" >/dev/null
-    cmake --build "$again/package" --parallel "$jobs" >/dev/null
+    SOURCE_DATE_EPOCH=1 cmake --build "$again/package" --parallel "$jobs" >/dev/null
     (cd "$again/package" && cpack -G DEB >/dev/null)
     compare "$first" "$(ls "$again"/package/kermacf_*.deb)"
     ;;
@@ -82,7 +83,7 @@ windows)
         -DKERMACF_BUILD_TESTS=OFF \
         -DKERMACF_BUILD_BENCH=OFF \
         -DKERMACF_BUILD_TOOLS=OFF >/dev/null
-    cmake --build "$again/windows" --parallel "$jobs" >/dev/null
+    SOURCE_DATE_EPOCH=1 cmake --build "$again/windows" --parallel "$jobs" >/dev/null
     (cd "$again/windows" && cpack -C Release >/dev/null)
     for package in build/windows/kermacf-*-windows-x64.zip build/windows/kermacf-*-windows-x64-setup.exe \
         build/windows/kermacf-*-source.zip; do
