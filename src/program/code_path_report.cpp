@@ -14,14 +14,22 @@ std::string CodePathLine()
 std::string CodePathWarning()
 {
     const CodePathRequest request = RequestedCodePath();
-    if (!request.Set || request.Known)
+    if (!request.Set)
         return {};
+    const std::string taken(NameOf(SelectedCodePath()));
+    if (request.Known) {
+        // A narrower path than this CPU offers is taken as asked; a wider one it cannot run is
+        // not, and a measurement meant for that path must not be taken for it.
+        if (request.Value == taken)
+            return {};
+        return "warning: KERMACF_CODE_PATH is " + QuotedText(request.Value) +
+               ", which this CPU cannot run; the path " + taken + " is taken";
+    }
     std::string known;
     for (const CodePath path : AllCodePaths)
         known += (known.empty() ? "" : ", ") + std::string(NameOf(path));
     return "warning: KERMACF_CODE_PATH is " + QuotedText(request.Value) +
-           ", which names no code path (" + known + "); the default path " +
-           std::string(NameOf(SelectedCodePath())) + " is taken";
+           ", which names no code path (" + known + "); the default path " + taken + " is taken";
 }
 
 } // namespace kermacf

@@ -14,6 +14,7 @@
 #include "data/calculation_state.h"
 #include "factors/reference_factors.h"
 #include "factors/spectrum_factors.h"
+#include "kernels/code_path.h"
 #include "model/beam_quality.h"
 #include "model/spectrum.h"
 #include "model/spectrum_table.h"
@@ -597,10 +598,22 @@ TEST(BatchProgramTest, AnUnknownCodePathIsNamedAndVersionNamesThePathInUse)
                   std::string::npos)
             << run.Err;
     }
-    const CodePathVariable baseline("baseline");
-    const ProgramRun run = RunBatch({"--version"});
-    EXPECT_EQ(run.Err, "");
-    EXPECT_NE(run.Out.find("\ncode path: baseline\n"), std::string::npos) << run.Out;
+    // A path this CPU runs is taken silently; one it cannot run is named, with the path taken.
+    for (const CodePath path : AllCodePaths) {
+        const std::string name(NameOf(path));
+        const CodePathVariable variable(name.c_str());
+        const ProgramRun run = RunBatch({"--version"});
+        EXPECT_EQ(run.ExitStatus, 0);
+        if (CanRun(path)) {
+            EXPECT_EQ(run.Err, "") << name;
+            EXPECT_NE(run.Out.find("\ncode path: " + name + "\n"), std::string::npos) << run.Out;
+        } else {
+            EXPECT_NE(run.Err.find("kermacf-batch: warning: KERMACF_CODE_PATH is '" + name +
+                                   "', which this CPU cannot run"),
+                      std::string::npos)
+                << run.Err;
+        }
+    }
 }
 
 TEST(BatchProgramTest, ExampleSettingsFilesCompute)
