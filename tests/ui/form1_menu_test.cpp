@@ -671,10 +671,7 @@ private slots:
                 messages.clear();
                 if (form1->WriteReport(path))
                     return QStringList{QStringLiteral("(written)")};
-                QStringList texts;
-                for (const Message& message : messages)
-                    texts << message.Text;
-                return texts;
+                return MessageTexts();
             },
             skipped);
         if (skipped)
@@ -701,10 +698,7 @@ private slots:
                 messages.clear();
                 printPath = path;
                 form1->PrintReport();
-                QStringList texts;
-                for (const Message& message : messages)
-                    texts << message.Text;
-                return texts;
+                return MessageTexts();
             },
             skipped);
         if (skipped)

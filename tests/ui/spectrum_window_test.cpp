@@ -303,10 +303,7 @@ private slots:
                 messages.clear();
                 answerPath = path;
                 QTest::mouseClick(save, Qt::LeftButton);
-                QStringList texts;
-                for (const Message& message : messages)
-                    texts << message.Text;
-                return texts;
+                return MessageTexts();
             },
             skipped);
         if (skipped)

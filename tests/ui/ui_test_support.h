@@ -196,6 +196,15 @@ protected:
     // Where the print dialog prints to, as a PDF file ("" cancels).
     QString printPath;
 
+    // The texts of the messages presented since `messages` was last cleared.
+    [[nodiscard]] QStringList MessageTexts() const
+    {
+        QStringList texts;
+        for (const Message& message : messages)
+            texts << message.Text;
+        return texts;
+    }
+
     // Makes a new main window, runs its load step and shows it; false when either fails.
     [[nodiscard]] bool OpenForm1()
     {
