@@ -14,8 +14,8 @@
 #include "command_line.h"
 #include "console_text.h"
 #include "data_location.h"
-#include "form1.h"
-#include "look.h"
+#include "look/look.h"
+#include "windows/form1.h"
 
 int main(int argc, char** argv)
 {

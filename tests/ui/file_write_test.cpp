@@ -2,7 +2,7 @@
 // The one checked writer of every save: through save files that take only part of what they are
 // given, it keeps writing what is left, and refuses when a write takes nothing or the flush
 // fails, leaving no temporary file and any earlier file of the name as it was.
-#include "file_write.h"
+#include "report/file_write.h"
 
 #include <QDir>
 #include <QSaveFile>

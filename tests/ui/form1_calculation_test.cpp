@@ -3,8 +3,8 @@
 // middle, and its refusals with their messages.
 #include <QTest>
 
-#include "form1.h"
 #include "ui_test_support.h"
+#include "windows/form1.h"
 
 using namespace kermacf;
 using namespace kermacf::test;

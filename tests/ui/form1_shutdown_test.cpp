@@ -3,8 +3,8 @@
 // reference window shown or not.
 #include <QTest>
 
-#include "form1.h"
 #include "ui_test_support.h"
+#include "windows/form1.h"
 
 using namespace kermacf;
 using namespace kermacf::test;

@@ -6,11 +6,11 @@
 #include <QTextDocument>
 
 #include "damaged_tables.h"
-#include "form1.h"
-#include "program_identity.h"
 #include "program_version.h"
 #include "sha256.h"
+#include "text/program_identity.h"
 #include "ui_test_support.h"
+#include "windows/form1.h"
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The reference data window on its own: its filling by ShowReferenceData, its frame and place,
 // its Close button against its title-bar close box, and a refused filling.
-#include "form4.h"
+#include "windows/form4.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
-#include "look.h"
+#include "look/look.h"
 #include "ui_test_support.h"
 
 using namespace kermacf;

@@ -10,15 +10,15 @@
 #include <QDialog>
 #include <QTemporaryDir>
 
-#include "beam_descriptor_text.h"
 #include "factors/display_format.h"
-#include "hvl_fit_dialog.h"
 #include "matching/hvl_match.h"
-#include "messages.h"
 #include "number_format.h"
 #include "pdf_reading.h"
-#include "spectrum_window.h"
+#include "text/beam_descriptor_text.h"
+#include "text/messages.h"
 #include "ui_test_support.h"
+#include "windows/hvl_fit_dialog.h"
+#include "windows/spectrum_window.h"
 
 Q_DECLARE_METATYPE(kermacf::test::Setting)
 

@@ -2,7 +2,7 @@
 // The windows' look where a style or a font stand-in could spoil the layout: the heading keeps
 // its width and margins, buttons are flat in their face colour, the option frame shows the
 // window's own background.
-#include "look.h"
+#include "look/look.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -14,10 +14,10 @@
 #include <QRawFont>
 #include <QTextLayout>
 
-#include "fonts.h"
-#include "plot_output.h"
-#include "twips.h"
+#include "look/fonts.h"
+#include "plot/plot_output.h"
 #include "ui_test_support.h"
+#include "windows/twips.h"
 
 using namespace kermacf;
 using namespace kermacf::test;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Japanese message texts: every limit of the core names its parameter or column and what
 // would be accepted, and every reason the table reader gives comes out in Japanese.
-#include "messages.h"
+#include "text/messages.h"
 
 #include <QTest>
 

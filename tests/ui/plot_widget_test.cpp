@@ -8,10 +8,10 @@
 #include <QPainter>
 #include <QTest>
 
-#include "fonts.h"
-#include "look.h"
-#include "plot.h"
-#include "plot_ticks.h"
+#include "look/fonts.h"
+#include "look/look.h"
+#include "plot/plot.h"
+#include "plot/plot_ticks.h"
 
 using namespace kermacf;
 

@@ -2,7 +2,7 @@
 // The spectrum window: opened from the menu, it follows every calculation, is cleared by a
 // refused one, shows the K lines and the two energies, switches the second curve, closes with Esc
 // and saves the plot as PNG and PDF and the numbers as the batch tool's --spectrum CSV.
-#include "spectrum_window.h"
+#include "windows/spectrum_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,15 +15,15 @@
 #include "data/energy_grid.h"
 #include "factors/display_format.h"
 #include "failing_file_systems.h"
-#include "fonts.h"
-#include "look.h"
+#include "look/fonts.h"
+#include "look/look.h"
 #include "model/beam_descriptors.h"
 #include "model/spectrum_table.h"
 #include "number_format.h"
 #include "pdf_reading.h"
-#include "pinned_curves.h"
-#include "plot.h"
-#include "spectrum_plot.h"
+#include "plot/pinned_curves.h"
+#include "plot/plot.h"
+#include "plot/spectrum_plot.h"
 #include "ui_test_support.h"
 
 Q_DECLARE_METATYPE(kermacf::test::Setting)

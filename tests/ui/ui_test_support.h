@@ -41,14 +41,14 @@
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
 #include "factors/spectrum_factors.h"
-#include "fonts.h"
-#include "form1.h"
-#include "form4.h"
-#include "look.h"
-#include "message_presenter.h"
-#include "messages.h"
+#include "look/fonts.h"
+#include "look/look.h"
 #include "model/spectrum.h"
-#include "report_notes.h"
+#include "report/report_notes.h"
+#include "text/messages.h"
+#include "windows/form1.h"
+#include "windows/form4.h"
+#include "windows/message_presenter.h"
 
 namespace kermacf::test {
 

@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: MIT
+#include "report/report_pdf.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QStringList>
+
+#include "factors/display_format.h"
+#include "look/fonts.h"
+#include "matching/hvl_match.h"
+#include "number_format.h"
+#include "plot/plot.h"
+#include "plot/plot_output.h"
+#include "plot/spectrum_plot.h"
+#include "setting_columns.h"
+#include "text/beam_descriptor_text.h"
+#include "text/setting_text.h"
+#include "windows/twips.h"
+#include "windows/window_layouts.h"
+
+namespace kermacf {
+namespace {
+
+// The page is laid out in pixels of 1/96 inch, as the windows are.
+constexpr double PixelsPerInch = 96.0;
+constexpr double MarginMm = 15.0;
+
+// Every text of the page in the one page face, whose glyphs all map back to their characters.
+QFont PageFont(double points)
+{
+    return PageTextFont(MakeFont(PageFace, points));
+}
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString Caption(std::span<const ControlRow> controls, const char* name)
+{
+    return QString::fromUtf8(FindControl(controls, name)->Text);
+}
+
+// The note of the reference data window, its six lines as one sentence.
+QString ConventionalNote()
+{
+    QString note;
+    for (const char* label : {"Label9", "Label10", "Label11", "Label12", "Label13", "Label14"})
+        note += Caption(Form4Controls(), label);
+    return note;
+}
+
+// The columns of the page's rows, in its pixels.
+constexpr double NameLeft = 16.0;
+constexpr double ValueLeft = 270.0;
+
+class Page
+{
+public:
+    Page(QPainter& painter, double width) : painter_(painter), width_(width) {}
+
+    void Heading(const QString& text, double points)
+    {
+        Gap(0.4);
+        Line(text, PageFont(points), QColor(0, 0, 255));
+    }
+
+    // A line of text made smaller, down to `smallest` points, until it fits the page's width
+    // on one line; one that still does not fit wraps.
+    void FittedLine(const QString& text, double points, double smallest, const QColor& colour)
+    {
+        QFont font = PageFont(points);
+        const double wide = QFontMetricsF(font).horizontalAdvance(text);
+        if (wide > width_) {
+            // Pixel sizes are whole: one pixel less than the proportion, so that it fits.
+            const int fitted = static_cast<int>(font.pixelSize() * width_ / wide) - 1;
+            font.setPixelSize(std::max(fitted, PointsToPixels(smallest)));
+        }
+        Line(text, font, colour);
+    }
+
+    void Line(const QString& text, const QFont& font, const QColor& colour = Qt::black)
+    {
+        const QFontMetricsF metrics(font);
+        const QRectF box(0, y_, width_, 4 * metrics.height());
+        painter_.setFont(font);
+        painter_.setPen(colour);
+        QRectF used;
+        painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, &used);
+        y_ += used.height();
+    }
+
+    // A name and its value, with the unit after it: every value of the page starts in one
+    // column, numbers and words alike.
+    void Row(const QString& name, const QString& value, const QString& unit = QString())
+    {
+        const QFont font = PageFont(10.5);
+        const QFontMetricsF metrics(font);
+        painter_.setFont(font);
+        painter_.setPen(Qt::black);
+        painter_.drawText(QRectF(NameLeft, y_, ValueLeft - NameLeft - 8, metrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, name);
+        const QString shown = unit.isEmpty() ? value : value + u' ' + unit;
+        painter_.drawText(QRectF(ValueLeft, y_, width_ - ValueLeft, metrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, shown);
+        y_ += metrics.height();
+    }
+
+    // A name and a text that may run over several lines in the value column; an empty text
+    // leaves a line to write on by hand on the printed page.
+    void NoteRow(const QString& name, const QString& text)
+    {
+        const QFont font = PageFont(10.5);
+        const QFontMetricsF metrics(font);
+        painter_.setFont(font);
+        painter_.setPen(Qt::black);
+        painter_.drawText(QRectF(NameLeft, y_, ValueLeft - NameLeft - 8, metrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, name);
+        const QRectF box(ValueLeft, y_, width_ - ValueLeft, 4 * metrics.height());
+        QRectF used(ValueLeft, y_, 0, metrics.height());
+        if (!text.isEmpty())
+            painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, &used);
+        else
+            painter_.drawLine(
+                QLineF(ValueLeft, y_ + metrics.ascent() + 2, width_, y_ + metrics.ascent() + 2));
+        y_ += std::max(used.height(), metrics.height());
+    }
+
+    void Gap(double lines) { y_ += lines * 16; }
+
+    [[nodiscard]] double Y() const { return y_; }
+    void MoveTo(double y) { y_ = y; }
+
+private:
+    QPainter& painter_;
+    double width_;
+    double y_ = 0.0;
+};
+
+// Under the conditions, when the inherent filtration was fitted to a measured HVL.
+void FitNoteLine(Page& page, const CalculationRecord& record, const QFont& font)
+{
+    if (!record.MeasuredHvlMm)
+        return;
+    page.Line(QStringLiteral("    %1: 同じ条件で計算した半価層が実測HVLと %2 mm 以内で一致する値")
+                  .arg(FittedFilterNote(record.State.Parameters, *record.MeasuredHvlMm),
+                       Text(FormatFixed(HvlMatchToleranceMm, 4, 1))),
+              font);
+}
+
+// The beam's descriptors, as the spectrum window's table shows them.
+void DescriptorRows(Page& page, const CalculationRecord& record)
+{
+    page.Heading(QStringLiteral("線質"), 12);
+    for (const DescriptorText& d : DescriptorTexts(record))
+        page.Row(d.Name, d.Value, d.Unit);
+}
+
+// The facility, unit, person and comment of a quality-assurance record, under the heading.
+void PaintNotes(Page& page, const ReportNotes& notes)
+{
+    page.Gap(0.3);
+    for (const ReportNoteField& field : ReportNoteFields())
+        page.NoteRow(QString::fromUtf8(field.Caption), NoteOnOneLine(notes.*field.Member));
+    page.Gap(0.3);
+}
+
+void PaintReport(QPainter& painter, double width, double height, const CalculationRecord& record,
+                 const TableSource& table, const ReportNotes& notes)
+{
+    const CalculationState& s = record.State;
+    const auto setting = SettingTexts(s.Parameters);
+    const auto column = [&setting](SettingColumn c) { return Text(setting[static_cast<int>(c)]); };
+    const QFont body = PageFont(10.5);
+    const QFont small = PageFont(9);
+
+    Page page(painter, width);
+    // The main window's heading, on one line of the page.
+    page.FittedLine(Caption(Form1Controls(), "Label21"), 14, 10, QColor(0, 0, 255));
+    page.Line(QStringLiteral("計算レポート ") + Caption(Form1Controls(), "Label6"), body);
+    PaintNotes(page, notes);
+    page.Gap(0.3);
+    page.Line(
+        QStringLiteral("計算日時: %1    レポート作成: %2")
+            .arg(record.CalculatedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+        small);
+    page.Line(QStringLiteral("プログラム: %1").arg(ProgramNameAndVersionText()), small);
+    page.Line(QStringLiteral("係数ファイル: %1").arg(TableFileText(table)), small);
+    page.Line(QStringLiteral("SHA-256: %1").arg(TableDigestText(table)), small);
+    // A table that is not the shipped one, in a block of its own under the digest of its file.
+    if (const QString note = ForeignTableNote(table); !note.isEmpty()) {
+        page.Gap(0.2);
+        page.Line(note, small, QColor(192, 0, 0));
+    }
+
+    page.Heading(QStringLiteral("条件"), 12);
+    page.Row(QStringLiteral("Ｘ線管ターゲット角度"), column(SettingColumn::TargetAngle),
+             QStringLiteral("度"));
+    page.Row(QStringLiteral("固有フィルタ (Al当量)"), column(SettingColumn::InherentFilter),
+             QStringLiteral("mm"));
+    page.Row(QStringLiteral("付加フィルタ (アルミ)"), column(SettingColumn::AddedAl),
+             QStringLiteral("mm"));
+    page.Row(QStringLiteral("付加フィルタ (銅)"), column(SettingColumn::AddedCu),
+             QStringLiteral("mm"));
+    page.Row(QStringLiteral("Ｘ線管電圧"), column(SettingColumn::TubeVoltage),
+             QStringLiteral("kV"));
+    page.Row(QStringLiteral("高電圧整流方式"), RectificationCaption(s.Parameters.Rectification));
+    FitNoteLine(page, record, small);
+
+    page.Heading(
+        QStringLiteral("空気カーマ → 物質吸収線量 変換係数 (Ｘ線スペクトルを基にした計算法)"), 12);
+    page.Row(QStringLiteral("水吸収線量 CF"), Text(FormatFactor(s.SpectrumFactors.Water)));
+    page.Row(QStringLiteral("軟部組織吸収線量 CF"),
+             Text(FormatFactor(s.SpectrumFactors.SoftTissue)));
+    page.Row(QStringLiteral("皮膚組織吸収線量 CF"), Text(FormatFactor(s.SpectrumFactors.Skin)));
+
+    page.Heading(QStringLiteral("参考 (従来法) データ"), 12);
+    page.Row(QStringLiteral("半価層 (アルミニウム)"), Text(FormatFactor(10 * s.Hvl)),
+             QStringLiteral("mm"));
+    page.Row(QStringLiteral("実効エネルギー"), Text(FormatEnergy(s.EffectiveEnergy)),
+             QStringLiteral("keV"));
+    const auto reference = [&record](double MaterialFactors::*factor) {
+        return record.ReferenceFactors ? Text(FormatFactor((*record.ReferenceFactors).*factor))
+                                       : QStringLiteral("(計算できません)");
+    };
+    page.Row(QStringLiteral("水吸収線量 CF (従来法)"), reference(&MaterialFactors::Water));
+    page.Row(QStringLiteral("軟部組織吸収線量 CF (従来法)"),
+             reference(&MaterialFactors::SoftTissue));
+    page.Row(QStringLiteral("皮膚組織吸収線量 CF (従来法)"), reference(&MaterialFactors::Skin));
+    page.Gap(0.2);
+    page.Line(QStringLiteral("注: ") + ConventionalNote(), small);
+
+    DescriptorRows(page, record);
+
+    // The beam as it leaves every filter: the tube's own (inherent) and the added ones.
+    page.Heading(QStringLiteral("Ｘ線スペクトル (固有フィルタと付加フィルタを透過した後)"), 12);
+    page.Gap(0.2);
+    const double footer = 3 * QFontMetricsF(small).height();
+    const QRectF plotArea(0, page.Y(), width, std::max(200.0, height - page.Y() - footer));
+    PaintPlot(painter, plotArea, SpectrumPlot(&record), small);
+    page.MoveTo(plotArea.bottom() + 6);
+    page.Line(QStringLiteral("計算方法の文献: ") + LiteratureReference(), small);
+}
+
+} // namespace
+
+QPageLayout ReportPageLayout()
+{
+    return {QPageSize(QPageSize::A4), QPageLayout::Portrait,
+            QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter};
+}
+
+QString ReportTitle(const CalculationRecord& record)
+{
+    return QStringLiteral("kermacf: ") +
+           SettingSummary(record.State.Parameters, record.MeasuredHvlMm);
+}
+
+void PaintReportPage(QPainter& painter, const QRectF& page, int resolution,
+                     const CalculationRecord& record, const TableSource& table,
+                     const ReportNotes& notes)
+{
+    const double scale = resolution / PixelsPerInch;
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(scale, scale);
+    PaintReport(painter, page.width() / scale, page.height() / scale, record, table, notes);
+    painter.restore();
+}
+
+FileWriteResult WriteReportPdf(const QString& path, const CalculationRecord& record,
+                               const TableSource& table, const ReportNotes& notes)
+{
+    return WritePdfPage(path, ReportTitle(record), ProgramNameAndVersionText(), ReportPageLayout(),
+                        [&](QPainter& painter, const QRectF& page, int resolution) {
+                            PaintReportPage(painter, QRectF(QPointF(), page.size()), resolution,
+                                            record, table, notes);
+                        });
+}
+
+} // namespace kermacf

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#include "report/report_print.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "report/report_pdf.h"
+#include "text/setting_text.h"
+#include "windows/message_presenter.h"
+
+namespace kermacf {
+
+bool AskToPrint(QWidget* parent, QPrinter& printer)
+{
+#ifdef _WIN32
+    // Windows opens no print dialog while no printer is installed: say so, rather than nothing.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        ShowMessageBox(
+            parent, QStringLiteral("印刷できません"),
+            QStringLiteral("プリンターが登録されていません。Windows の設定の「プリンターと"
+                           "スキャナー」でプリンター (Microsoft Print to PDF など) を"
+                           "追加してください。"));
+        return false;
+    }
+#endif
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("レポートを印刷"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void PrepareReportPrinter(QPrinter& printer, const CalculationRecord& record)
+{
+    printer.setPageLayout(ReportPageLayout());
+    // The job's name, and the file name the dialog proposes for printing to a PDF file.
+    printer.setDocName(ReportFileName(record.State.Parameters));
+    printer.setCreator(ProgramNameAndVersionText());
+}
+
+FileWriteResult PrintReportPage(QPrinter& printer, const CalculationRecord& record,
+                                const TableSource& table, const ReportNotes& notes)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return {false, QStringLiteral("プリンターを使い始められません。")};
+    // The painter's origin is the top left of the printable area, as on the PDF page.
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    PaintReportPage(painter, QRectF(QPointF(), page.size()), printer.resolution(), record, table,
+                    notes);
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return {false, QStringLiteral("プリンターがエラーを返しました。")};
+    return {true, {}};
+}
+
+} // namespace kermacf

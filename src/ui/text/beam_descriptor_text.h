@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// The descriptors of the beam of a calculation as the windows, the copy and the report show
+// them: first and second half-value layer (mm Al), homogeneity coefficient, effective and mean
+// energy (keV), each with its name and unit, rounded as the windows round ("#0.000", "#00.00").
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+#include "windows/calculation_record.h"
+
+namespace kermacf {
+
+struct DescriptorText
+{
+    QString Name;  // "第2半価層 (HVL2)"
+    QString Value; // "3.456"; "-" when it cannot be formed (a second HVL beyond the curve)
+    QString Unit;  // "mm Al", "keV", or empty
+    bool Known = true;
+};
+
+// The descriptors in their order.
+enum class Descriptor
+{
+    Hvl1,
+    Hvl2,
+    Homogeneity,
+    EffectiveEnergy,
+    MeanEnergy,
+};
+inline constexpr int DescriptorCount = 5;
+[[nodiscard]] std::vector<DescriptorText> DescriptorTexts(const CalculationRecord& record);
+
+} // namespace kermacf

@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: MIT
+#include "text/messages.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTextDocument>
+
+#include "data/beam_parameters.h"
+#include "data/energy_grid.h"
+#include "data/parameter_checks.h"
+#include "number_format.h"
+#include "path_text.h"
+#include "text/program_identity.h"
+
+namespace kermacf {
+namespace {
+
+QString Number(double value)
+{
+    return QString::fromStdString(FormatShortest(value));
+}
+
+QString FileName()
+{
+    return QString::fromUtf8(CoefficientFileName);
+}
+
+// The field or table column a refusal is about, as the window names it.
+QString SubjectText(Subject subject)
+{
+    switch (subject) {
+    case Subject::TargetAngle:
+        return QStringLiteral("Ｘ線管ターゲット角度");
+    case Subject::InherentFilter:
+        return QStringLiteral("固有フィルタ (Al当量)");
+    case Subject::AddedAl:
+        return QStringLiteral("付加フィルタ (アルミ)");
+    case Subject::AddedCu:
+        return QStringLiteral("付加フィルタ (銅)");
+    case Subject::TubeVoltage:
+        return QStringLiteral("Ｘ線管電圧");
+    case Subject::Transmission:
+        return QStringLiteral("アルミニウムの透過率");
+    case Subject::MuAl:
+    case Subject::MuenAir:
+    case Subject::MuenWater:
+    case Subject::MuenSoftTissue:
+    case Subject::MuenSkin:
+    case Subject::None:
+        break;
+    }
+    return QString::fromUtf8(SubjectName(subject));
+}
+
+// "MuenAir の 12.5 keV (ビン 25)": a column of the coefficient file at one bin.
+QString ColumnAtBin(Subject subject, int bin)
+{
+    return QStringLiteral("%1 の %2 keV (ビン %3)")
+        .arg(QString::fromUtf8(SubjectName(subject)), Number(bin * BinWidth), QString::number(bin));
+}
+
+QString VoltageRange()
+{
+    return QStringLiteral("%1 kV 以上 %2 kV 以下の管電圧を入力して下さい。")
+        .arg(Number(MinTubeVoltage), Number(MaxTubeVoltage));
+}
+// The material of an energy-absorption column, as the result labels name it.
+QString MaterialText(Subject subject)
+{
+    switch (subject) {
+    case Subject::MuenSoftTissue:
+        return QStringLiteral("軟部組織");
+    case Subject::MuenSkin:
+        return QStringLiteral("皮膚組織");
+    default:
+        return QStringLiteral("水");
+    }
+}
+const QString CheckTable = QStringLiteral("係数ファイル %1 を確認して下さい。");
+
+} // namespace
+
+QString RefusalTitle()
+{
+    return QStringLiteral("計算できません");
+}
+
+QString RefusalMessage(const Status& status)
+{
+    const QString value = Number(status.Value);
+    switch (status.Code) {
+    case Limit::None:
+        return {};
+    case Limit::ParameterNotFinite:
+        return QStringLiteral(
+                   "「%1」に入力された数が大きすぎて、計算に使えません (有限の数になりません)。\n"
+                   "通常の範囲の数値を入力して下さい。")
+            .arg(SubjectText(status.Subject));
+    case Limit::TubeVoltageAboveGrid:
+        return QStringLiteral("Ｘ線管電圧 %1 kV は、計算できる上限の %2 kV を超えています。\n")
+                   .arg(value, Number(MaxTubeVoltage)) +
+               VoltageRange();
+    case Limit::TubeVoltageBelowFactorRange:
+        return QStringLiteral("Ｘ線管電圧 %1 kV は、計算できる下限の %2 kV より低い値です。\n")
+                   .arg(value, Number(MinTubeVoltage)) +
+               VoltageRange();
+    case Limit::TargetAngleTangentZero:
+        return QStringLiteral(
+                   "Ｘ線管ターゲット角度 %1 度では、ターゲット内の光子の経路が求められません "
+                   "(正接が 0 になります)。\n"
+                   "0 度以外の角度 (例えば 12 度) を入力して下さい。")
+            .arg(value);
+    case Limit::TargetAngleOutOfRange:
+        return QStringLiteral("Ｘ線管ターゲット角度 %1 度は、受け付ける範囲 "
+                              "(0 度を超え %2 度以下) の外にあります。\n"
+                              "0 度を超え %2 度以下の角度 (例えば 12 度) を入力して下さい。")
+            .arg(value, Number(MaxTargetAngle));
+    case Limit::NegativeFilter:
+        // The thickness back in mm, as it was typed (the field stores mm times 0.1).
+        return QStringLiteral("「%1」の厚さ %2 mm は負の値です。\n"
+                              "0 mm 以上の厚さを入力して下さい。")
+            .arg(SubjectText(status.Subject),
+                 QString::number(status.Value * CentimetresToMillimetres, 'g', 15));
+    case Limit::NoAirKerma:
+        return QStringLiteral("この条件では、フィルタを通ったＸ線に空気カーマが残りません "
+                              "(管電圧が低すぎるか、フィルタが厚すぎます)。\n"
+                              "管電圧を上げるか、フィルタを薄くして下さい。");
+    case Limit::AirKermaNotFinite:
+        return QStringLiteral(
+            "この条件では、空気カーマが有限の値になりません "
+            "(フィルタの厚さかターゲット角度が極端な値です)。\n"
+            "フィルタの厚さ (0 mm 以上) とターゲット角度を通常の範囲の値にして下さい。");
+    case Limit::LowEnergyKermaShare:
+        if (status.Subject == Subject::TubeVoltage)
+            return QStringLiteral(
+                       "2 keV 以下の光子が空気カーマの %1 % を占めています "
+                       "(変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。\n"
+                       "フィルタを厚くしてもこの割合は下がりません (アルミニウムは K 吸収端 "
+                       "1.56 keV の直下で数 keV より透過しやすいため)。"
+                       "管電圧が低すぎて変換係数を求められません。管電圧を上げて下さい。")
+                .arg(QString::fromStdString(FormatFixed(status.Value * 100.0, 2, 1)),
+                     Number(FirstFactorEnergy));
+        return QStringLiteral(
+                   "2 keV 以下の光子が空気カーマの %1 % を占めています "
+                   "(変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。\n"
+                   "固有フィルタ (Al当量) を厚くして下さい。")
+            .arg(QString::fromStdString(FormatFixed(status.Value * 100.0, 2, 1)),
+                 Number(FirstFactorEnergy));
+    case Limit::HvlBeyondCurve:
+        return QStringLiteral(
+            "半価層がアルミニウム 3 cm (30 mm) 以上になり、計算できる範囲を超えています。\n"
+            "フィルタを薄くするか、管電圧を下げて下さい。");
+    case Limit::HvlNotPositive:
+        return QStringLiteral("半価層が正の値になりません (%1 cm Al)。\n"
+                              "フィルタの厚さ (0 mm 以上) と管電圧を確かめて下さい。")
+            .arg(value);
+    case Limit::NoEnergyBracket:
+        return QStringLiteral("このＸ線の実効減弱係数 %1 /cm より小さいアルミニウムの減弱係数が "
+                              "%2 keV までになく、実効エネルギーを求められません。\n"
+                              "フィルタを薄くするか、管電圧を下げて下さい。")
+            .arg(value, Number(GridEndEnergy));
+    case Limit::EffectiveEnergyOutOfRange:
+        return QStringLiteral("実効エネルギー %1 keV が、変換係数を求められる範囲 "
+                              "(%2 keV 以上 %3 keV 未満) の外にあります。\n"
+                              "フィルタか管電圧を変えて下さい。")
+            .arg(value, Number(BinWidth), Number(GridEndEnergy));
+    case Limit::NonPositiveCoefficient:
+        if (status.Subject == Subject::Transmission)
+            return QStringLiteral("アルミニウム %1 cm での透過率が正の値になりません (%2 %)。\n"
+                                  "フィルタの厚さ (0 mm 以上) と管電圧を確かめて下さい。")
+                .arg(Number(status.Bin * 0.01), value);
+        return QStringLiteral("係数ファイル %1 の %2 の値 %3 が正の数ではないため、"
+                              "対数を取れません。\n")
+                   .arg(FileName(), ColumnAtBin(status.Subject, status.Bin), value) +
+               CheckTable.arg(FileName());
+    case Limit::ZeroAirCoefficient:
+        return QStringLiteral("係数ファイル %1 の %2 の値が 0 のため、変換係数を計算できません。\n")
+                   .arg(FileName(), ColumnAtBin(Subject::MuenAir, status.Bin)) +
+               CheckTable.arg(FileName());
+    case Limit::FactorOutsideBand:
+        // The value is not shown as a result: it is what a damaged table gives.
+        return QStringLiteral("%1の変換係数が %2 になり、ありうる範囲 (%3〜%4) の外にあります。"
+                              "係数ファイル %5 が壊れています。\n")
+                   .arg(MaterialText(status.Subject), value, Number(MinPlausibleFactor),
+                        Number(MaxPlausibleFactor), FileName()) +
+               CheckTable.arg(FileName());
+    }
+    return QString::fromStdString(Describe(status));
+}
+
+QString HvlFitTitle()
+{
+    return QStringLiteral("実測HVLから固有フィルタを求められません");
+}
+
+QString MeasuredHvlNotPositiveMessage(const QString& typed)
+{
+    return QStringLiteral("実測HVL「%1」は 0 mm Al より大きい数ではありません。\n"
+                          "測定した第1半価層を mm Al で入力して下さい (例えば 3.2)。")
+        .arg(typed);
+}
+
+QString HvlOutOfReachMessage(double measuredMm, const HvlMatchError& error)
+{
+    const QString measured = Number(measuredMm);
+    if (!error.Reach)
+        return QStringLiteral("実測HVL %1 mm Al に %2 mm 以内で一致する固有フィルタが、"
+                              "%3 mm Al から %4 mm Al の間に見つかりません。\n"
+                              "実測HVLと主画面の条件を確かめて下さい。")
+            .arg(measured, QString::fromStdString(FormatFixed(HvlMatchToleranceMm, 4, 1)),
+                 Number(0.0), Number(MaxFittedInherentFilterMm));
+    const HvlReach& r = *error.Reach;
+    const auto hvl = [](double mm) { return QString::fromStdString(FormatFixed(mm, 3, 1)); };
+    const bool below = measuredMm < r.LowestHvlMm;
+    return QStringLiteral("実測HVL %1 mm Al には、主画面の条件 (管電圧、整流方式、ターゲット角度、"
+                          "付加フィルタ) では届きません (%2)。\n"
+                          "この条件で届く半価層は %3 mm Al から %4 mm Al までです "
+                          "(固有フィルタ %5 mm Al から %6 mm Al)。\n"
+                          "実測HVLと主画面の条件を確かめて下さい。")
+        .arg(measured,
+             below ? QStringLiteral("届く範囲より小さい値です")
+                   : QStringLiteral("届く範囲より大きい値です"),
+             hvl(r.LowestHvlMm), hvl(r.HighestHvlMm), Number(r.LowestAtFilterMm),
+             Number(r.HighestAtFilterMm));
+}
+
+namespace {
+
+// The operating system's own words for a file that cannot be opened or read, in brackets.
+QString SystemReason(const TableLoadError& error)
+{
+    if (error.SystemReason.empty())
+        return {};
+    return QStringLiteral(" (%1)").arg(QString::fromStdString(error.SystemReason));
+}
+
+// What a broken physical rule of the table says of the number.
+QString TableRuleText(TableRule rule)
+{
+    switch (rule) {
+    case TableRule::None:
+        break;
+    case TableRule::PhysicalRange:
+        return QStringLiteral("この列の係数がとりうる範囲を大きく外れています");
+    case TableRule::RisesWithoutEdge:
+        return QStringLiteral("前のビンの値より小さくなっていません (その間にこの元素の吸収端は"
+                              "ありません)");
+    case TableRule::RatioToAir:
+        return QStringLiteral("空気の質量エネルギー吸収係数との比が %1〜%2 の外にあります")
+            .arg(MinRatioToAir)
+            .arg(MaxRatioToAir);
+    case TableRule::SlopeChange:
+        return QStringLiteral("両対数グラフでの傾きが隣のビンとの間で %1 を超えて変わっています")
+            .arg(MaxLogLogSlopeChange);
+    }
+    return {};
+}
+
+} // namespace
+
+QString CoefficientFileToolTip(const TableSource& source)
+{
+    // Plain text made safe for the tooltip's rich-text guess (a path may hold "<"); the tooltip
+    // wraps at blanks, so a no-break space keeps the digest beside its name.
+    QString text = QStringLiteral("係数ファイル: %1\nSHA-256:\u00A0%2")
+                       .arg(QString::fromStdU16String(source.File.u16string()),
+                            QString::fromStdString(source.Sha256));
+    if (const QString note = ForeignTableNote(source); !note.isEmpty())
+        text += QLatin1Char('\n') + note;
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap);
+}
+
+QString TableFailureTitle()
+{
+    return QStringLiteral("係数ファイルを読み込めません");
+}
+
+QString TableReasonText(const TableLoadError& error)
+{
+    switch (error.Fault) {
+    case TableFault::None:
+        break;
+    case TableFault::FileMissing:
+        return QStringLiteral("ファイルがありません");
+    case TableFault::NotAFile:
+        switch (error.FileType) {
+        case std::filesystem::file_type::directory:
+            return QStringLiteral("ファイルではなくフォルダです");
+        case std::filesystem::file_type::fifo:
+            return QStringLiteral("ファイルではなく名前付きパイプ (FIFO) です");
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character:
+            return QStringLiteral("ファイルではなくデバイスです");
+        case std::filesystem::file_type::socket:
+            return QStringLiteral("ファイルではなくソケットです");
+        default:
+            return QStringLiteral("通常のファイルではありません");
+        }
+    case TableFault::CannotOpen:
+        return QStringLiteral("ファイルを読み取り用に開けません") + SystemReason(error);
+    case TableFault::CannotRead:
+        return QStringLiteral("ファイルを読み取れません") + SystemReason(error);
+    case TableFault::EndsEarly:
+        return QStringLiteral(
+                   "ファイルが途中で終わっています (数値 %1 個のうち %2 個しかありません)")
+            .arg(ItemsPerRecord * BinCount)
+            .arg(error.NumbersRead);
+    case TableFault::EmptyItem:
+        return QStringLiteral("区切りの間に数値がありません");
+    case TableFault::EmptyItemAtLineEnd:
+        return QStringLiteral("数値がありません (空行か、行末のコンマ)");
+    case TableFault::NotANumber:
+        return QStringLiteral("数値ではありません");
+    case TableFault::OutOfRange:
+        return QStringLiteral("数値が倍精度の範囲を超えています");
+    case TableFault::ItemTooLong:
+        return QStringLiteral("項目が長すぎます (数値ではありません)");
+    case TableFault::EnergyOffGrid:
+        return QStringLiteral("レコード %1 のエネルギーが %2 keV になっています (正しくは %3 keV)。"
+                              "レコードの抜け・重複・順序の入れ替わり、または手前の数値の分割・"
+                              "結合が考えられます")
+            .arg(error.Record)
+            .arg(QString::fromStdString(error.Found))
+            .arg(QString::fromStdString(FormatShortest(BinWidth * error.Record)));
+    case TableFault::NotPositive:
+        return QStringLiteral("レコード %1 の %2 が %3 です。係数はすべて 0 より大きい値でなければ"
+                              "なりません")
+            .arg(error.Record)
+            .arg(QString::fromUtf8(TableItemName(error.Item)))
+            .arg(QString::fromStdString(error.Found));
+    case TableFault::TooLarge:
+        return QStringLiteral("ファイルが大きすぎます (%1 バイト。係数ファイルは 1 MiB まで、"
+                              "正しい表は約 24 KB です)")
+            .arg(error.FileSize);
+    case TableFault::BreaksPhysicalRule:
+        return QStringLiteral("レコード %1 (%2 keV) の %3 の値 %4 は物理的にありえません: %5")
+            .arg(error.Record)
+            .arg(QString::fromStdString(FormatShortest(BinWidth * error.Record)))
+            .arg(QString::fromUtf8(TableItemName(error.Item)))
+            .arg(QString::fromStdString(error.Found))
+            .arg(TableRuleText(error.Rule));
+    }
+    return QString::fromStdString(error.Reason);
+}
+
+QString TableFailureMessage(std::span<const TableAttempt> attempts, bool insideZip)
+{
+    QStringList lines;
+    lines << QStringLiteral("係数ファイル %1 を読み込めなかったため、プログラムを終了します。")
+                 .arg(FileName())
+          << QString() << QStringLiteral("探した場所と読み込めなかった理由:");
+    for (const TableAttempt& attempt : attempts) {
+        std::error_code ec;
+        // The places are the program's own: shown whole, with the system's folder separator.
+        std::filesystem::path shown = std::filesystem::absolute(attempt.File, ec);
+        if (ec)
+            shown = attempt.File;
+        shown.make_preferred();
+        lines << QStringLiteral("・%1").arg(QString::fromStdString(PathToUtf8(shown)));
+        const TableLoadError& e = attempt.Error;
+        QString why = TableReasonText(e);
+        // The value faults name what was found in their own sentence.
+        if (!e.Found.empty() && e.Fault != TableFault::EnergyOffGrid &&
+            e.Fault != TableFault::NotPositive && e.Fault != TableFault::BreaksPhysicalRule)
+            why += QStringLiteral("「%1」").arg(QString::fromStdString(e.Found));
+        if (e.Line > 0)
+            why = QStringLiteral("%1 行 %2 文字目 (レコード %3 の %4 番目の数値): ")
+                      .arg(e.Line)
+                      .arg(e.Column)
+                      .arg(e.Record)
+                      .arg(e.Item) +
+                  why;
+        lines << QStringLiteral("　%1").arg(why);
+    }
+    if (insideZip)
+        lines << QString()
+              << QStringLiteral(
+                     "プログラムが zip ファイルの中から起動されています。zip ファイルを"
+                     "右クリックして「すべて展開」でフォルダに展開し、展開したフォルダの "
+                     "kermacf.exe を起動して下さい。");
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace kermacf

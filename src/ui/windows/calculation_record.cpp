@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#include "windows/calculation_record.h"
+
+#include "factors/reference_factors.h"
+#include "model/beam_descriptors.h"
+
+namespace kermacf {
+
+CalculationRecord RecordCalculation(const CalculationState& state)
+{
+    CalculationRecord record{
+        state, std::nullopt, std::nullopt, std::nullopt, QDateTime::currentDateTime(), std::nullopt,
+        {}};
+    if (CalculateReferenceFactors(record.State).Ok())
+        record.ReferenceFactors = record.State.ReferenceFactors;
+    SpectrumTable table;
+    if (TabulateSpectrum(record.State, table).Ok())
+        record.Spectrum = table;
+    record.Descriptors = DescribeBeam(record.State);
+    record.MeanEnergyKeV = record.Descriptors.MeanEnergyKeV;
+    return record;
+}
+
+} // namespace kermacf

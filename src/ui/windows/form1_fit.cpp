@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+// The main window's fit of the inherent filtration to a measured first HVL: the dialog that asks
+// for it, the core's HVL match on the fields as they stand, and the note of the fit that the
+// record of the calculation keeps while its setting is the fitted one.
+#include <cmath>
+
+#include <QLineEdit>
+
+#include "data/field_text.h"
+#include "data/parameter_checks.h"
+#include "matching/hvl_match.h"
+#include "text/messages.h"
+#include "windows/form1.h"
+#include "windows/hvl_fit_dialog.h"
+
+namespace kermacf {
+namespace {
+
+bool SameSetting(const BeamParameters& a, const BeamParameters& b)
+{
+    return a.TargetAngle == b.TargetAngle && a.InherentFilter == b.InherentFilter &&
+           a.AddedAl == b.AddedAl && a.AddedCu == b.AddedCu && a.TubeVoltage == b.TubeVoltage &&
+           a.Rectification == b.Rectification;
+}
+
+} // namespace
+
+void Form1::ShowHvlFit()
+{
+    if (hvlDialog_.isNull()) {
+        hvlDialog_ = new HvlFitDialog(this);
+        hvlDialog_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(hvlDialog_, &HvlFitDialog::FitRequested, this, [this](const QString& text) {
+            if (FitMeasuredHvl(text) && !hvlDialog_.isNull())
+                hvlDialog_->accept();
+        });
+    }
+    // Modal to the main window, without blocking the event loop that the calculation runs in.
+    hvlDialog_->open();
+    hvlDialog_->raise();
+    hvlDialog_->activateWindow();
+}
+
+HvlFitDialog* Form1::HvlDialog() const
+{
+    return hvlDialog_.data();
+}
+
+bool Form1::FitMeasuredHvl(const QString& measuredHvlText)
+{
+    QWidget* const over = hvlDialog_.isNull() ? static_cast<QWidget*>(this) : hvlDialog_.data();
+    const double measuredMm = ParseLeadingNumber(measuredHvlText.toStdString());
+    if (!std::isfinite(measuredMm) || !(measuredMm > 0.0)) {
+        presenter_(over, HvlFitTitle(), MeasuredHvlNotPositiveMessage(measuredHvlText));
+        return false;
+    }
+    // A trial state: the fields as they stand, the inherent filtration being what is sought.
+    // Nothing of the window's state changes unless the fit succeeds.
+    CalculationState trial = state_;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        StoreField(trial, static_cast<int>(i) + 1, fields_[i]->text().toStdString());
+    trial.Parameters.InherentFilter = 0.0;
+    if (const Status status = CheckPhysicalSetting(trial.Parameters); !status.Ok()) {
+        presenter_(over, HvlFitTitle(), RefusalMessage(status));
+        return false;
+    }
+    const HvlMatchResult match = MatchInherentFilter(trial, measuredMm);
+    if (!match.Ok) {
+        presenter_(over, HvlFitTitle(),
+                   match.Error.Refusal.Ok() ? HvlOutOfReachMessage(measuredMm, match.Error)
+                                            : RefusalMessage(match.Error.Refusal));
+        return false;
+    }
+    const std::string filterText = ResolvedFilterText(trial, measuredMm, match.InherentFilterMm);
+    fields_[1]->setText(QString::fromStdString(filterText));
+    StoreField(trial, 2, filterText);
+    fit_ = FittedSetting{measuredMm, trial.Parameters};
+    // The calculation exactly as the calculate button runs it, from the fields.
+    RunCalculation();
+    return last_.has_value();
+}
+
+void Form1::NoteFit(CalculationRecord& record, const BeamParameters& calculated)
+{
+    if (fit_ && SameSetting(fit_->Parameters, calculated))
+        record.MeasuredHvlMm = fit_->MeasuredHvlMm;
+    else
+        fit_.reset();
+}
+
+} // namespace kermacf

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+// The right-click menu of the main window and the reference data window, with its shortcuts:
+// copying the results, the spectrum window, the report (saved or printed) and the About box. The
+// commands that describe a calculation are enabled only while there is a completed one.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPrinter>
+
+#include "report/report_pdf.h"
+#include "text/program_identity.h"
+#include "text/result_text.h"
+#include "text/setting_text.h"
+#include "windows/form1.h"
+#include "windows/form4.h"
+#include "windows/selectable_labels.h"
+#include "windows/spectrum_window.h"
+
+namespace kermacf {
+namespace {
+
+void AddSeparator(QWidget& window)
+{
+    auto* separator = new QAction(&window);
+    separator->setSeparator(true);
+    window.addAction(separator);
+}
+
+} // namespace
+
+void Form1::BuildMenu()
+{
+    const auto make = [this](const char* name, const QString& text, const QKeySequence& keys,
+                             void (Form1::*command)()) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromUtf8(name));
+        action->setShortcut(keys);
+        // The same keys work in the reference data window, which holds the action too.
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    // Ctrl+Shift+C, since plain Ctrl+C keeps copying the selected text of a field or a label.
+    copyAction_ = make("CopyResults", QStringLiteral("結果をコピー"),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &Form1::CopyResults);
+    spectrumAction_ = make("ShowSpectrum", QStringLiteral("スペクトルを表示"),
+                           QKeySequence(Qt::CTRL | Qt::Key_G), &Form1::ShowSpectrum);
+    reportAction_ = make("SaveReport", QStringLiteral("レポートを保存 (PDF)..."),
+                         QKeySequence(Qt::CTRL | Qt::Key_S), &Form1::SaveReport);
+    printAction_ = make("PrintReport", QStringLiteral("印刷..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_P), &Form1::PrintReport);
+    aboutAction_ =
+        make("ShowAbout", QStringLiteral("バージョン情報"), QKeySequence(), &Form1::ShowAbout);
+    hvlFitAction_ = make("ShowHvlFit", QStringLiteral("実測HVLから固有フィルタを求める..."),
+                         QKeySequence(Qt::CTRL | Qt::Key_H), &Form1::ShowHvlFit);
+    AttachMenu(*this);
+    SetLastCalculation(nullptr);
+}
+
+void Form1::AttachMenu(QWidget& window)
+{
+    window.addAction(copyAction_);
+    window.addAction(spectrumAction_);
+    window.addAction(reportAction_);
+    window.addAction(printAction_);
+    AddSeparator(window);
+    window.addAction(hvlFitAction_);
+    auto* separator = new QAction(&window);
+    separator->setSeparator(true);
+    window.addAction(separator);
+    window.addAction(aboutAction_);
+    window.setContextMenuPolicy(Qt::ActionsContextMenu);
+    if (&window == this)
+        InstallLabelCopy(window);
+}
+
+void Form1::SetLastCalculation(const CalculationState* state)
+{
+    if (state != nullptr) {
+        last_ = RecordCalculation(*state);
+        NoteFit(*last_, state->Parameters);
+    } else {
+        last_.reset();
+    }
+    const bool calculated = last_.has_value();
+    copyAction_->setEnabled(calculated);
+    spectrumAction_->setEnabled(calculated);
+    reportAction_->setEnabled(calculated);
+    printAction_->setEnabled(calculated);
+    if (!spectrum_.isNull())
+        spectrum_->ShowRecord(LastCalculation());
+}
+
+SpectrumWindow* Form1::SpectrumView() const
+{
+    return spectrum_.data();
+}
+
+const CalculationRecord* Form1::LastCalculation() const
+{
+    return last_ ? &*last_ : nullptr;
+}
+
+void Form1::SetSavePathChooser(SavePathChooser chooser)
+{
+    chooser_ = std::move(chooser);
+}
+
+void Form1::CopyResults()
+{
+    if (last_)
+        QGuiApplication::clipboard()->setText(ResultsTsv(*last_));
+}
+
+void Form1::ShowSpectrum()
+{
+    if (!last_)
+        return;
+    if (spectrum_.isNull()) {
+        spectrum_ = new SpectrumWindow(presenter_, InSaveFolder(chooser_, saveFolder_));
+        spectrum_->ShowRecord(LastCalculation());
+    }
+    spectrum_->show();
+    spectrum_->raise();
+    spectrum_->activateWindow();
+}
+
+void Form1::SetReportNotesAsker(ReportNotesAsker asker)
+{
+    notesAsker_ = std::move(asker);
+}
+
+void Form1::SetPrintDialogRunner(PrintDialogRunner runner)
+{
+    printDialog_ = std::move(runner);
+}
+
+void Form1::SaveReport()
+{
+    if (!last_ || !notesAsker_(this, notes_))
+        return;
+    const QString path = InSaveFolder(chooser_, saveFolder_)(
+        this, QStringLiteral("レポートを保存"), ReportFileName(last_->State.Parameters),
+        QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty())
+        WriteReport(path);
+}
+
+bool Form1::WriteReport(const QString& path)
+{
+    if (!last_)
+        return false;
+    const FileWriteResult written = WriteReportPdf(path, *last_, tableSource_, notes_);
+    if (!written.Ok) {
+        presenter_(this, QStringLiteral("レポートを保存できません"),
+                   QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, written.Reason));
+        return false;
+    }
+    return true;
+}
+
+void Form1::PrintReport()
+{
+    if (!last_ || !notesAsker_(this, notes_))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    PrepareReportPrinter(printer, *last_);
+    if (!printDialog_(this, printer))
+        return;
+    // Printed to a PDF file, the page is a save like the report's: Qt's PDF printer writes
+    // straight into the file and reports no failed write, so a full disk would leave a cut file
+    // in place of the earlier one. It goes through the report's own writer instead.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        static_cast<void>(WriteReport(printer.outputFileName()));
+        return;
+    }
+    if (const FileWriteResult printed = PrintReportPage(printer, *last_, tableSource_, notes_);
+        !printed.Ok)
+        presenter_(this, QStringLiteral("印刷できません"), printed.Reason);
+}
+
+void Form1::ShowAbout()
+{
+    informer_(this, AboutTitle(), AboutText(tableSource_));
+}
+
+} // namespace kermacf

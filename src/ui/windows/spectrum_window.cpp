@@ -1,0 +1,332 @@
+// SPDX-License-Identifier: MIT
+#include "windows/spectrum_window.h"
+
+#include <algorithm>
+#include <string>
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "look/fonts.h"
+#include "model/spectrum_table.h"
+#include "plot/plot.h"
+#include "plot/plot_output.h"
+#include "plot/spectrum_plot.h"
+#include "report/file_write.h"
+#include "spectrum_csv.h"
+#include "text/beam_descriptor_text.h"
+#include "text/setting_text.h"
+
+namespace kermacf {
+namespace {
+
+const QString CsvFilter = QStringLiteral("CSV (*.csv)");
+const QString PngFilter = QStringLiteral("PNG (*.png)");
+const QString PdfFilter = QStringLiteral("PDF (*.pdf)");
+
+QString WriteFailed(const QString& path, const QString& reason)
+{
+    return QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, reason);
+}
+
+} // namespace
+
+QString SpectrumWindowTitle(const CalculationRecord* record)
+{
+    QString words = QStringLiteral("Ｘ線スペクトル");
+    if (record == nullptr)
+        return words;
+    return words + QStringLiteral(" - ") +
+           SettingSummary(record->State.Parameters, record->MeasuredHvlMm);
+}
+
+SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser chooser)
+    : QWidget(nullptr, Qt::Window), presenter_(std::move(presenter)), chooser_(std::move(chooser))
+{
+    setObjectName(QStringLiteral("SpectrumWindow"));
+    setFont(MakeFont(GothicFace, 9.75));
+    setWindowIcon(QIcon(QStringLiteral(":/kermacf/icons/form1.png")));
+    plot_ = new PlotWidget(this);
+    plot_->setObjectName(QStringLiteral("SpectrumPlot"));
+    fluence_ = new QCheckBox(PhotonFluenceName(), this);
+    fluence_->setObjectName(QStringLiteral("ShowPhotonFluence"));
+    fluence_->setChecked(true);
+    kerma_ = new QCheckBox(KermaWeightName(), this);
+    kerma_->setObjectName(QStringLiteral("ShowKermaWeights"));
+    png_ = new QPushButton(QStringLiteral("画像を保存 (PNG)..."), this);
+    pdf_ = new QPushButton(QStringLiteral("図を保存 (PDF)..."), this);
+    csv_ = new QPushButton(QStringLiteral("データを保存 (CSV)..."), this);
+    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    png_->setObjectName(QStringLiteral("SavePng"));
+    pdf_->setObjectName(QStringLiteral("SavePdf"));
+    csv_->setObjectName(QStringLiteral("SaveCsv"));
+    close->setObjectName(QStringLiteral("Close"));
+    pin_ = new QPushButton(QStringLiteral("比較用に固定"), this);
+    pin_->setObjectName(QStringLiteral("PinCurve"));
+    pin_->setToolTip(QStringLiteral("今の光子フルエンスを比較用の曲線として残します (4 本まで)"));
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(fluence_);
+    controls->addWidget(kerma_);
+    controls->addWidget(pin_);
+    controls->addStretch();
+    for (QPushButton* button : {png_, pdf_, csv_, close})
+        controls->addWidget(button);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(plot_, 1);
+    layout->addWidget(BuildDescriptorTable());
+    pinBar_ = new QWidget(this);
+    pinBar_->setObjectName(QStringLiteral("PinnedCurves"));
+    auto* pinRow = new QHBoxLayout(pinBar_);
+    pinRow->setContentsMargins(0, 0, 0, 0);
+    pinRow->addWidget(new QLabel(QStringLiteral("比較用 (押すと外します):"), pinBar_));
+    for (std::size_t k = 0; k < MaxPinnedCurves; ++k) {
+        auto* unpin = new QPushButton(pinBar_);
+        unpin->setObjectName(QStringLiteral("Unpin%1").arg(k + 1));
+        connect(unpin, &QPushButton::clicked, this, [this, k] { RemovePin(k); });
+        pinRow->addWidget(unpin);
+        unpinButtons_.push_back(unpin);
+    }
+    pinRow->addStretch();
+    layout->addWidget(pinBar_);
+    layout->addLayout(controls);
+
+    connect(fluence_, &QCheckBox::toggled, this, &SpectrumWindow::Replot);
+    connect(kerma_, &QCheckBox::toggled, this, &SpectrumWindow::Replot);
+    connect(pin_, &QPushButton::clicked, this, &SpectrumWindow::PinCurrent);
+    connect(png_, &QPushButton::clicked, this, &SpectrumWindow::SavePngAs);
+    connect(pdf_, &QPushButton::clicked, this, &SpectrumWindow::SavePdfAs);
+    connect(csv_, &QPushButton::clicked, this, &SpectrumWindow::SaveCsvAs);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    resize(780, 540);
+    ShowRecord(nullptr);
+}
+
+void SpectrumWindow::ShowRecord(const CalculationRecord* record)
+{
+    if (record != nullptr)
+        record_ = *record;
+    else
+        record_.reset();
+    setWindowTitle(SpectrumWindowTitle(record_ ? &*record_ : nullptr));
+    ShowDescriptors();
+    Replot();
+}
+
+void SpectrumWindow::Replot()
+{
+    PlotData data = SpectrumPlot(record_ ? &*record_ : nullptr);
+    if (data.Curves.size() > KermaWeightCurve) {
+        data.Curves[PhotonFluenceCurve].Visible = fluence_->isChecked();
+        data.Curves[KermaWeightCurve].Visible = kerma_->isChecked();
+    }
+    // The energy axis runs to the highest tube voltage among the curves shown.
+    double xHigh = record_ && record_->Spectrum ? data.XHigh : 0.0;
+    for (std::size_t k = 0; k < pins_.size(); ++k) {
+        data.Curves.push_back(PinnedPlotCurve(pins_[k], k));
+        xHigh = std::max(xHigh, pins_[k].TubeVoltage);
+    }
+    if (xHigh > 0.0)
+        data.XHigh = xHigh;
+    plot_->SetData(std::move(data));
+    const bool shown = AnythingShown();
+    for (QPushButton* button : {png_, pdf_, csv_})
+        button->setEnabled(shown);
+    pin_->setEnabled(record_ && record_->Spectrum && pins_.size() < MaxPinnedCurves);
+    ShowPins();
+}
+
+bool SpectrumWindow::AnythingShown() const
+{
+    return (record_ && record_->Spectrum) || !pins_.empty();
+}
+
+bool SpectrumWindow::PinCurrent()
+{
+    if (!record_ || !record_->Spectrum || pins_.size() >= MaxPinnedCurves)
+        return false;
+    pins_.push_back(PinCurve(*record_));
+    Replot();
+    return true;
+}
+
+void SpectrumWindow::RemovePin(std::size_t index)
+{
+    if (index >= pins_.size())
+        return;
+    pins_.erase(pins_.begin() + static_cast<std::ptrdiff_t>(index));
+    Replot();
+}
+
+void SpectrumWindow::ShowPins()
+{
+    pinBar_->setVisible(!pins_.empty());
+    for (std::size_t k = 0; k < unpinButtons_.size(); ++k) {
+        unpinButtons_[k]->setVisible(k < pins_.size());
+        if (k < pins_.size()) {
+            unpinButtons_[k]->setText(QStringLiteral("× 比較%1").arg(k + 1));
+            unpinButtons_[k]->setToolTip(
+                QStringLiteral("この比較用の曲線を外します: %1").arg(pins_[k].Label));
+        }
+    }
+}
+
+QWidget* SpectrumWindow::BuildDescriptorTable()
+{
+    auto* table = new QFrame(this);
+    table->setObjectName(QStringLiteral("BeamDescriptors"));
+    table->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(table);
+    grid->setContentsMargins(6, 3, 6, 3);
+    grid->setVerticalSpacing(1);
+    // The names are the same for every record; a blank record gives them.
+    const std::vector<DescriptorText> texts = DescriptorTexts(CalculationRecord{});
+    for (int k = 0; k < static_cast<int>(texts.size()); ++k) {
+        auto* name = new QLabel(texts[k].Name, table);
+        auto* value = new QLabel(table);
+        value->setObjectName(QStringLiteral("Descriptor%1").arg(k + 1));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        name->setAlignment(Qt::AlignCenter);
+        value->setAlignment(Qt::AlignCenter);
+        grid->addWidget(name, 0, k);
+        grid->addWidget(value, 1, k);
+        descriptorValues_.push_back(value);
+    }
+    return table;
+}
+
+void SpectrumWindow::ShowDescriptors()
+{
+    if (!record_) {
+        for (QLabel* value : descriptorValues_)
+            value->clear();
+        return;
+    }
+    const std::vector<DescriptorText> texts = DescriptorTexts(*record_);
+    for (std::size_t k = 0; k < texts.size() && k < descriptorValues_.size(); ++k)
+        descriptorValues_[k]->setText(
+            texts[k].Unit.isEmpty() ? texts[k].Value : texts[k].Value + u' ' + texts[k].Unit);
+}
+
+bool SpectrumWindow::Refuse(const QString& text)
+{
+    presenter_(this, QStringLiteral("保存できません"), text);
+    return false;
+}
+
+QString SpectrumWindow::ProposedName(const QString& extension) const
+{
+    // Beside reference curves the file is a comparison, named for the beam shown with them.
+    const QString stem =
+        pins_.empty() ? QStringLiteral("kermacf_spectrum") : QStringLiteral("kermacf_comparison");
+    if (!record_)
+        return pins_.empty() ? QString() : stem + u'.' + extension;
+    return SettingFileName(record_->State.Parameters, stem, extension);
+}
+
+bool SpectrumWindow::SavePng(const QString& path)
+{
+    if (!AnythingShown())
+        return Refuse(QStringLiteral("表示しているスペクトルがありません。"));
+    const FileWriteResult written = WritePlotPng(path, windowTitle(), plot_->Data(), plot_->font());
+    if (!written.Ok)
+        return Refuse(WriteFailed(path, written.Reason));
+    return true;
+}
+
+bool SpectrumWindow::SavePdf(const QString& path)
+{
+    if (!AnythingShown())
+        return Refuse(QStringLiteral("表示しているスペクトルがありません。"));
+    const FileWriteResult written = WritePlotPdf(path, windowTitle(), plot_->Data(), plot_->font());
+    if (!written.Ok)
+        return Refuse(WriteFailed(path, written.Reason));
+    return true;
+}
+
+bool SpectrumWindow::SaveCsv(const QString& path)
+{
+    if (!AnythingShown())
+        return Refuse(QStringLiteral("表示しているスペクトルがありません。"));
+    std::string text;
+    if (pins_.empty()) {
+        // The beam alone: the batch tool's --spectrum table of its setting.
+        if (const Status status = AppendSpectrumCsv(record_->State, text); !status.Ok())
+            return Refuse(QString::fromStdString(Describe(status)));
+    } else {
+        text = ComparisonCsv(ShownColumns());
+    }
+    const FileWriteResult written = WriteFileBytes(path, QByteArray::fromStdString(text));
+    if (!written.Ok)
+        return Refuse(WriteFailed(path, written.Reason));
+    return true;
+}
+
+std::vector<ComparisonColumn> SpectrumWindow::ShownColumns() const
+{
+    std::vector<ComparisonColumn> columns;
+    if (record_ && record_->Spectrum) {
+        const QString setting = SettingSummary(record_->State.Parameters, record_->MeasuredHvlMm);
+        const struct
+        {
+            const QCheckBox* shown;
+            QString name;
+            SpectrumColumn column;
+        } own[] = {{fluence_, PhotonFluenceName(), SpectrumColumn::PhotonFluence},
+                   {kerma_, KermaWeightName(), SpectrumColumn::KermaWeight}};
+        for (const auto& curve : own) {
+            if (!curve.shown->isChecked())
+                continue;
+            ComparisonColumn column{curve.name + QStringLiteral(": ") + setting, {}};
+            for (int k = 0; k < BinCount; ++k)
+                column.Values[k] = (*record_->Spectrum)[k][static_cast<int>(curve.column)];
+            columns.push_back(column);
+        }
+    }
+    for (const PinnedCurve& pin : pins_)
+        columns.push_back(
+            {PhotonFluenceName() + QStringLiteral(" (比較用): ") + pin.Setting, pin.PhotonFluence});
+    return columns;
+}
+
+void SpectrumWindow::SavePngAs()
+{
+    const QString path =
+        chooser_(this, QStringLiteral("画像を保存"), ProposedName("png"), PngFilter);
+    if (!path.isEmpty())
+        SavePng(path);
+}
+
+void SpectrumWindow::SavePdfAs()
+{
+    const QString path = chooser_(this, QStringLiteral("図を保存"), ProposedName("pdf"), PdfFilter);
+    if (!path.isEmpty())
+        SavePdf(path);
+}
+
+void SpectrumWindow::SaveCsvAs()
+{
+    const QString path =
+        chooser_(this, QStringLiteral("データを保存"), ProposedName("csv"), CsvFilter);
+    if (!path.isEmpty())
+        SaveCsv(path);
+}
+
+void SpectrumWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace kermacf
