@@ -5,6 +5,8 @@
 #   data <- kernels <- model <- factors <- matching
 #                          the core (src/core), standard library only, over support
 #   program                what the two programs share (src/program), over the core and platform
+#   sheet                  a settings sheet and its row computation (src/sheet), shared by the
+#                          batch tool and the batch window, over program and platform
 #   ui, batch              never include each other; the windows do not see platform
 #   app                    the calculator's main(), over ui
 #   test_support           what the tests and the fuzz targets share (tests/support), over the core
@@ -31,6 +33,7 @@ set(roots_factors src/core)
 set(roots_matching src/core)
 set(roots_program src/program)
 set(roots_ui src/ui)
+set(roots_sheet src/sheet)
 set(roots_batch src/batch)
 set(roots_app src/app)
 set(roots_tools tools/tablegen tools/validation tools/icons)
@@ -48,18 +51,19 @@ set(allowed_model support data kernels model)
 set(allowed_factors support data kernels model factors)
 set(allowed_matching support ${core_layers})
 set(allowed_program support ${core_layers} platform program)
-set(allowed_ui support ${core_layers} program ui)
-set(allowed_batch support ${core_layers} program platform batch)
-set(allowed_app support ${core_layers} program platform ui app)
+set(allowed_sheet support ${core_layers} program platform sheet)
+set(allowed_ui support ${core_layers} program sheet ui)
+set(allowed_batch support ${core_layers} program platform sheet batch)
+set(allowed_app support ${core_layers} program platform sheet ui app)
 set(allowed_tools support ${core_layers} tools)
 set(allowed_bench support ${core_layers} bench)
 set(allowed_test_support support ${core_layers} test_support)
-set(allowed_fuzz support ${core_layers} program platform batch test_support fuzz)
-set(allowed_tests support ${core_layers} program platform ui batch tools test_support tests)
-set(std_only_layers support platform ${core_layers} program)
+set(allowed_fuzz support ${core_layers} program platform sheet batch test_support fuzz)
+set(allowed_tests support ${core_layers} program platform sheet ui batch tools test_support tests)
+set(std_only_layers support platform ${core_layers} program sheet)
 
 set(all_roots "")
-foreach(layer support platform ${core_layers} program ui batch app tools bench test_support fuzz
+foreach(layer support platform ${core_layers} program sheet ui batch app tools bench test_support fuzz
               tests)
   list(APPEND all_roots ${roots_${layer}})
 endforeach()
@@ -69,7 +73,7 @@ list(REMOVE_DUPLICATES all_roots)
 function(layer_of path out)
   if(path MATCHES "^src/core/(data|kernels|model|factors|matching)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
-  elseif(path MATCHES "^src/(support|platform|program|ui|batch|app)/")
+  elseif(path MATCHES "^src/(support|platform|program|sheet|ui|batch|app)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
   elseif(path MATCHES "^tests/support/")
     set(${out} test_support PARENT_SCOPE)
