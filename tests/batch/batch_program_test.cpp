@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "batch_runs.h"
 #include "data/calculation_state.h"
 #include "factors/reference_factors.h"
 #include "factors/spectrum_factors.h"
@@ -20,7 +21,6 @@
 #include "model/spectrum_table.h"
 #include "number_format.h"
 #include "spectrum_csv.h"
-#include "test_support.h"
 
 namespace kermacf::batch::test {
 namespace {

@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "batch_runs.h"
 #include "damaged_tables.h"
 #include "kernels/code_path.h"
 #include "program_version.h"
 #include "scratch_folder.h"
 #include "sha256.h"
-#include "test_support.h"
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>

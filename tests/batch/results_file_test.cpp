@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "batch_runs.h"
 #include "result_file.h"
-#include "test_support.h"
 
 #ifndef _WIN32
 #include <csignal>

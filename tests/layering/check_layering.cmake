@@ -9,7 +9,7 @@
 #                          batch tool and the batch window, over program and platform
 #   ui, batch              never include each other; the windows do not see platform
 #   app                    the calculator's main(), over ui
-#   test_support           what the tests and the fuzz targets share (tests/support), over the core
+#   test_support           what the tests and the fuzz targets share (tests/helpers), over the core
 #   tools, bench, fuzz, tests
 #                          may include the core (fuzz and tests also what they exercise and the
 #                          test support)
@@ -39,8 +39,8 @@ set(roots_app src/app)
 set(roots_tools tools/tablegen tools/validation tools/icons)
 set(roots_bench bench)
 set(roots_fuzz fuzz)
-set(roots_test_support tests/support)
-set(roots_tests tests/oracle tests/core tests/batch tests/ui)
+set(roots_test_support tests/helpers)
+set(roots_tests tests/oracle tests/support tests/core tests/program tests/sheet tests/batch tests/ui)
 
 set(core_layers data kernels model factors matching)
 set(allowed_support support)
@@ -57,7 +57,7 @@ set(allowed_batch support ${core_layers} program platform sheet batch)
 set(allowed_app support ${core_layers} program platform sheet ui app)
 set(allowed_tools support ${core_layers} tools)
 set(allowed_bench support ${core_layers} bench)
-set(allowed_test_support support ${core_layers} test_support)
+set(allowed_test_support support ${core_layers} program sheet ui test_support)
 set(allowed_fuzz support ${core_layers} program platform sheet batch test_support fuzz)
 set(allowed_tests support ${core_layers} program platform sheet ui batch tools test_support tests)
 set(std_only_layers support platform ${core_layers} program sheet)
@@ -75,7 +75,7 @@ function(layer_of path out)
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
   elseif(path MATCHES "^src/(support|platform|program|sheet|ui|batch|app)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
-  elseif(path MATCHES "^tests/support/")
+  elseif(path MATCHES "^tests/helpers/")
     set(${out} test_support PARENT_SCOPE)
   elseif(path MATCHES "^(tools|bench|fuzz|tests)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "failing_file_systems.h"
+#include "ui/failing_file_systems.h"
 
 using namespace kermacf;
 using namespace kermacf::test;

@@ -3,7 +3,7 @@
 // middle, and its refusals with their messages.
 #include <QTest>
 
-#include "ui_test_support.h"
+#include "ui/ui_test_support.h"
 #include "windows/form1.h"
 
 using namespace kermacf;

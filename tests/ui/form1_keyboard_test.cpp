@@ -3,7 +3,7 @@
 // focus-lost storing, the Tab order and the rectification options.
 #include <QTest>
 
-#include "ui_test_support.h"
+#include "ui/ui_test_support.h"
 #include "windows/form1.h"
 
 using namespace kermacf;

@@ -3,7 +3,7 @@
 // last calculation, hidden by the next one; and the screenshots of both windows.
 #include <QTest>
 
-#include "ui_test_support.h"
+#include "ui/ui_test_support.h"
 #include "windows/form1.h"
 
 using namespace kermacf;

@@ -3,7 +3,7 @@
 // reference window shown or not.
 #include <QTest>
 
-#include "ui_test_support.h"
+#include "ui/ui_test_support.h"
 #include "windows/form1.h"
 
 using namespace kermacf;

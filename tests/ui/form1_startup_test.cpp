@@ -9,7 +9,7 @@
 #include "program_version.h"
 #include "sha256.h"
 #include "text/program_identity.h"
-#include "ui_test_support.h"
+#include "ui/ui_test_support.h"
 #include "windows/form1.h"
 #ifndef _WIN32
 #include <sys/stat.h>

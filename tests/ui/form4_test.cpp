@@ -13,7 +13,7 @@
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
 #include "look/look.h"
-#include "ui_test_support.h"
+#include "ui/ui_test_support.h"
 
 using namespace kermacf;
 using namespace kermacf::test;

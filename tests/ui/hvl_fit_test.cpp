@@ -13,10 +13,10 @@
 #include "factors/display_format.h"
 #include "matching/hvl_match.h"
 #include "number_format.h"
-#include "pdf_reading.h"
 #include "text/beam_descriptor_text.h"
 #include "text/messages.h"
-#include "ui_test_support.h"
+#include "ui/pdf_reading.h"
+#include "ui/ui_test_support.h"
 #include "windows/hvl_fit_dialog.h"
 #include "windows/spectrum_window.h"
 

@@ -16,7 +16,7 @@
 
 #include "look/fonts.h"
 #include "plot/plot_output.h"
-#include "ui_test_support.h"
+#include "ui/ui_test_support.h"
 #include "windows/twips.h"
 
 using namespace kermacf;

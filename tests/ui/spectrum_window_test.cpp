@@ -14,17 +14,17 @@
 
 #include "data/energy_grid.h"
 #include "factors/display_format.h"
-#include "failing_file_systems.h"
 #include "look/fonts.h"
 #include "look/look.h"
 #include "model/beam_descriptors.h"
 #include "model/spectrum_table.h"
 #include "number_format.h"
-#include "pdf_reading.h"
 #include "plot/pinned_curves.h"
 #include "plot/plot.h"
 #include "plot/spectrum_plot.h"
-#include "ui_test_support.h"
+#include "ui/failing_file_systems.h"
+#include "ui/pdf_reading.h"
+#include "ui/ui_test_support.h"
 
 Q_DECLARE_METATYPE(kermacf::test::Setting)
 Q_DECLARE_METATYPE(kermacf::test::FileSystemFault)

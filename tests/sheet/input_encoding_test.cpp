@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "batch_runs.h"
 #include "settings_encoding.h"
-#include "test_support.h"
 
 namespace kermacf::batch::test {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "test_support.h"
+#include "batch_runs.h"
 
 #include <atomic>
 #include <charconv>
