@@ -23,15 +23,13 @@
 #include "model/emission.h"
 #include "model/kerma_weights.h"
 #include "model/spectrum.h"
+#include "oracle_comparison.h"
 #include "synthetic_table.h"
 
 namespace kermacf {
 namespace {
 
 using test::PrintTo;
-
-// Both evaluations follow the same arithmetic; see oracle_agreement_test.cpp for the tolerance.
-constexpr double Tolerance = 1e-12;
 
 // A setting as typed: the five field texts (angle, inherent filter, added Al, added Cu in mm,
 // voltage) and the option number of the waveform.
@@ -56,29 +54,7 @@ void ExpectAgreesWithTheReference(const CalculationState& state)
 {
     const literal::Result expected = literal::Evaluate(state.Table, state.Parameters);
     ASSERT_EQ(expected.Refusal, Limit::None);
-    for (int i = 0; i <= BinCount; ++i)
-        ASSERT_PRED3(test::RelativelyClose, state.KermaWeights[i], expected.KermaWeights[i],
-                     Tolerance)
-            << "bin " << i;
-    EXPECT_PRED3(test::RelativelyClose, state.Hvl, expected.Quality.Hvl, Tolerance);
-    EXPECT_PRED3(test::RelativelyClose, state.EffectiveEnergy, expected.Quality.EffectiveEnergy,
-                 Tolerance);
-    EXPECT_PRED3(test::RelativelyClose, state.SpectrumFactors.Water, expected.SpectrumFactors.Water,
-                 Tolerance);
-    EXPECT_PRED3(test::RelativelyClose, state.SpectrumFactors.SoftTissue,
-                 expected.SpectrumFactors.SoftTissue, Tolerance);
-    EXPECT_PRED3(test::RelativelyClose, state.SpectrumFactors.Skin, expected.SpectrumFactors.Skin,
-                 Tolerance);
-    EXPECT_PRED3(test::RelativelyClose, state.ReferenceFactors.Water,
-                 expected.ReferenceFactors.Water, Tolerance);
-    EXPECT_PRED3(test::RelativelyClose, state.ReferenceFactors.SoftTissue,
-                 expected.ReferenceFactors.SoftTissue, Tolerance);
-    EXPECT_PRED3(test::RelativelyClose, state.ReferenceFactors.Skin, expected.ReferenceFactors.Skin,
-                 Tolerance);
-    EXPECT_EQ(FormatFactor(10 * state.Hvl), FormatFactor(10 * expected.Quality.Hvl));
-    EXPECT_EQ(FormatEnergy(state.EffectiveEnergy), FormatEnergy(expected.Quality.EffectiveEnergy));
-    EXPECT_EQ(FormatFactor(state.SpectrumFactors.Water),
-              FormatFactor(expected.SpectrumFactors.Water));
+    test::ExpectMatchesReference(state, Completed(), expected);
 }
 
 TEST(EndToEnd, DefaultsStraightAfterStartAgreeWithTheReferenceAndArePlausible)
@@ -288,7 +264,7 @@ TEST_P(RefusedSetting, IsRefusedWithItsLimitSubjectAndValue)
         const literal::Result reference = literal::Evaluate(state->Table, state->Parameters);
         const double share =
             reference.KermaWeights[2] + reference.KermaWeights[3] + reference.KermaWeights[4];
-        EXPECT_PRED3(test::RelativelyClose, status.Value, share, Tolerance);
+        EXPECT_PRED3(test::RelativelyClose, status.Value, share, test::OracleTolerance);
     } else if (std::isnan(c.Value)) {
         EXPECT_TRUE(std::isnan(status.Value)) << status.Value;
     } else {

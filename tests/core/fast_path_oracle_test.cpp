@@ -24,16 +24,13 @@
 #include "literal_model.h"
 #include "model/emission.h"
 #include "model/spectrum.h"
+#include "oracle_comparison.h"
 #include "synthetic_table.h"
 
 namespace kermacf {
 namespace {
 
 using test::PrintTo;
-
-// The running products and the reversed order of each bin's sum change the rounding by about
-// 1e-13 at most; every result must still reproduce the formulas to 1e-12 and show the same text.
-constexpr double Tolerance = 1e-12;
 
 struct Setting
 {
@@ -122,7 +119,7 @@ bool RefusedBeforeEmission(Limit limit)
 // Equal (infinities of one sign included), both not a number, or relatively close.
 bool SameOrClose(double a, double b)
 {
-    return (std::isnan(a) && std::isnan(b)) || test::RelativelyClose(a, b, Tolerance);
+    return (std::isnan(a) && std::isnan(b)) || test::RelativelyClose(a, b, test::OracleTolerance);
 }
 
 // The emission of the core and of the reference, bin by bin, computed directly when the whole
@@ -145,34 +142,14 @@ void ExpectSameTubeSpectrum(const BeamParameters& p, const literal::Result& expe
 }
 
 // The calculate and reference roads: the same refusal, or results within the tolerance and the
-// same text on the windows.
+// same text on the windows (the emission is compared on its own above).
 void ExpectSameResults(const BeamParameters& p, const literal::Result& expected)
 {
     auto state = std::make_unique<CalculationState>();
     state->Table = test::RealTable();
     state->Parameters = p;
     const Status status = CalculateAllFactors(*state);
-    ASSERT_EQ(status.Code, expected.Refusal) << Describe(status);
-    if (expected.Refusal != Limit::None)
-        return;
-
-    for (int i = 0; i <= BinCount; ++i)
-        EXPECT_PRED3(test::RelativelyClose, state->KermaWeights[i], expected.KermaWeights[i],
-                     Tolerance)
-            << "KermaWeights bin " << i;
-    EXPECT_PRED3(test::RelativelyClose, state->Hvl, expected.Quality.Hvl, Tolerance);
-    EXPECT_PRED3(test::RelativelyClose, state->EffectiveEnergy, expected.Quality.EffectiveEnergy,
-                 Tolerance);
-    EXPECT_EQ(FormatFactor(10 * state->Hvl), FormatFactor(10 * expected.Quality.Hvl));
-    EXPECT_EQ(FormatEnergy(state->EffectiveEnergy), FormatEnergy(expected.Quality.EffectiveEnergy));
-    const MaterialFactors* pairs[][2] = {{&state->SpectrumFactors, &expected.SpectrumFactors},
-                                         {&state->ReferenceFactors, &expected.ReferenceFactors}};
-    for (const auto& pair : pairs)
-        for (const double MaterialFactors::*factor :
-             {&MaterialFactors::Water, &MaterialFactors::SoftTissue, &MaterialFactors::Skin}) {
-            EXPECT_PRED3(test::RelativelyClose, pair[0]->*factor, pair[1]->*factor, Tolerance);
-            EXPECT_EQ(FormatFactor(pair[0]->*factor), FormatFactor(pair[1]->*factor));
-        }
+    test::ExpectMatchesReference(*state, status, expected, test::TubeSpectrumCheck::Skip);
 }
 
 class FastPathSweep : public testing::TestWithParam<Setting>

@@ -19,18 +19,13 @@
 #include "factors/spectrum_factors.h"
 #include "literal_model.h"
 #include "model/spectrum.h"
+#include "oracle_comparison.h"
 #include "synthetic_table.h"
 
 namespace kermacf {
 namespace {
 
 using test::PrintTo;
-
-// Both sides follow the same order of operations; they differ in the last bits only, where the
-// core's exponential (within an epsilon of the library's) and its fused multiply-adds round
-// differently. The tolerance leaves room for an optimised core that reassociates a product or
-// hoists a factor (a few ulp over a few hundred terms), and is far below the display's 1e-3.
-constexpr double Tolerance = 1e-12;
 
 struct Setting
 {
@@ -124,37 +119,7 @@ TEST_P(OracleAgreement, CoreGivesTheReferenceResultsOrTheSameRefusal)
     state->Parameters = p;
     const Status status = CalculateAllFactors(*state);
 
-    ASSERT_EQ(status.Code, expected.Refusal) << Describe(status);
-    if (expected.Refusal != Limit::None)
-        return;
-
-    for (int i = 0; i <= BinCount; ++i) {
-        EXPECT_PRED3(test::RelativelyClose, state->TubeSpectrum[i], expected.TubeSpectrum[i],
-                     Tolerance)
-            << "TubeSpectrum bin " << i;
-        EXPECT_PRED3(test::RelativelyClose, state->KermaWeights[i], expected.KermaWeights[i],
-                     Tolerance)
-            << "KermaWeights bin " << i;
-    }
-    EXPECT_PRED3(test::RelativelyClose, state->Hvl, expected.Quality.Hvl, Tolerance);
-    EXPECT_PRED3(test::RelativelyClose, state->EffectiveEnergy, expected.Quality.EffectiveEnergy,
-                 Tolerance);
-    const MaterialFactors* pairs[][2] = {{&state->SpectrumFactors, &expected.SpectrumFactors},
-                                         {&state->ReferenceFactors, &expected.ReferenceFactors}};
-    for (const auto& pair : pairs) {
-        EXPECT_PRED3(test::RelativelyClose, pair[0]->Water, pair[1]->Water, Tolerance);
-        EXPECT_PRED3(test::RelativelyClose, pair[0]->SoftTissue, pair[1]->SoftTissue, Tolerance);
-        EXPECT_PRED3(test::RelativelyClose, pair[0]->Skin, pair[1]->Skin, Tolerance);
-    }
-
-    // What the windows show must be the same text.
-    EXPECT_EQ(FormatFactor(10 * state->Hvl), FormatFactor(10 * expected.Quality.Hvl));
-    EXPECT_EQ(FormatEnergy(state->EffectiveEnergy), FormatEnergy(expected.Quality.EffectiveEnergy));
-    for (const auto& pair : pairs) {
-        EXPECT_EQ(FormatFactor(pair[0]->Water), FormatFactor(pair[1]->Water));
-        EXPECT_EQ(FormatFactor(pair[0]->SoftTissue), FormatFactor(pair[1]->SoftTissue));
-        EXPECT_EQ(FormatFactor(pair[0]->Skin), FormatFactor(pair[1]->Skin));
-    }
+    test::ExpectMatchesReference(*state, status, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, OracleAgreement, testing::ValuesIn(Settings), test::CaseName());
