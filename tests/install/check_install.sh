@@ -9,7 +9,7 @@
 #   - with the table taken away it must end at once with a non-zero status and say which file.
 # It also checks what the package documents itself with: the manual pages render with man
 # without a warning, the documentation folder holds the copyright file, the changelog, the
-# READMEs and the examples, the README's RQR example gives what the README shows when run from
+# READMEs and the examples, the batch guide's RQR example gives what the guide shows when run from
 # the installed files alone, and the desktop entry and the AppStream metadata validate.
 # Usage: check_install.sh <build-dir> <project-version>
 set -euo pipefail
@@ -75,16 +75,16 @@ mkdir "$stage/elsewhere"
 cd "$stage/elsewhere"
 export QT_QPA_PLATFORM=offscreen
 
-# The README's RQR example from the installed files alone: the output block that follows the
-# command in the installed README is what the installed tool writes for the installed example.
+# The batch guide's RQR example from the installed files alone: the output block that follows the
+# command in the installed guide is what the installed tool writes for the installed example.
 awk '/--digits 3 examples\/rqr_qualities.csv` writes/ { found = 1; next }
      found && /^```/ { if (inside) exit; inside = 1; next }
-     inside { print }' "$prefix/$doc/README.md" >"$stage/rqr_expected.csv"
-[ -s "$stage/rqr_expected.csv" ] || fail "the installed README shows no output of the RQR example"
+     inside { print }' "$prefix/$doc/docs/batch.md" >"$stage/rqr_expected.csv"
+[ -s "$stage/rqr_expected.csv" ] || fail "the installed docs/batch.md shows no output of the RQR example"
 "$prefix/bin/kermacf-batch" --digits 3 "$prefix/$doc/examples/rqr_qualities.csv" >"$stage/rqr.csv" ||
     fail "the RQR example did not compute from the installed files"
 diff -u "$stage/rqr_expected.csv" "$stage/rqr.csv" >&2 ||
-    fail "the RQR example does not give what the README shows"
+    fail "the RQR example does not give what docs/batch.md shows"
 
 status=0
 timeout 3 "$prefix/bin/kermacf" >"$stage/out.txt" 2>&1 || status=$?
