@@ -37,6 +37,174 @@ std::optional<InputEncoding> ParseEncoding(std::string_view text)
     return std::nullopt;
 }
 
+// Where the coefficient file is looked for, and what the console does to redirected output.
+#ifdef _WIN32
+// The Windows edition is one folder: the program, the coefficient file and the examples.
+constexpr std::string_view TableHelp =
+    "read the coefficients from FILE; without it, Att_coeff2023.dat is looked for in the working "
+    "folder, then in the folder of kermacf-batch.exe, as the calculator does: only a place where "
+    "no such file exists moves the search on, so a damaged or unreadable file there is refused "
+    "rather than passed over";
+constexpr std::string_view OutputHelp =
+    "write the results to FILE: through a temporary file in its folder that replaces FILE only "
+    "when the run succeeds, so a failed run leaves no partial file and an earlier FILE as it "
+    "was; - is standard output. PowerShell 5.1 re-encodes what > catches through the console's "
+    "code page; --output writes the same bytes as on any other system";
+#else
+constexpr std::string_view TableHelp =
+    "read the coefficients from FILE; without it, Att_coeff2023.dat is looked for in the working "
+    "directory, beside the program, then in ../share/kermacf relative to the program, as the "
+    "calculator does: only a place where no such file exists moves the search on, so a damaged "
+    "or unreadable file there is refused rather than passed over";
+constexpr std::string_view OutputHelp =
+    "write the results to FILE: through a temporary file in its folder that replaces FILE only "
+    "when the run succeeds, so a failed run leaves no partial file and an earlier FILE as it "
+    "was; - is standard output";
+#endif
+
+constexpr OptionRow Rows[] = {
+    {"--output", "-o", "FILE", OutputHelp,
+     [](Options& options, std::string_view name, std::string_view value) -> std::string {
+         if (value.empty())
+             return std::string(name) + " needs the path of the results file";
+         // "-" is standard output, as it is standard input for the settings.
+         if (value == "-")
+             options.Output.reset();
+         else
+             options.Output = PathFromUtf8(value);
+         return {};
+     }},
+    {"--encoding", "", "E",
+     "read FILE as E: utf-8 or cp932 (Shift-JIS). Without it, FILE is read as UTF-8 when it is "
+     "valid UTF-8, else as Shift-JIS (CP932) when it is valid there, which is said on standard "
+     "error; a file with a UTF-16 byte order mark is read as UTF-16. The output is UTF-8 in "
+     "every case",
+     [](Options& options, std::string_view name, std::string_view value) -> std::string {
+         const std::optional<InputEncoding> encoding = ParseEncoding(value);
+         if (!encoding)
+             return std::string(name) + ' ' + QuotedText(value) + " is not utf-8 or cp932";
+         options.Encoding = *encoding;
+         return {};
+     }},
+    {"--spectrum", "", "", "write the per-bin spectra of every row instead of the factor table",
+     [](Options& options, std::string_view, std::string_view) -> std::string {
+         options.Spectrum = true;
+         return {};
+     }},
+    {"--bom", "", "",
+     "write a UTF-8 byte order mark first, so that a spreadsheet set up for Japanese (Excel) "
+     "opens the output as UTF-8 rather than as Shift-JIS and does not garble Japanese label "
+     "columns",
+     [](Options& options, std::string_view, std::string_view) -> std::string {
+         options.Bom = true;
+         return {};
+     }},
+    {"--digits", "", "N",
+     "round every number to N decimals (0 to 17); without it, numbers are written in the "
+     "shortest form that reads back as the same double",
+     [](Options& options, std::string_view name, std::string_view value) -> std::string {
+         long long digits = 0;
+         if (!ParseWhole(value, 0, MaxDigits, digits))
+             return std::string(name) + ' ' + QuotedText(value) +
+                    " is not a whole number from 0 to " + std::to_string(MaxDigits);
+         options.Digits = static_cast<int>(digits);
+         return {};
+     }},
+    {"--table", "", "FILE", TableHelp,
+     [](Options& options, std::string_view name, std::string_view value) -> std::string {
+         if (value.empty())
+             return std::string(name) + " needs the path of a coefficient file";
+         options.Table = PathFromUtf8(value);
+         return {};
+     }},
+    {"--jobs", "", "N", "compute on N threads (default: one per core it may run on)",
+     [](Options& options, std::string_view name, std::string_view value) -> std::string {
+         long long jobs = 0;
+         if (!ParseWhole(value, 1, MaxJobs, jobs))
+             return std::string(name) + ' ' + QuotedText(value) +
+                    " is not a whole number from 1 to " + std::to_string(MaxJobs);
+         options.Jobs = static_cast<unsigned>(jobs);
+         return {};
+     }},
+    {"--help", "-h", "", "show this help and exit",
+     [](Options& options, std::string_view, std::string_view) -> std::string {
+         options.Help = true;
+         return {};
+     }},
+    {"--version", "", "",
+     "show the version, the code path of the calculation, the coefficient file that would be "
+     "used (or the one named by --table) and its SHA-256, and exit; the exit status is 2 when "
+     "that file is missing or would be refused. A file whose numbers differ from the table "
+     "shipped with the program adds a warning line here; a run with it computes and writes the "
+     "same warning to standard error",
+     [](Options& options, std::string_view, std::string_view) -> std::string {
+         options.Version = true;
+         return {};
+     }},
+};
+
+const OptionRow* FindOption(std::string_view name)
+{
+    for (const OptionRow& row : Rows)
+        if (name == row.Name || (!row.Short.empty() && name == row.Short))
+            return &row;
+    return nullptr;
+}
+
+// The columns a text takes in a terminal: characters of three or four bytes in UTF-8 (Japanese,
+// full-width forms) take two.
+std::size_t Columns(std::string_view text)
+{
+    std::size_t columns = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 || byte >= 0xC0)
+            columns += byte >= 0xE0 ? 2 : 1;
+    }
+    return columns;
+}
+
+// The help's lines are at most this wide; an option's text starts in column HelpIndent, or after
+// its name and value and two spaces where those are longer.
+constexpr std::size_t HelpWidth = 96;
+constexpr std::size_t HelpIndent = 18;
+
+// The text of one option, wrapped at its spaces and its line feeds.
+void AppendOptionHelp(std::string& out, const OptionRow& row)
+{
+    std::string line = "  ";
+    if (!row.Short.empty())
+        line.append(row.Short).append(", ");
+    line += row.Name;
+    if (!row.Value.empty())
+        line.append(1, ' ').append(row.Value);
+    line.append(line.size() + 2 <= HelpIndent ? HelpIndent - line.size() : 2, ' ');
+    bool lineEmpty = true;
+    std::string_view rest = row.Help;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find_first_of(" \n");
+        const std::string_view word = rest.substr(0, end);
+        if (!lineEmpty && Columns(line) + 1 + Columns(word) > HelpWidth) {
+            out += line + '\n';
+            line.assign(HelpIndent, ' ');
+            lineEmpty = true;
+        }
+        if (!lineEmpty)
+            line += ' ';
+        line += word;
+        lineEmpty = false;
+        if (end == std::string_view::npos)
+            break;
+        if (rest[end] == '\n') {
+            out += line + '\n';
+            line.assign(HelpIndent, ' ');
+            lineEmpty = true;
+        }
+        rest.remove_prefix(end + 1);
+    }
+    out += line + '\n';
+}
+
 } // namespace
 
 OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
@@ -71,8 +239,12 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        const bool takesValue = name == "--digits" || name == "--table" || name == "--jobs" ||
-                                name == "--encoding" || name == "--output" || name == "-o";
+        const OptionRow* row = FindOption(name);
+        if (row == nullptr) {
+            result.Error = "unknown option " + QuotedText(argument);
+            return result;
+        }
+        const bool takesValue = !row->Value.empty();
         if (!takesValue && value) {
             result.Error = "option " + std::string(name) + " takes no value";
             return result;
@@ -84,61 +256,17 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
             }
             value = arguments[++k];
         }
-
-        if (name == "--help" || name == "-h") {
-            options.Help = true;
-        } else if (name == "--version") {
-            options.Version = true;
-        } else if (name == "--spectrum") {
-            options.Spectrum = true;
-        } else if (name == "--bom") {
-            options.Bom = true;
-        } else if (name == "--digits") {
-            long long digits = 0;
-            if (!ParseWhole(*value, 0, MaxDigits, digits)) {
-                result.Error = "--digits " + QuotedText(*value) +
-                               " is not a whole number from 0 to " + std::to_string(MaxDigits);
-                return result;
-            }
-            options.Digits = static_cast<int>(digits);
-        } else if (name == "--table") {
-            if (value->empty()) {
-                result.Error = "--table needs the path of a coefficient file";
-                return result;
-            }
-            options.Table = PathFromUtf8(*value);
-        } else if (name == "--jobs") {
-            long long jobs = 0;
-            if (!ParseWhole(*value, 1, MaxJobs, jobs)) {
-                result.Error = "--jobs " + QuotedText(*value) +
-                               " is not a whole number from 1 to " + std::to_string(MaxJobs);
-                return result;
-            }
-            options.Jobs = static_cast<unsigned>(jobs);
-        } else if (name == "--encoding") {
-            const std::optional<InputEncoding> encoding = ParseEncoding(*value);
-            if (!encoding) {
-                result.Error = "--encoding " + QuotedText(*value) + " is not utf-8 or cp932";
-                return result;
-            }
-            options.Encoding = *encoding;
-        } else if (name == "--output" || name == "-o") {
-            if (value->empty()) {
-                result.Error = std::string(name) + " needs the path of the results file";
-                return result;
-            }
-            // "-" is standard output, as it is standard input for the settings.
-            if (*value == "-")
-                options.Output.reset();
-            else
-                options.Output = PathFromUtf8(*value);
-        } else {
-            result.Error = "unknown option " + QuotedText(argument);
+        result.Error = row->Apply(options, name, value.value_or(std::string_view{}));
+        if (!result.Error.empty())
             return result;
-        }
     }
     result.Ok = true;
     return result;
+}
+
+std::span<const OptionRow> OptionRows()
+{
+    return Rows;
 }
 
 std::string ShortUsage(bool japanese)
@@ -175,53 +303,17 @@ std::string KeepOpenPrompt(bool japanese)
 
 std::string HelpText()
 {
-#ifdef _WIN32
-    // The Windows edition is one folder: the program, the coefficient file and the examples.
-    constexpr std::string_view Places = R"(the working folder, then in the folder of
-                  kermacf-batch.exe, as the calculator does)";
-    constexpr std::string_view OutputNote = R"(
-                  PowerShell 5.1 re-encodes what > catches through the console's code
-                  page; --output writes the same bytes as on any other system)";
-#else
-    constexpr std::string_view Places = R"(the working directory, beside the program,
-                  then in ../share/kermacf relative to the program, as the calculator does)";
-    constexpr std::string_view OutputNote = "";
-#endif
-    return std::string(R"(Usage: kermacf-batch [OPTION]... [FILE]
+    std::string help = R"(Usage: kermacf-batch [OPTION]... [FILE]
 Air kerma to absorbed dose conversion factors (water, soft tissue, skin) for many X-ray tube
 settings. Reads the settings as CSV from FILE (standard input when FILE is -, or when it is
 absent and standard input is not a terminal) and writes CSV to standard output or to the file
 of --output, one result row per input row, in input order.
 
 Options:
-  -o, --output FILE  write the results to FILE: through a temporary file in its folder that
-                  replaces FILE only when the run succeeds, so a failed run leaves no partial
-                  file and an earlier FILE as it was; - is standard output)") +
-           std::string(OutputNote) + R"(
-  --encoding E    read FILE as E: utf-8 or cp932 (Shift-JIS). Without it, FILE is read as
-                  UTF-8 when it is valid UTF-8, else as Shift-JIS (CP932) when it is valid
-                  there, which is said on standard error; a file with a UTF-16 byte order
-                  mark is read as UTF-16. The output is UTF-8 in every case
-  --spectrum      write the per-bin spectra of every row instead of the factor table
-  --bom           write a UTF-8 byte order mark first, so that a spreadsheet set up for
-                  Japanese (Excel) opens the output as UTF-8 rather than as Shift-JIS and
-                  does not garble Japanese label columns
-  --digits N      round every number to N decimals (0 to 17); without it, numbers are written
-                  in the shortest form that reads back as the same double
-  --table FILE    read the coefficients from FILE; without it, Att_coeff2023.dat is looked for
-                  in )" +
-           std::string(Places) + R"(: only a place where no
-                  such file exists moves the search on, so a damaged or unreadable file
-                  there is refused rather than passed over
-  --jobs N        compute on N threads (default: one per core it may run on)
-  -h, --help      show this help and exit
-  --version       show the version, the code path of the calculation, the coefficient
-                  file that would be used (or the one named by --table) and its SHA-256,
-                  and exit; the exit status is 2 when that file is missing or would be
-                  refused. A file whose numbers differ from the table shipped with the
-                  program adds a warning line here; a run with it computes and writes
-                  the same warning to standard error
-
+)";
+    for (const OptionRow& row : Rows)
+        AppendOptionHelp(help, row);
+    return help + R"(
 Input: a header row naming these columns, in any order (names compared exactly, case
 included, after removing spaces and tabs around them):
   target_angle_deg        target angle, degrees (above 0, at most 90)

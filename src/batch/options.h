@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,23 @@ struct OptionsResult
 [[nodiscard]] OptionsResult ParseOptions(const std::vector<std::string_view>& arguments);
 
 [[nodiscard]] std::string HelpText();
+
+// One option of the command line, written once: parsing and the help both read this row.
+struct OptionRow
+{
+    std::string_view Name;  // "--digits"
+    std::string_view Short; // "-o", or empty
+    std::string_view Value; // what the value is called in the help ("N"), empty for a switch
+    // The help, in English: one paragraph, wrapped to the help's width where it has spaces; a
+    // line feed in it ends a line there.
+    std::string_view Help;
+    // Sets what the option stands for from its value (empty for a switch); returns the refusal,
+    // naming the option as it was written (`name`) and what is accepted, or an empty text.
+    std::string (*Apply)(Options& options, std::string_view name, std::string_view value);
+};
+
+// The options in the order the help lists them.
+[[nodiscard]] std::span<const OptionRow> OptionRows();
 
 // What a person who started the tool without a settings file reads: what it does, how it is
 // called and where the help is, in Japanese or English.
