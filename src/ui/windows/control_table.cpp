@@ -32,6 +32,14 @@ Qt::Alignment ToAlignment(TextAlignment alignment)
            Qt::AlignVCenter;
 }
 
+// A window's font at the layout scale (the face's stand-ins as MakeFont gives them).
+QFont WindowFont(const FontChoice& spec)
+{
+    QFont font = MakeFont(spec.Face, spec.Points);
+    font.setPixelSize(ScaledPixels(spec.Points));
+    return font;
+}
+
 void SetColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette palette = widget.palette();
@@ -44,7 +52,7 @@ void ApplyCommon(QWidget& widget, const ControlRow& row)
 {
     widget.setObjectName(QString::fromUtf8(row.Name));
     if (row.Font.Face != nullptr)
-        widget.setFont(MakeFont(row.Font.Face, row.Font.Points));
+        widget.setFont(WindowFont(row.Font));
     if (row.Foreground) {
         SetColour(widget, QPalette::WindowText, ToColor(*row.Foreground));
         SetColour(widget, QPalette::Text, ToColor(*row.Foreground));
@@ -145,7 +153,7 @@ void ApplyWindowSetting(QWidget& window, const WindowSetting& row)
 {
     window.setWindowTitle(QString::fromUtf8(row.Title));
     window.setFixedSize(Px(row.ClientWidth), Px(row.ClientHeight));
-    window.setFont(MakeFont(row.Font.Face, row.Font.Points));
+    window.setFont(WindowFont(row.Font));
     window.setWindowIcon(QIcon(QString::fromUtf8(row.Icon)));
 }
 

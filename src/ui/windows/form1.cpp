@@ -22,6 +22,7 @@
 #include "shipped_table.h"
 #include "text/messages.h"
 #include "windows/form4.h"
+#include "windows/screen_fit.h"
 #include "windows/selectable_labels.h"
 #include "windows/spectrum_window.h"
 #include "windows/window_layouts.h"
@@ -54,6 +55,8 @@ Form1::Form1(MessagePresenter presenter, MessagePresenter informer)
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       presenter_(std::move(presenter)), informer_(std::move(informer))
 {
+    // The first window of the run chooses the scale both fixed layouts are drawn at.
+    ChooseLayoutScaleOnce();
     ApplyWindowSetting(*this, Form1Window());
     BuildControls(*this, Form1Controls(), Form1Lines());
 

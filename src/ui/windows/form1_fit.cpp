@@ -12,6 +12,7 @@
 #include "text/messages.h"
 #include "windows/form1.h"
 #include "windows/hvl_fit_dialog.h"
+#include "windows/screen_fit.h"
 
 namespace kermacf {
 namespace {
@@ -37,6 +38,7 @@ void Form1::ShowHvlFit()
     }
     // Modal to the main window, without blocking the event loop that the calculation runs in.
     hvlDialog_->open();
+    KeepInsideScreen(*hvlDialog_);
     hvlDialog_->raise();
     hvlDialog_->activateWindow();
 }

@@ -13,6 +13,7 @@
 #include "text/setting_text.h"
 #include "windows/form1.h"
 #include "windows/form4.h"
+#include "windows/screen_fit.h"
 #include "windows/selectable_labels.h"
 #include "windows/spectrum_window.h"
 
@@ -121,6 +122,7 @@ void Form1::ShowSpectrum()
         spectrum_->ShowRecord(LastCalculation());
     }
     spectrum_->show();
+    KeepInsideScreen(*spectrum_);
     spectrum_->raise();
     spectrum_->activateWindow();
 }
