@@ -336,7 +336,8 @@ byte order mark at the start is ignored; empty lines and rows whose fields are a
 spreadsheet writes an empty line: ,,,,,,) are skipped.
 
 Output columns, after the input columns:
-  fitted_inherent_filter_mm_al  the fitted inherent filtration, mm Al (only with
+  fitted_inherent_filter_mm_al  the fitted inherent filtration, mm Al, with which the row
+                                was computed, in full whatever --digits says (only with
                                 measured_hvl_mm_al)
   hvl_mm_al                     first half-value layer, mm Al
   effective_energy_kev          effective energy, keV

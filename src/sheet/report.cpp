@@ -84,7 +84,7 @@ void AppendResultRow(std::string& out, const std::vector<std::string>& fields, c
         record.push_back(Field(fields, k));
     const bool computed = outcome.Ok;
     if (map.MeasuredHvl)
-        record.push_back(computed ? Optional(outcome.FittedInherentFilterMm, number) : "");
+        record.push_back(computed ? outcome.FittedInherentFilterText : "");
     if (computed) {
         const BeamDescriptors& d = outcome.Descriptors;
         for (const double value :
@@ -127,7 +127,7 @@ void AppendSpectrumRows(std::string& out, std::size_t rowNumber,
         record.push_back(Field(fields, k));
     const bool computed = outcome.Ok && outcome.HasSpectra;
     if (map.MeasuredHvl)
-        record.push_back(computed ? Optional(outcome.FittedInherentFilterMm, number) : "");
+        record.push_back(computed ? outcome.FittedInherentFilterText : "");
     if (!computed) {
         record.resize(record.size() + SpectrumColumnCount);
         record.push_back(outcome.Error);

@@ -61,7 +61,12 @@ RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& sett
                                 : RefusalText(match.Error.Refusal);
             return outcome;
         }
-        outcome.FittedInherentFilterMm = match.InherentFilterMm;
+        // The row is computed with the filtration as it is printed, the shortest decimal that
+        // still meets the HVL tolerance, as the calculator puts it into its field: the printed
+        // value typed in again gives this row's numbers to the last digit.
+        outcome.FittedInherentFilterText =
+            ResolvedFilterText(state, *settings.MeasuredHvlMm, match.InherentFilterMm);
+        outcome.FittedInherentFilterMm = state.Parameters.InherentFilter * CentimetresToMillimetres;
     } else if (const Status status = CalculateAllFactors(state); !status.Ok()) {
         outcome.Error = RefusalText(status);
         return outcome;

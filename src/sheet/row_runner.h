@@ -24,7 +24,10 @@ struct RowOutcome
     std::string Error; // when !Ok: the column or limit concerned and what is accepted
 
     std::optional<double> FittedInherentFilterMm; // mm Al, when a measured HVL was matched
-    double HvlMm = 0.0;                           // mm Al
+    // The fitted filtration as the row was computed with it and as it is printed, whatever the
+    // number of decimals of the results: a setting, not a result (empty without a match).
+    std::string FittedInherentFilterText;
+    double HvlMm = 0.0; // mm Al
     double EffectiveEnergyKeV = 0.0;
     MaterialFactors SpectrumFactors;
     MaterialFactors ReferenceFactors;
@@ -39,8 +42,9 @@ struct RowOutcome
 // Computes one row on a fresh copy of `prototype` (which holds the coefficient table): the
 // calculator's calculate command (CalculateSpectrum, CalculateSpectrumFactors), its reference
 // data command (CalculateReferenceFactors) and the descriptors. With a measured HVL the inherent
-// filtration is fitted to it, and the row is the search's calculation at the fitted value (stored
-// as the calculator's field would store it): the emission is computed once. A refusal goes into
+// filtration is fitted to it as the calculator fits it, and the row is computed with the fitted
+// value's shortest decimal that still matches (ResolvedFilterText), stored as the calculator's
+// field stores that text: the emission is computed once. A refusal goes into
 // Error, naming the column or the limit concerned.
 [[nodiscard]] RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& settings,
                                     bool keepSpectra);

@@ -435,6 +435,39 @@ TEST(BatchProgramTest, WindowsSpectrumExportIsTheToolsSpectrumTable)
     EXPECT_EQ(exported, run.Out);
 }
 
+// A fitted row is computed with the filtration it prints, the shortest decimal that meets the
+// HVL tolerance; printed in full under --digits, it gives the same row when typed in again.
+TEST(BatchProgramTest, AFittedRowIsComputedWithThePrintedFiltration)
+{
+    const std::string fitted = "target_angle_deg,inherent_filter_mm_al,added_al_mm,added_cu_mm,"
+                               "tube_voltage_kv,rectification,measured_hvl_mm_al\n"
+                               "12,,1,0,80,1,3.2\n"
+                               "12,,0,0.1,100,2,6.5\n";
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"--digits", "1"}}) {
+        const ProgramRun fit = RunBatch(options, fitted);
+        ASSERT_EQ(fit.ExitStatus, 0) << fit.Err;
+        const std::vector<Row> rows = ReadRows(fit.Out);
+        ASSERT_EQ(rows.size(), 2u);
+        // 80 kV behind 1 mm Al: 2.40529... mm fits, 2.405 is the shortest that still does.
+        EXPECT_EQ(rows[0].at("fitted_inherent_filter_mm_al"), "2.405");
+        std::string again = Header;
+        for (const Row& row : rows)
+            again += "," + row.at("target_angle_deg") + "," +
+                     row.at("fitted_inherent_filter_mm_al") + "," + row.at("added_al_mm") + "," +
+                     row.at("added_cu_mm") + "," + row.at("tube_voltage_kv") + "," +
+                     row.at("rectification") + "\n";
+        const ProgramRun plain = RunBatch(options, again);
+        ASSERT_EQ(plain.ExitStatus, 0) << plain.Err;
+        const std::vector<Row> computed = ReadRows(plain.Out);
+        ASSERT_EQ(computed.size(), 2u);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (const char* column : ResultColumns)
+                EXPECT_EQ(rows[r].at(column), computed[r].at(column))
+                    << column << " of row " << r + 1 << (options.empty() ? "" : " with --digits 1");
+    }
+}
+
 TEST(BatchProgramTest, FitsTheInherentFiltrationToAMeasuredHvl)
 {
     // IEC 61267 RQR 5 (70 kV, first HVL 2.58 mm Al) and RQR 8 (100 kV, 3.97 mm Al), a row

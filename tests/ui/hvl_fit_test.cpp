@@ -148,6 +148,10 @@ private slots:
         QTest::addColumn<Setting>("setting");
         QTest::addColumn<QString>("hvl");
         QTest::newRow("80 kV, 1 mm Al + 0.1 mm Cu, constant potential") << At80kVCopper << "4.2";
+        // Fitted to 2.40529... mm; computed with 2.40529... the second HVL was 4.534 mm where the
+        // window, computing with the 2.405 it shows, gave 4.533.
+        QTest::newRow("80 kV, 1 mm Al, constant potential, HVL 3.2 mm")
+            << Setting{{"12", "2.5", "1", "0", "80"}, 1} << "3.2";
         QTest::newRow("three-phase at 100 kV, 2 mm Al")
             << Setting{{"12", "9", "2", "0", "100"}, 2} << "4.65";
         QTest::newRow("single-phase at 60 kV, 16 degrees, typed in full-width digits")
@@ -178,6 +182,14 @@ private slots:
         QCOMPARE(shown, QString::fromStdString(FormatFixed(
                             Read(batch.value(QStringLiteral("fitted_inherent_filter_mm_al"))),
                             decimals, 1)));
+        // Both computed with the filtration as printed: the batch tool's text is the field's,
+        // and its numbers are the window's to the last bit.
+        QCOMPARE(batch.value(QStringLiteral("fitted_inherent_filter_mm_al")), shown);
+        QCOMPARE(batch.value(QStringLiteral("cf_water")),
+                 QString::fromStdString(FormatShortest(record->State.SpectrumFactors.Water)));
+        QVERIFY(record->Descriptors.Hvl2Mm.has_value());
+        QCOMPARE(batch.value(QStringLiteral("hvl2_mm_al")),
+                 QString::fromStdString(FormatShortest(*record->Descriptors.Hvl2Mm)));
         QCOMPARE(Results(), QStringList({Factor(batch.value("cf_water")),
                                          Factor(batch.value("cf_soft_tissue")),
                                          Factor(batch.value("cf_skin"))}));
