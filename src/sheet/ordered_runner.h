@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -29,16 +29,26 @@ namespace kermacf::batch {
 //
 // Row r may start only when fewer than `window` rows before it wait to be handed on, so at most
 // `window` results are held at once, in a ring of that many slots (row r in slot r % window). A
-// thread that reaches the end of the window sleeps until its row's slot is free; that happens
-// only when a row is much slower than the others (or its thread was pre-empted). Waking every
-// sleeper whenever the window moved cost more than the rows themselves on a loaded host.
+// row is computed straight into its slot, and the slot keeps what it holds once the row has been
+// handed on, so that the buffers of a result (its text) are reused by the rows after it instead
+// of being allocated on one thread and freed on another: glibc's allocator then takes the lock of
+// the thread that allocated, and on a loaded host such frees made the threads sleep on each other.
+//
+// A thread that reaches the end of the window first waits a little while awake (a row that is
+// nearly done, or a thread that is pre-empted for a moment, frees the slot within microseconds),
+// yielding its processor to any thread that waits for one, and only then sleeps until its row's
+// slot is free. Waking every sleeper whenever the window moved cost more than the rows themselves
+// on a loaded host, so each slot has its own sleepers.
 template <class Row> class OrderedRunner
 {
 public:
-    // compute(r) gives row r; it runs on any of the threads, several at once.
-    using Compute = std::function<Row(std::size_t)>;
-    // failed(r, what) gives row r in place of one whose compute threw `what`.
-    using Failed = std::function<Row(std::size_t, std::string_view)>;
+    // compute(r, worker, result) computes row r into `result`; it runs on any of the threads,
+    // several at once. `worker` (0 up to the number of threads) names the thread, so that each
+    // can keep scratch space of its own. `result` holds what an earlier row left in the slot (for
+    // its buffers' sake): compute sets every part of it.
+    using Compute = std::function<void(std::size_t, unsigned, Row&)>;
+    // failed(r, worker, what, result) sets `result` in place of a row whose compute threw `what`.
+    using Failed = std::function<void(std::size_t, unsigned, std::string_view, Row&)>;
     // emit(r, row) hands row r on; calls come one at a time, r in ascending order, from any of
     // the threads. False stops the run: no further row is started or handed on, and the rows
     // under way are finished and dropped.
@@ -49,36 +59,46 @@ public:
     {
     }
 
-    // Runs on `threads` threads (at least one: the calling thread; more are not started than
-    // there are rows), at most `window` rows (at least one) ahead of the next one to hand on.
-    // Returns the number of rows handed on: `count`, or fewer when emit stopped the run (the row
-    // it refused counted). An exception thrown by emit stops the run and is thrown again here
-    // once every thread is done.
+    // The threads that Run(count, threads, ...) uses: as asked (at least one, the calling
+    // thread), but no more than there are rows.
+    [[nodiscard]] static unsigned ThreadsFor(std::size_t count, unsigned threads)
+    {
+        return static_cast<unsigned>(
+            std::clamp<std::size_t>(count, 1, std::max<std::size_t>(threads, 1)));
+    }
+
+    // Runs on ThreadsFor(count, threads) threads, at most `window` rows (at least one) ahead of
+    // the next one to hand on. Returns the number of rows handed on: `count`, or fewer when emit
+    // stopped the run (the row it refused counted). An exception thrown by emit stops the run and
+    // is thrown again here once every thread is done.
     std::size_t Run(std::size_t count, unsigned threads, std::size_t window)
     {
         count_ = count;
-        slots_ =
-            std::vector<Slot>(std::clamp<std::size_t>(window, 1, std::max<std::size_t>(count, 1)));
-        for (std::size_t k = 0; k < slots_.size(); ++k)
+        const std::size_t slotCount =
+            std::clamp<std::size_t>(window, 1, std::max<std::size_t>(count, 1));
+        if (slots_.size() != slotCount)
+            slots_ = std::vector<Slot>(slotCount);
+        for (std::size_t k = 0; k < slots_.size(); ++k) {
+            slots_[k].Ready = false;
             slots_[k].FreeFor = k;
+        }
         nextToStart_ = 0;
         nextToEmit_ = 0;
         stopped_ = false;
         emitting_ = false;
         emitFailure_ = nullptr;
 
-        const std::size_t helpers =
-            std::min<std::size_t>(std::max(threads, 1u) - 1, count > 0 ? count - 1 : 0);
+        const unsigned helpers = ThreadsFor(count, threads) - 1;
         std::vector<std::thread> pool;
         pool.reserve(helpers);
-        for (std::size_t k = 0; k < helpers; ++k) {
+        for (unsigned k = 0; k < helpers; ++k) {
             try {
-                pool.emplace_back([this] { Work(); });
+                pool.emplace_back([this, k] { Work(k + 1); });
             } catch (const std::system_error&) {
                 break; // the system gives no more threads: the ones started do the work
             }
         }
-        Work();
+        Work(0);
         for (std::thread& thread : pool)
             thread.join();
         if (emitFailure_)
@@ -89,7 +109,7 @@ public:
 private:
     struct Slot
     {
-        std::optional<Row> Result;
+        Row Result{};
         std::atomic<bool> Ready{false};   // Result is set and not yet handed on
         std::atomic<std::size_t> FreeFor; // the row that may use the slot next
         // Only for threads that have taken a row due here while the slot is still held.
@@ -98,22 +118,24 @@ private:
         std::condition_variable Freed;
     };
 
-    void Work()
+    // How long a thread at the end of the window stays awake before it sleeps: a few rows of
+    // the lightest kind.
+    static constexpr std::chrono::microseconds AwakeWait{50};
+
+    void Work(unsigned worker)
     {
         for (;;) {
             const std::size_t row = nextToStart_.fetch_add(1);
             if (row >= count_ || !WaitForWindow(row))
                 return;
-            std::optional<Row> result;
-            try {
-                result.emplace(compute_(row));
-            } catch (const std::exception& e) {
-                result.emplace(failed_(row, e.what()));
-            } catch (...) {
-                result.emplace(failed_(row, "unknown exception"));
-            }
             Slot& slot = slots_[row % slots_.size()];
-            slot.Result = std::move(result);
+            try {
+                compute_(row, worker, slot.Result);
+            } catch (const std::exception& e) {
+                failed_(row, worker, e.what(), slot.Result);
+            } catch (...) {
+                failed_(row, worker, "unknown exception", slot.Result);
+            }
             slot.Ready.store(true);
             EmitWhatIsDone();
         }
@@ -127,6 +149,12 @@ private:
     {
         Slot& slot = slots_[row % slots_.size()];
         const auto free = [&] { return stopped_.load() || slot.FreeFor.load() == row; };
+        if (!free()) {
+            const auto until = std::chrono::steady_clock::now() + AwakeWait;
+            do
+                std::this_thread::yield();
+            while (!free() && std::chrono::steady_clock::now() < until);
+        }
         if (!free()) {
             std::unique_lock lock(slot.Mutex);
             // Said before the slot is looked at again, so that the thread that frees it either
@@ -167,15 +195,13 @@ private:
             while (NextIsReady()) {
                 const std::size_t next = nextToEmit_.load();
                 Slot& slot = slots_[next % slots_.size()];
-                Row result = std::move(*slot.Result);
-                slot.Result.reset();
-                slot.Ready.store(false);
                 bool more = false;
                 try {
-                    more = emit_(next, result);
+                    more = emit_(next, slot.Result);
                 } catch (...) {
                     emitFailure_ = std::current_exception();
                 }
+                slot.Ready.store(false);
                 nextToEmit_.store(next + 1);
                 if (!more) {
                     stopped_.store(true);

@@ -2,6 +2,7 @@
 #include "row_runner.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "data/energy_grid.h"
@@ -47,9 +48,14 @@ std::string RefusalText(const Status& status)
 RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& settings,
                       bool keepSpectra)
 {
-    RowOutcome outcome;
     // A fresh state per row, so that nothing of an earlier row on this thread can show.
-    CalculationState state = prototype;
+    auto state = std::make_unique<CalculationState>(prototype);
+    return ComputeRowIn(*state, settings, keepSpectra);
+}
+
+RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings, bool keepSpectra)
+{
+    RowOutcome outcome;
     state.Parameters = settings.Parameters;
     if (settings.MeasuredHvlMm) {
         // The search computes the emission once and leaves the matched calculation in the
@@ -100,36 +106,50 @@ RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, st
     };
     const ColumnMap& map = *job.Map;
     const NumberText number(job.Digits);
+    const std::size_t rows = job.RowStarts.size();
+    threads = OrderedRunner<RowText>::ThreadsFor(rows, threads);
+    // One state per thread, the table copied into it once: each row starts from the prototype's
+    // other members (CopyAllButTable), so that nothing of an earlier row can show.
+    std::vector<std::unique_ptr<CalculationState>> states(threads);
+    const auto stateOf = [&](unsigned worker) -> CalculationState& {
+        std::unique_ptr<CalculationState>& state = states[worker];
+        if (!state)
+            state = std::make_unique<CalculationState>(*job.Prototype);
+        else
+            CopyAllButTable(*job.Prototype, *state);
+        return *state;
+    };
     const auto record = [&](std::size_t r) {
         // The text was read through once already, so every record reads again.
         std::optional<CsvRecord> read = CsvReader(job.Text, job.RowStarts[r]).Next();
         return read ? std::move(*read) : CsvRecord{};
     };
-    const auto format = [&](std::size_t r, const CsvRecord& fields, const RowOutcome& outcome) {
-        RowText row;
+    const auto format = [&](std::size_t r, const CsvRecord& fields, const RowOutcome& outcome,
+                            RowText& row) {
         row.Refused = !outcome.Ok;
+        row.Text.clear();
         if (job.Spectrum)
             AppendSpectrumRows(row.Text, r + 1, fields.Fields, map, outcome, number);
         else
             AppendResultRow(row.Text, fields.Fields, map, outcome, number);
-        return row;
     };
     // Read, computed and formatted on the thread that takes the row, so that nothing of a row but
     // its finished text passes through the one place where the rows are put in order.
-    const auto compute = [&](std::size_t r) {
+    const auto compute = [&](std::size_t r, unsigned worker, RowText& row) {
         const CsvRecord fields = record(r);
         const RowReadResult read = ReadRowSettings(fields.Fields, map, fields.FieldCount);
         if (!read.Ok) {
             RowOutcome refused;
             refused.Error = read.Error;
-            return format(r, fields, refused);
+            format(r, fields, refused, row);
+            return;
         }
-        return format(r, fields, ComputeRow(*job.Prototype, read.Settings, job.Spectrum));
+        format(r, fields, ComputeRowIn(stateOf(worker), read.Settings, job.Spectrum), row);
     };
-    const auto failed = [&](std::size_t r, std::string_view what) {
+    const auto failed = [&](std::size_t r, unsigned, std::string_view what, RowText& row) {
         RowOutcome outcome;
         outcome.Error = "internal error: " + std::string(what);
-        return format(r, record(r), outcome);
+        format(r, record(r), outcome, row);
     };
     RowsWritten written;
     const auto emit = [&](std::size_t, RowText& row) {
@@ -143,11 +163,11 @@ RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, st
         return !written.WriteFailed;
     };
     const std::size_t perThread = job.Spectrum ? SpectrumRowsAheadPerThread : RowsAheadPerThread;
-    std::size_t window = perThread * std::max(threads, 1u);
+    std::size_t window = perThread * threads;
     if (job.Spectrum)
         window = std::min(window, MostSpectrumRowsAhead);
     OrderedRunner<RowText> runner(compute, failed, emit);
-    (void)runner.Run(job.RowStarts.size(), threads, window);
+    (void)runner.Run(rows, threads, window);
     return written;
 }
 

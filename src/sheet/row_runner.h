@@ -48,6 +48,10 @@ struct RowOutcome
 // Error, naming the column or the limit concerned.
 [[nodiscard]] RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& settings,
                                     bool keepSpectra);
+// The same in `state`, which holds the table and whose other members are as a fresh copy of the
+// prototype has them (CopyAllButTable): a thread computing many rows copies the table once.
+[[nodiscard]] RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings,
+                                      bool keepSpectra);
 
 // The rows of a settings file, computed side by side and written in input order.
 struct RowsJob

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "factors/all_factors.h"
 #include "synthetic_table.h"
 
 namespace kermacf {
@@ -130,6 +131,34 @@ TEST(SetRectification, OptionNumbersOneToThreeSelectTheWaveformAndOthersChangeNo
         EXPECT_FALSE(SetRectification(*state, option));
         EXPECT_EQ(state->Parameters.Rectification, Rectification::SinglePhaseFullWave);
     }
+}
+
+TEST(CopyAllButTable, AStateUsedBeforeComputesAsAFreshCopyOfThePrototype)
+{
+    // A batch worker keeps one state and starts each row from the prototype without copying the
+    // table: whatever an earlier row left (a longer aluminium curve, a spectrum up to a higher
+    // voltage, a matched filtration) must not reach the next row's numbers.
+    auto prototype = std::make_unique<CalculationState>();
+    prototype->Table = test::RealTable();
+    SetDefaults(*prototype);
+    auto used = std::make_unique<CalculationState>(*prototype);
+    used->Parameters.TubeVoltage = 150;
+    used->Parameters.Rectification = Rectification::SinglePhaseFullWave;
+    ASSERT_TRUE(CalculateAllFactors(*used).Ok());
+    used->TransmissionStepsDone = BinCount - 1;
+
+    CopyAllButTable(*prototype, *used);
+    auto fresh = std::make_unique<CalculationState>(*prototype);
+    ASSERT_TRUE(CalculateAllFactors(*used).Ok());
+    ASSERT_TRUE(CalculateAllFactors(*fresh).Ok());
+    EXPECT_EQ(used->TubeSpectrum, fresh->TubeSpectrum);
+    EXPECT_EQ(used->KermaWeights, fresh->KermaWeights);
+    EXPECT_EQ(used->TransmissionStepsDone, fresh->TransmissionStepsDone);
+    EXPECT_EQ(used->Transmission, fresh->Transmission);
+    EXPECT_EQ(used->Hvl, fresh->Hvl);
+    EXPECT_EQ(used->EffectiveEnergy, fresh->EffectiveEnergy);
+    EXPECT_EQ(used->SpectrumFactors.Skin, fresh->SpectrumFactors.Skin);
+    EXPECT_EQ(used->ReferenceFactors.Water, fresh->ReferenceFactors.Water);
 }
 
 } // namespace

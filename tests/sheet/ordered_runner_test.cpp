@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -31,15 +32,15 @@ void WorkOn(std::size_t r)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-Row Computed(std::size_t r)
+void Computed(std::size_t r, unsigned, Row& row)
 {
     WorkOn(r);
-    return {r, {}};
+    row = {r, {}};
 }
 
-Row Failed(std::size_t r, std::string_view what)
+void Failed(std::size_t r, unsigned, std::string_view what, Row& row)
 {
-    return {r, std::string(what)};
+    row = {r, std::string(what)};
 }
 
 void RaiseTo(std::atomic<std::size_t>& most, std::size_t value)
@@ -77,13 +78,12 @@ TEST_P(OrderedRunnerShapes, HandsOnEveryRowOnceInOrderOneAtATimeWithinTheWindow)
     std::atomic<bool> overlapped{false};
     std::vector<std::size_t> order;
 
-    const auto compute = [&](std::size_t r) {
+    const auto compute = [&](std::size_t r, unsigned worker, Row& row) {
         const std::size_t next = emitted.load();
         if (r >= next)
             RaiseTo(furthestAhead, r - next);
-        Row row = Computed(r);
+        Computed(r, worker, row);
         RaiseTo(mostHeld, ++held);
-        return row;
     };
     const auto emit = [&](std::size_t r, Row& row) {
         if (emitting.exchange(true))
@@ -115,12 +115,12 @@ INSTANTIATE_TEST_SUITE_P(, OrderedRunnerShapes,
 
 TEST(OrderedRunner, ARowThatThrowsIsHandedOnInItsPlaceAsItsFailure)
 {
-    const auto compute = [](std::size_t r) -> Row {
+    const auto compute = [](std::size_t r, unsigned worker, Row& row) {
         if (r == 5)
             throw std::runtime_error("no table");
         if (r == 7)
             throw 42;
-        return Computed(r);
+        Computed(r, worker, row);
     };
     std::vector<Row> rows;
     OrderedRunner<Row> runner(compute, Failed, [&](std::size_t, Row& row) {
@@ -144,9 +144,9 @@ TEST(OrderedRunner, NoRowIsStartedOnceEmitRefusesOne)
     std::atomic<std::size_t> computed{0};
     std::size_t calls = 0;
     OrderedRunner<Row> runner(
-        [&](std::size_t r) {
+        [&](std::size_t r, unsigned, Row& row) {
             ++computed;
-            return Row{r, {}};
+            row = {r, {}};
         },
         Failed, [&](std::size_t, Row&) { return ++calls < 3; });
     EXPECT_EQ(runner.Run(Rows, 4, Window), 3u);
@@ -173,10 +173,10 @@ TEST(OrderedRunner, OneThreadComputesEveryRowOnTheCallingThreadAndNoRowsComputeN
     std::size_t computedElsewhere = 0;
     std::size_t calls = 0;
     OrderedRunner<Row> runner(
-        [&](std::size_t r) {
-            computedElsewhere += std::this_thread::get_id() != caller ? 1 : 0;
+        [&](std::size_t r, unsigned worker, Row& row) {
+            computedElsewhere += std::this_thread::get_id() != caller || worker != 0 ? 1 : 0;
             ++calls;
-            return Row{r, {}};
+            row = {r, {}};
         },
         Failed, [&](std::size_t, Row&) { return true; });
     EXPECT_EQ(runner.Run(300, 1, 256), 300u);
@@ -186,6 +186,42 @@ TEST(OrderedRunner, OneThreadComputesEveryRowOnTheCallingThreadAndNoRowsComputeN
     calls = 0;
     EXPECT_EQ(runner.Run(0, 8, 256), 0u);
     EXPECT_EQ(calls, 0u);
+}
+
+TEST(OrderedRunner, EachWorkerNumberBelongsToOneThreadAndNoMoreThreadsStartThanRows)
+{
+    // The number is what a row's scratch space is chosen by: two threads with one number would
+    // compute in the same space at once.
+    struct Case
+    {
+        std::size_t Rows;
+        unsigned Threads;
+        unsigned Expected;
+    };
+    for (const Case c : {Case{3, 8, 3}, Case{2000, 6, 6}, Case{1, 15, 1}, Case{0, 4, 1}}) {
+        EXPECT_EQ(OrderedRunner<Row>::ThreadsFor(c.Rows, c.Threads), c.Expected) << c.Rows;
+        std::mutex mutex;
+        std::vector<std::thread::id> owner(16);
+        bool shared = false;
+        bool outside = false;
+        OrderedRunner<Row> runner(
+            [&](std::size_t r, unsigned worker, Row& row) {
+                WorkOn(r);
+                const std::lock_guard lock(mutex);
+                if (worker >= c.Expected) {
+                    outside = true;
+                    return;
+                }
+                if (owner[worker] == std::thread::id())
+                    owner[worker] = std::this_thread::get_id();
+                shared = shared || owner[worker] != std::this_thread::get_id();
+                row = {r, {}};
+            },
+            Failed, [&](std::size_t, Row&) { return true; });
+        EXPECT_EQ(runner.Run(c.Rows, c.Threads, 16), c.Rows);
+        EXPECT_FALSE(shared) << c.Rows << " rows: one worker number on two threads";
+        EXPECT_FALSE(outside) << c.Rows << " rows: a worker number beyond the threads";
+    }
 }
 
 } // namespace

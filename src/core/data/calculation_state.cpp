@@ -5,6 +5,22 @@
 
 namespace kermacf {
 
+void CopyAllButTable(const CalculationState& from, CalculationState& state)
+{
+    state.Parameters = from.Parameters;
+    state.BinEmission = from.BinEmission;
+    state.TubeSpectrum = from.TubeSpectrum;
+    state.KermaSpectrum = from.KermaSpectrum;
+    state.KermaWeights = from.KermaWeights;
+    state.UnattenuatedKerma = from.UnattenuatedKerma;
+    state.Transmission = from.Transmission;
+    state.TransmissionStepsDone = from.TransmissionStepsDone;
+    state.Hvl = from.Hvl;
+    state.EffectiveEnergy = from.EffectiveEnergy;
+    state.SpectrumFactors = from.SpectrumFactors;
+    state.ReferenceFactors = from.ReferenceFactors;
+}
+
 void SetDefaults(CalculationState& state)
 {
     state.Parameters = DefaultBeamParameters();

@@ -40,6 +40,11 @@ struct CalculationState
     MaterialFactors ReferenceFactors;
 };
 
+// Sets every member of `state` but its table as they are in `from`: a state whose table was
+// copied once starts each calculation afresh without copying the table again. A member added to
+// CalculationState is added here too.
+void CopyAllButTable(const CalculationState& from, CalculationState& state);
+
 // Sets the parameters to the calculator's starting setting.
 void SetDefaults(CalculationState& state);
 
