@@ -5,26 +5,36 @@
 
 #include "csv.h"
 #include "number_format.h"
+#include "quantities.h"
 
 namespace kermacf::batch {
 namespace {
 
-constexpr std::string_view FittedColumnName = "fitted_inherent_filter_mm_al";
 // One error column closes both tables.
 constexpr std::string_view ErrorColumnName = SpectrumErrorColumn.Name;
 
-// The results of a row, in output order, after the optional fitted filtration.
-constexpr std::string_view ResultColumnNames[] = {"hvl_mm_al",
-                                                  "effective_energy_kev",
-                                                  "cf_water",
-                                                  "cf_soft_tissue",
-                                                  "cf_skin",
-                                                  "ref_cf_water",
-                                                  "ref_cf_soft_tissue",
-                                                  "ref_cf_skin",
-                                                  "hvl2_mm_al",
-                                                  "homogeneity_coefficient",
-                                                  "mean_energy_kev"};
+// The result columns of a row, in output order: the fitted filtration first, then the results.
+const std::vector<const QuantityRow*>& ResultColumns()
+{
+    static const std::vector<const QuantityRow*> columns = RowsShownIn(CsvColumn);
+    return columns;
+}
+
+bool Written(const QuantityRow& column, const ColumnMap& map)
+{
+    return map.MeasuredHvl || (column.Outputs & OnlyWithMeasuredHvl) == 0;
+}
+
+CalculatedValues ValuesOf(const RowOutcome& outcome)
+{
+    CalculatedValues values;
+    values.HvlMm = outcome.HvlMm;
+    values.EffectiveEnergyKeV = outcome.EffectiveEnergyKeV;
+    values.SpectrumFactors = outcome.SpectrumFactors;
+    values.ReferenceFactors = outcome.ReferenceFactors;
+    values.Descriptors = outcome.Descriptors;
+    return values;
+}
 
 std::string Field(const std::vector<std::string>& fields, std::size_t index)
 {
@@ -57,8 +67,9 @@ void NumberText::Append(std::string& out, double value) const
 
 std::vector<std::string_view> ReservedColumnNames()
 {
-    std::vector<std::string_view> names{FittedColumnName, ErrorColumnName, SpectrumRowColumn.Name};
-    names.insert(names.end(), std::begin(ResultColumnNames), std::end(ResultColumnNames));
+    std::vector<std::string_view> names{ErrorColumnName, SpectrumRowColumn.Name};
+    for (const QuantityRow* column : ResultColumns())
+        names.push_back(column->Csv);
     for (const TableColumn& column : SpectrumColumns)
         names.push_back(column.Name);
     return names;
@@ -68,9 +79,9 @@ std::vector<std::string> ResultHeader(const std::vector<std::string>& inputHeade
                                       const ColumnMap& map)
 {
     std::vector<std::string> header = inputHeader;
-    if (map.MeasuredHvl)
-        header.emplace_back(FittedColumnName);
-    header.insert(header.end(), std::begin(ResultColumnNames), std::end(ResultColumnNames));
+    for (const QuantityRow* column : ResultColumns())
+        if (Written(*column, map))
+            header.emplace_back(column->Csv);
     header.emplace_back(ErrorColumnName);
     return header;
 }
@@ -79,25 +90,19 @@ void AppendResultRow(std::string& out, const std::vector<std::string>& fields, c
                      const RowOutcome& outcome, const NumberText& number)
 {
     std::vector<std::string> record;
-    record.reserve(map.Width + std::size(ResultColumnNames) + 2);
+    record.reserve(map.Width + ResultColumns().size() + 1);
     for (std::size_t k = 0; k < map.Width; ++k)
         record.push_back(Field(fields, k));
-    const bool computed = outcome.Ok;
-    if (map.MeasuredHvl)
-        record.push_back(computed ? outcome.FittedInherentFilterText : "");
-    if (computed) {
-        const BeamDescriptors& d = outcome.Descriptors;
-        for (const double value :
-             {outcome.HvlMm, outcome.EffectiveEnergyKeV, outcome.SpectrumFactors.Water,
-              outcome.SpectrumFactors.SoftTissue, outcome.SpectrumFactors.Skin,
-              outcome.ReferenceFactors.Water, outcome.ReferenceFactors.SoftTissue,
-              outcome.ReferenceFactors.Skin})
-            record.push_back(number(value));
-        record.push_back(Optional(d.Hvl2Mm, number));
-        record.push_back(Optional(d.HomogeneityCoefficient, number));
-        record.push_back(Optional(d.MeanEnergyKeV, number));
-    } else {
-        record.resize(record.size() + std::size(ResultColumnNames));
+    const CalculatedValues values = ValuesOf(outcome);
+    for (const QuantityRow* column : ResultColumns()) {
+        if (!Written(*column, map))
+            continue;
+        if (!outcome.Ok)
+            record.emplace_back();
+        else if (column->Pattern == Display::ComputedSetting)
+            record.push_back(outcome.FittedInherentFilterText);
+        else
+            record.push_back(Optional(column->Value(values), number));
     }
     record.push_back(outcome.Error);
     AppendCsvRecord(out, record);
@@ -109,7 +114,7 @@ std::vector<std::string> SpectrumHeader(const std::vector<std::string>& inputHea
     std::vector<std::string> header{std::string(SpectrumRowColumn.Name)};
     header.insert(header.end(), inputHeader.begin(), inputHeader.end());
     if (map.MeasuredHvl)
-        header.emplace_back(FittedColumnName);
+        header.emplace_back(RowOf(Quantity::FittedInherentFilter).Csv);
     for (const TableColumn& column : SpectrumColumns)
         header.emplace_back(column.Name);
     header.emplace_back(ErrorColumnName);

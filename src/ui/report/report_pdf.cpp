@@ -6,15 +6,14 @@
 #include <QPainter>
 #include <QStringList>
 
-#include "factors/display_format.h"
 #include "look/fonts.h"
 #include "matching/hvl_match.h"
 #include "number_format.h"
 #include "plot/plot.h"
 #include "plot/plot_output.h"
 #include "plot/spectrum_plot.h"
-#include "setting_columns.h"
 #include "text/beam_descriptor_text.h"
+#include "text/quantity_text.h"
 #include "text/setting_text.h"
 #include "windows/twips.h"
 #include "windows/window_layouts.h"
@@ -149,6 +148,16 @@ void FitNoteLine(Page& page, const CalculationRecord& record, const QFont& font)
               font);
 }
 
+// The rows of one part of the page; `missing` stands for a value that could not be formed.
+void PaintQuantities(Page& page, const CalculatedValues& values, Output part,
+                     const QString& missing)
+{
+    for (const QuantityRow* row : RowsShownIn(part)) {
+        const QString value = ValueText(*row, values);
+        page.Row(Utf8Text(row->Japanese), value.isNull() ? missing : value, Utf8Text(row->Unit));
+    }
+}
+
 // The beam's descriptors, as the spectrum window's table shows them.
 void DescriptorRows(Page& page, const CalculationRecord& record)
 {
@@ -169,9 +178,6 @@ void PaintNotes(Page& page, const ReportNotes& notes)
 void PaintReport(QPainter& painter, double width, double height, const CalculationRecord& record,
                  const TableSource& table, const ReportNotes& notes)
 {
-    const CalculationState& s = record.State;
-    const auto setting = SettingTexts(s.Parameters);
-    const auto column = [&setting](SettingColumn c) { return Text(setting[static_cast<int>(c)]); };
     const QFont body = PageFont(10.5);
     const QFont small = PageFont(9);
 
@@ -195,40 +201,17 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
         page.Line(note, small, QColor(192, 0, 0));
     }
 
+    const CalculatedValues values = ValuesOf(record);
     page.Heading(QStringLiteral("条件"), 12);
-    page.Row(QStringLiteral("Ｘ線管ターゲット角度"), column(SettingColumn::TargetAngle),
-             QStringLiteral("度"));
-    page.Row(QStringLiteral("固有フィルタ (Al当量)"), column(SettingColumn::InherentFilter),
-             QStringLiteral("mm"));
-    page.Row(QStringLiteral("付加フィルタ (アルミ)"), column(SettingColumn::AddedAl),
-             QStringLiteral("mm"));
-    page.Row(QStringLiteral("付加フィルタ (銅)"), column(SettingColumn::AddedCu),
-             QStringLiteral("mm"));
-    page.Row(QStringLiteral("Ｘ線管電圧"), column(SettingColumn::TubeVoltage),
-             QStringLiteral("kV"));
-    page.Row(QStringLiteral("高電圧整流方式"), RectificationCaption(s.Parameters.Rectification));
+    PaintQuantities(page, values, Conditions, {});
     FitNoteLine(page, record, small);
 
     page.Heading(
         QStringLiteral("空気カーマ → 物質吸収線量 変換係数 (Ｘ線スペクトルを基にした計算法)"), 12);
-    page.Row(QStringLiteral("水吸収線量 CF"), Text(FormatFactor(s.SpectrumFactors.Water)));
-    page.Row(QStringLiteral("軟部組織吸収線量 CF"),
-             Text(FormatFactor(s.SpectrumFactors.SoftTissue)));
-    page.Row(QStringLiteral("皮膚組織吸収線量 CF"), Text(FormatFactor(s.SpectrumFactors.Skin)));
+    PaintQuantities(page, values, Factors, {});
 
     page.Heading(QStringLiteral("参考 (従来法) データ"), 12);
-    page.Row(QStringLiteral("半価層 (アルミニウム)"), Text(FormatFactor(10 * s.Hvl)),
-             QStringLiteral("mm"));
-    page.Row(QStringLiteral("実効エネルギー"), Text(FormatEnergy(s.EffectiveEnergy)),
-             QStringLiteral("keV"));
-    const auto reference = [&record](double MaterialFactors::*factor) {
-        return record.ReferenceFactors ? Text(FormatFactor((*record.ReferenceFactors).*factor))
-                                       : QStringLiteral("(計算できません)");
-    };
-    page.Row(QStringLiteral("水吸収線量 CF (従来法)"), reference(&MaterialFactors::Water));
-    page.Row(QStringLiteral("軟部組織吸収線量 CF (従来法)"),
-             reference(&MaterialFactors::SoftTissue));
-    page.Row(QStringLiteral("皮膚組織吸収線量 CF (従来法)"), reference(&MaterialFactors::Skin));
+    PaintQuantities(page, values, Conventional, QStringLiteral("(計算できません)"));
     page.Gap(0.2);
     page.Line(QStringLiteral("注: ") + ConventionalNote(), small);
 

@@ -20,16 +20,7 @@ struct DescriptorText
     bool Known = true;
 };
 
-// The descriptors in their order.
-enum class Descriptor
-{
-    Hvl1,
-    Hvl2,
-    Homogeneity,
-    EffectiveEnergy,
-    MeanEnergy,
-};
-inline constexpr int DescriptorCount = 5;
+// The descriptors in the order of the quantities' table.
 [[nodiscard]] std::vector<DescriptorText> DescriptorTexts(const CalculationRecord& record);
 
 } // namespace kermacf

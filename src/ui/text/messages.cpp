@@ -11,6 +11,7 @@
 #include "number_format.h"
 #include "path_text.h"
 #include "text/program_identity.h"
+#include "text/quantity_text.h"
 
 namespace kermacf {
 namespace {
@@ -25,20 +26,20 @@ QString FileName()
     return QString::fromUtf8(CoefficientFileName);
 }
 
-// The field or table column a refusal is about, as the window names it.
+// The field or table column a refusal is about, as the report names it.
 QString SubjectText(Subject subject)
 {
     switch (subject) {
     case Subject::TargetAngle:
-        return QStringLiteral("Ｘ線管ターゲット角度");
+        return Utf8Text(RowOf(Quantity::TargetAngle).Japanese);
     case Subject::InherentFilter:
-        return QStringLiteral("固有フィルタ (Al当量)");
+        return Utf8Text(RowOf(Quantity::InherentFilter).Japanese);
     case Subject::AddedAl:
-        return QStringLiteral("付加フィルタ (アルミ)");
+        return Utf8Text(RowOf(Quantity::AddedAl).Japanese);
     case Subject::AddedCu:
-        return QStringLiteral("付加フィルタ (銅)");
+        return Utf8Text(RowOf(Quantity::AddedCu).Japanese);
     case Subject::TubeVoltage:
-        return QStringLiteral("Ｘ線管電圧");
+        return Utf8Text(RowOf(Quantity::TubeVoltage).Japanese);
     case Subject::Transmission:
         return QStringLiteral("アルミニウムの透過率");
     case Subject::MuAl:

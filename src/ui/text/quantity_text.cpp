@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "text/quantity_text.h"
+
+#include "factors/display_format.h"
+#include "number_format.h"
+#include "setting_columns.h"
+#include "text/program_identity.h"
+#include "text/setting_text.h"
+
+namespace kermacf {
+
+CalculatedValues ValuesOf(const CalculationRecord& record)
+{
+    const CalculationState& s = record.State;
+    CalculatedValues values;
+    values.Parameters = s.Parameters;
+    // The half-value layer is held in cm and shown in mm, the product formed before rounding.
+    values.HvlMm = s.Hvl * CentimetresToMillimetres;
+    values.EffectiveEnergyKeV = s.EffectiveEnergy;
+    values.SpectrumFactors = s.SpectrumFactors;
+    values.ReferenceFactors = record.ReferenceFactors;
+    values.Descriptors = record.Descriptors;
+    values.MeasuredHvlMm = record.MeasuredHvlMm;
+    return values;
+}
+
+QString Utf8Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ValueText(const QuantityRow& row, const CalculatedValues& values)
+{
+    switch (row.Pattern) {
+    case Display::Setting:
+        return QString::fromStdString(SettingTexts(values.Parameters)[row.Setting]);
+    case Display::Waveform:
+        return RectificationCaption(values.Parameters.Rectification);
+    case Display::Program:
+        return ProgramNameAndVersionText();
+    case Display::ComputedSetting:
+        // The windows show the fitted filtration as the setting itself.
+        return QString::fromStdString(
+            SettingTexts(values.Parameters)[static_cast<int>(SettingColumn::InherentFilter)]);
+    case Display::Factor:
+    case Display::Energy:
+    case Display::Shortest:
+        break;
+    }
+    const std::optional<double> value = row.Value(values);
+    if (!value)
+        return {};
+    const std::string text = row.Pattern == Display::Factor   ? FormatFactor(*value)
+                             : row.Pattern == Display::Energy ? FormatEnergy(*value)
+                                                              : FormatShortest(*value);
+    return QString::fromStdString(text);
+}
+
+} // namespace kermacf

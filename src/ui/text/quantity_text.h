@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// The quantities of a calculation as the windows write them: their values read from what the
+// windows keep of the calculation, in the display patterns of the quantities' table.
+#pragma once
+
+#include <QString>
+
+#include "quantities.h"
+#include "windows/calculation_record.h"
+
+namespace kermacf {
+
+[[nodiscard]] CalculatedValues ValuesOf(const CalculationRecord& record);
+
+// A row's value as the windows show it ("#0.000", "#00.00", the setting's text, ...); a null
+// QString when it cannot be formed (a second HVL beyond the curve, refused reference factors).
+[[nodiscard]] QString ValueText(const QuantityRow& row, const CalculatedValues& values);
+
+// A caption or unit of the table.
+[[nodiscard]] QString Utf8Text(std::string_view text);
+
+} // namespace kermacf

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// The table of output quantities: the batch tool's result columns keep the order that sheets
+// are built on, and every row holds what each output it is shown in reads.
+#include "quantities.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "setting_columns.h"
+
+namespace kermacf {
+namespace {
+
+TEST(QuantitiesTest, BatchResultColumnsKeepTheirOrder)
+{
+    std::vector<std::string_view> names;
+    for (const QuantityRow* row : RowsShownIn(CsvColumn))
+        names.push_back(row->Csv);
+    EXPECT_EQ(names,
+              (std::vector<std::string_view>{
+                  "fitted_inherent_filter_mm_al", "hvl_mm_al", "effective_energy_kev", "cf_water",
+                  "cf_soft_tissue", "cf_skin", "ref_cf_water", "ref_cf_soft_tissue", "ref_cf_skin",
+                  "hvl2_mm_al", "homogeneity_coefficient", "mean_energy_kev"}));
+}
+
+TEST(QuantitiesTest, EveryRowHoldsWhatItsOutputsRead)
+{
+    std::set<int> csvPlaces;
+    for (const QuantityRow& row : QuantityRows()) {
+        SCOPED_TRACE(std::string(row.Japanese.empty() ? row.Csv : row.Japanese));
+        const bool text = row.Pattern == Display::Setting || row.Pattern == Display::Waveform ||
+                          row.Pattern == Display::Program ||
+                          row.Pattern == Display::ComputedSetting;
+        EXPECT_EQ(row.Value == nullptr, text) << "a number is read by its accessor, a text not";
+        if (row.Pattern == Display::Setting) {
+            EXPECT_GE(row.Setting, 0);
+            EXPECT_LT(row.Setting, static_cast<int>(SettingColumn::Rectification));
+        }
+        EXPECT_FALSE(row.English.empty());
+        if ((row.Outputs & CsvColumn) != 0) {
+            EXPECT_FALSE(row.Csv.empty());
+            EXPECT_TRUE(csvPlaces.insert(row.CsvOrder).second) << "a second column at the place";
+        }
+        if ((row.Outputs & CopyColumn) != 0) {
+            EXPECT_FALSE(CopyHeading(row).empty());
+        }
+        if ((row.Outputs & (Conditions | Factors | Conventional | Descriptors)) != 0) {
+            EXPECT_FALSE(row.Japanese.empty());
+        }
+        const unsigned sections = row.Outputs & (Conditions | Factors | Conventional);
+        EXPECT_EQ(sections & (sections - 1), 0U) << "a row stands in one part of the report";
+    }
+    // The places run from 1 without a gap.
+    EXPECT_EQ(*csvPlaces.begin(), 1);
+    EXPECT_EQ(*csvPlaces.rbegin(), static_cast<int>(csvPlaces.size()));
+}
+
+TEST(QuantitiesTest, TheFittedFiltrationIsWrittenOnlyBesideAMeasuredHvl)
+{
+    for (const QuantityRow* row : RowsShownIn(OnlyWithMeasuredHvl))
+        EXPECT_EQ(row->Id, Quantity::FittedInherentFilter) << row->Csv;
+}
+
+} // namespace
+} // namespace kermacf
