@@ -59,6 +59,18 @@ public:
     {
     }
 
+    // Rows given by value, for a caller that keeps no scratch and no buffers worth reusing:
+    // compute(r) gives row r, failed(r, what) the row in place of one whose compute threw.
+    OrderedRunner(std::function<Row(std::size_t)> compute,
+                  std::function<Row(std::size_t, std::string_view)> failed, Emit emit)
+        : OrderedRunner([compute = std::move(compute)](std::size_t r, unsigned,
+                                                       Row& result) { result = compute(r); },
+                        [failed = std::move(failed)](std::size_t r, unsigned, std::string_view what,
+                                                     Row& result) { result = failed(r, what); },
+                        std::move(emit))
+    {
+    }
+
     // The threads that Run(count, threads, ...) uses: as asked (at least one, the calling
     // thread), but no more than there are rows.
     [[nodiscard]] static unsigned ThreadsFor(std::size_t count, unsigned threads)

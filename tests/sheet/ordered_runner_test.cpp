@@ -224,5 +224,27 @@ TEST(OrderedRunner, EachWorkerNumberBelongsToOneThreadAndNoMoreThreadsStartThanR
     }
 }
 
+TEST(OrderedRunner, RowsGivenByValueAreHandedOnInOrder)
+{
+    std::vector<std::size_t> order;
+    OrderedRunner<Row> runner(
+        [](std::size_t r) {
+            if (r == 4)
+                throw 1;
+            return Row{r, {}};
+        },
+        [](std::size_t r, std::string_view what) {
+            return Row{r, std::string(what)};
+        },
+        [&](std::size_t r, Row& row) {
+            EXPECT_EQ(row.Index, r);
+            EXPECT_EQ(row.Failure, r == 4 ? "unknown exception" : "");
+            order.push_back(r);
+            return true;
+        });
+    EXPECT_EQ(runner.Run(9, 3, 2), 9u);
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 } // namespace
 } // namespace kermacf::batch
