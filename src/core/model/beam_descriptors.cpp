@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "model/beam_descriptors.h"
 
+#include <cmath>
+
 #include "data/energy_grid.h"
 #include "model/beam_quality.h"
 #include "model/spectrum_table.h"
@@ -27,7 +29,18 @@ BeamDescriptors DescribeBeam(CalculationState& state)
         }
     }
     descriptors.MeanEnergyKeV = MeanPhotonEnergy(state);
+    descriptors.HvlCuMm = CopperHalfValueLayerMm(state);
+    descriptors.Filtration = TotalFiltrationOf(state);
     return descriptors;
+}
+
+std::optional<Hvl2Comparison> CompareHvl2(const BeamDescriptors& model, double measuredMm)
+{
+    if (!model.Hvl2Mm || !(*model.Hvl2Mm > 0.0) || !std::isfinite(measuredMm) ||
+        !(measuredMm > 0.0))
+        return std::nullopt;
+    return Hvl2Comparison{measuredMm, *model.Hvl2Mm,
+                          (measuredMm - *model.Hvl2Mm) / *model.Hvl2Mm * 100};
 }
 
 } // namespace kermacf
