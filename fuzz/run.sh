@@ -22,18 +22,10 @@ fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_field_text fuzz_table_reader fuzz_batch_csv fuzz_settings_encoding)
 
-# clang 14 with its sanitizer and libFuzzer runtimes (Debian 12), installed when missing.
-need=""
-for p in clang-14 libclang-rt-14-dev cmake ninja-build; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || need="$need $p"
-done
-if [ -n "$need" ]; then
-    sudo=""
-    [ "$(id -u)" = 0 ] || sudo=sudo
-    echo "Installing Debian packages:$need"
-    $sudo apt-get update
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $need
-fi
+# clang 14 with its sanitizer and libFuzzer runtimes (Debian 12), installed when missing, as
+# build.sh installs.
+. tools/need_packages.sh
+need_packages clang-14 libclang-rt-14-dev cmake ninja-build
 
 build=${KERMACF_FUZZ_BUILD_DIR:-build/fuzz}
 cmake --preset fuzz -B "$build" >/dev/null

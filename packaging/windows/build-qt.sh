@@ -3,20 +3,62 @@
 # package and kept in a cache outside the clone, so that every worktree and every later run reuses
 # it. Prints the install prefix on its last line of standard output.
 #
-#   packaging/windows/build-qt.sh [JOBS]
+#   packaging/windows/build-qt.sh [JOBS]   build it when it is not in the cache yet
+#   packaging/windows/build-qt.sh --plan   only say which qt6-base it would build and where
 #
-# The source comes through a private apt configuration (a deb-src entry for the archive the
-# machine's apt already uses, with its keyring): the system's apt configuration is never changed,
-# and apt checks the archive's signature. The build is guarded by a lock, so that two runs at once
-# build it once.
+# The version is the qt6-base the machine's archive serves now (Debian's release with its point
+# releases, -updates and -security), so that an update of the package does not leave the script
+# asking for a source the archive no longer has. The source comes through a private apt
+# configuration (deb-src entries for the archives the machine's apt already uses, with their
+# keyring): the system's apt configuration is never changed, and apt checks the archive's
+# signature. The build is guarded by a lock, so that two runs at once build it once.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+plan=0
+if [ "${1:-}" = --plan ]; then
+    plan=1
+    shift
+fi
 jobs=${1:-$(($(nproc) > 10 ? 10 : $(nproc)))}
 
-qt_version=6.4.2
-qt_package_version=6.4.2+dfsg-10
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/kermacf
+log() { echo "build-qt: $*" >&2; }
+
+# need_apt_lists: apt-get update when apt's lists are empty.
+. "$here/../../tools/need_packages.sh"
+
+# The cache lies in the user's cache folder; without HOME (a service or a bare container) that of
+# the account's home folder.
+home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6 || true)}
+if [ -z "${XDG_CACHE_HOME:-}" ] && [ -z "$home" ]; then
+    log "neither XDG_CACHE_HOME nor HOME is set, and user $(id -u) has no home folder:" \
+        "set XDG_CACHE_HOME to the folder that is to keep the built Qt"
+    exit 1
+fi
+cache=${XDG_CACHE_HOME:-$home/.cache}/kermacf
+
+# The newest qt6-base-dev in the machine's apt lists of the release's own suites (backports are
+# left out, as an upgrade leaves them out), and the version of the qt6-base source it was built
+# from (a binary-only rebuild carries a +bN of its own).
+need_apt_lists
+qt_binary_version=""
+while read -r version; do
+    if [ -z "$qt_binary_version" ] || dpkg --compare-versions "$version" gt "$qt_binary_version"; then
+        qt_binary_version=$version
+    fi
+done < <(apt-cache madison qt6-base-dev | awk -F' *[|] *' '$3 !~ /-backports\// { print $2 }')
+if [ -z "$qt_binary_version" ]; then
+    log "the machine's apt lists offer no qt6-base-dev (is Debian's main component among its" \
+        "sources?), so there is no qt6-base version to build"
+    exit 1
+fi
+qt_package_version=$(apt-cache show "qt6-base-dev=$qt_binary_version" |
+    sed -n 's/^Source: qt6-base (\(.*\))$/\1/p' | head -1)
+qt_package_version=${qt_package_version:-$qt_binary_version}
+# The upstream version: without the epoch, the Debian revision and the +dfsg repack mark.
+qt_version=${qt_package_version#*:}
+qt_version=${qt_version%-*}
+qt_version=${qt_version%%+*}
 
 # Only the modules the programs use (Core, Gui, Widgets, PrintSupport, Test), linked statically.
 # The +dfsg source has no wintab headers, so the tablet support is off; Direct2D is off, and
@@ -58,7 +100,26 @@ key=$( (echo "$qt_package_version"; printf '%s\n' "${configure_options[@]}"; cat
 prefix=$cache/qt-$qt_version-mingw64-static-$key
 stamp=$prefix/.kermacf-complete
 
-log() { echo "build-qt: $*" >&2; }
+# deb_src_lines: one deb-src line for each suite the machine's apt reads Debian's main component
+# from (the release, -updates and -security, which serve the newer revisions; not backports),
+# signed by Debian's archive keyring.
+deb_src_lines() {
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' |
+        sort -u | while read -r uri release component; do
+        case "$release" in *-backports) continue ;; esac
+        [ "$component" = main ] || continue
+        echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $release $component"
+    done
+}
+
+if [ "$plan" = 1 ]; then
+    state="to be built"
+    [ -f "$stamp" ] && state="built"
+    echo "qt6-base $qt_package_version (Qt $qt_version), $state"
+    echo "source from: $(deb_src_lines | cut -d' ' -f4 | paste -sd' ' -)"
+    echo "$prefix"
+    exit 0
+fi
 
 # The licence notice says how Qt was configured: the options of this build (the cache key holds
 # them, so a Qt built before this file was kept gets it from the same list), written whole or not
@@ -91,7 +152,8 @@ fi
 # The host's own Qt tools (moc, rcc, uic) of the same version generate code for the cross build.
 host_qt=/usr/lib/x86_64-linux-gnu/cmake/Qt6
 if ! grep -qs "PACKAGE_VERSION \"$qt_version\"" "$host_qt/Qt6ConfigVersionImpl.cmake" "$host_qt/Qt6ConfigVersion.cmake"; then
-    log "the host Qt $qt_version tools are missing (Debian package qt6-base-dev)"
+    log "the host's Qt tools are not those of Qt $qt_version, which the archive serves now:" \
+        "install or upgrade the Debian package qt6-base-dev (apt-get install qt6-base-dev)"
     exit 1
 fi
 
@@ -99,20 +161,12 @@ work=$cache/qt-$key-work
 rm -rf "$work" "$prefix"
 mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
 
-# One deb-src line for each archive the machine's apt reads Debian's main component from, signed by
-# the keyring the system's entry names.
-: >"$work/apt/sources.list"
-apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' |
-    sort -u | while read -r uri release component; do
-    case "$release" in *-security | *-updates | *-backports) continue ;; esac
-    [ "$component" = main ] || continue
-    keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-    echo "deb-src [signed-by=$keyring] $uri $release $component" >>"$work/apt/sources.list"
-done
+deb_src_lines >"$work/apt/sources.list"
 if [ ! -s "$work/apt/sources.list" ]; then
     log "the machine's apt reads no Debian main archive to fetch the qtbase source from"
     exit 1
 fi
+
 apt_private=(
     -o Dir::Etc::sourcelist="$work/apt/sources.list"
     -o Dir::Etc::sourceparts=-
@@ -121,7 +175,7 @@ apt_private=(
     -o Dir::State::status=/var/lib/dpkg/status
     -o APT::Get::List-Cleanup=0
 )
-log "fetching qt6-base $qt_package_version source ($(cut -d' ' -f3- "$work/apt/sources.list" | head -1))"
+log "fetching qt6-base $qt_package_version source ($(cut -d' ' -f3- "$work/apt/sources.list" | paste -sd, -))"
 apt-get "${apt_private[@]}" update >"$work/apt-update.log" 2>&1 ||
     { cat "$work/apt-update.log" >&2; exit 1; }
 (cd "$work/src" && apt-get "${apt_private[@]}" source --only-source "qt6-base=$qt_package_version") \
