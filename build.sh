@@ -14,15 +14,16 @@ command=${1:-}
 # need_packages PKG...: installs the Debian packages that are missing, or says what to do.
 . tools/need_packages.sh
 
-# Build and run-time packages: compiler, CMake, Qt 6 Widgets and its Japanese translation (Qt's
-# own dialogs), the Japanese and Times-compatible fonts the windows name, the face of the PDF
-# pages (IPA Gothic, whose text a reader's search finds as written), GoogleTest and Google
-# Benchmark; dpkg-dev for the Debian package and locales for the test that proves the number
-# texts do not depend on a comma-decimal locale; the X DAMAGE and XTEST libraries for the
-# start-up benchmark's X client.
-base="g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-noto-cjk
-      fonts-motoya-l-maruberi fonts-liberation2 fonts-ipafont-gothic libgtest-dev libbenchmark-dev
-      dpkg-dev locales libxdamage-dev libxtst-dev"
+# Build and run-time packages: compiler, CMake, Qt 6 Widgets (with the XKB development files its
+# CMake package looks for) and its Japanese translation (Qt's own dialogs), the Japanese and
+# Times-compatible fonts the windows name, the face of the PDF pages (IPA Gothic, whose text a
+# reader's search finds as written), GoogleTest; dpkg-dev for the Debian package and locales for
+# the test that proves the number texts do not depend on a comma-decimal locale.
+base="g++ cmake ninja-build qt6-base-dev libxkbcommon-dev qt6-translations-l10n fonts-noto-cjk
+      fonts-motoya-l-maruberi fonts-liberation2 fonts-ipafont-gothic libgtest-dev dpkg-dev locales"
+# The benchmarks, which the default preset builds (a plain configure leaves them out): Google
+# Benchmark, and the X DAMAGE and XTEST libraries for the start-up benchmark's X client.
+bench="libbenchmark-dev libxdamage-dev libxtst-dev"
 # The test of the installed tree renders the manual pages and validates the desktop metadata;
 # the window tests read the PDF reports back with pdfinfo and pdftotext.
 checks="man-db desktop-file-utils appstream poppler-utils"
@@ -46,9 +47,12 @@ fi
 # (The Windows programs are linked without a time stamp.)
 compile() { SOURCE_DATE_EPOCH=1 cmake --build "$@"; }
 
+# ctest_retrying BUILD_DIR JOBS: every test, the failed ones again, naming those that pass then.
+. tools/ctest_retrying.sh
+
 case "$command" in
 run)
-    need_packages $base
+    need_packages $base $bench
     cmake --preset default
     cmake --build --preset default --target kermacf
     # Without a display Qt can only abort; a platform the caller chose is the caller's.
@@ -64,7 +68,7 @@ run)
     exec build/default/bin/kermacf
     ;;
 test)
-    need_packages $base $checks
+    need_packages $base $bench $checks
     export QT_QPA_PLATFORM=offscreen
     # As many tests at once as the machine has cores, unless the caller says otherwise.
     export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
@@ -72,7 +76,8 @@ test)
     ;;
 package)
     need_packages $base $packaging
-    # A Release build for /usr, apart from the test build, with the programs only.
+    # A Release build for /usr, apart from the test build, with what the package ships only (the
+    # programs, the table, the manual pages and the documents; no tests, tools or benchmarks).
     cmake --preset package
     compile --preset package
     rm -f build/package/kermacf_*.deb
@@ -90,7 +95,7 @@ package)
     fi
     ;;
 windows)
-    need_packages $base $windows_packages
+    need_packages $base $bench $windows_packages
     # Qt for Windows once, from Debian's qtbase source, cached outside the clone (at most 10 jobs).
     cores=$(nproc)
     qt=$(packaging/windows/build-qt.sh "$((cores > 10 ? 10 : cores))")
@@ -105,12 +110,7 @@ windows)
         ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" build/windows/CMakeCache.txt; then
         rm -rf build/windows
     fi
-    cmake -S . -B build/windows -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DCMAKE_BUILD_TYPE=Release \
-        -DKERMACF_BUILD_BENCH=OFF \
-        -DKERMACF_BUILD_TOOLS=OFF \
-        -DKERMACF_LINUX_BATCH="$here/build/default/bin/kermacf-batch"
+    KERMACF_QT_PREFIX=$qt cmake --preset windows
     compile build/windows --parallel "$jobs"
     rm -f build/windows/kermacf-*-windows-x64.zip build/windows/kermacf-*-windows-x64-setup.exe
     (cd build/windows && cpack -C Release >cpack.log) || { cat build/windows/cpack.log; exit 1; }
@@ -120,8 +120,9 @@ windows)
     packaging/windows/wine-server.sh start "$prefix"
     trap 'packaging/windows/wine-server.sh stop "$prefix"' EXIT
     # Under wine, about one test program start in a thousand ends at once with no output (wine's
-    # own start-up, not the program): a test that fails is run again, up to twice.
-    ctest --test-dir build/windows --output-on-failure --parallel "$jobs" --repeat until-pass:3
+    # own start-up, not the program): a test that fails is run again, up to twice, and one that
+    # passes only then is named.
+    ctest_retrying build/windows "$jobs"
     ls -l build/windows/kermacf-*-windows-x64.zip build/windows/kermacf-*-windows-x64-setup.exe
     ;;
 *)

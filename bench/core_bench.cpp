@@ -36,9 +36,9 @@ using Clock = std::chrono::steady_clock;
 std::unique_ptr<CalculationState> LoadedState(benchmark::State& bench)
 {
     auto state = std::make_unique<CalculationState>();
-    const TableLoadResult loaded = LoadCoefficientTable(state->Table, KERMACF_REAL_TABLE);
+    const TableLoadResult loaded = LoadCoefficientTable(state->Table, KERMACF_COMMITTED_TABLE);
     if (!loaded.Ok)
-        bench.SkipWithError(Describe(loaded.Error, KERMACF_REAL_TABLE).c_str());
+        bench.SkipWithError(Describe(loaded.Error, KERMACF_COMMITTED_TABLE).c_str());
     SetDefaults(*state);
     return state;
 }
@@ -66,7 +66,7 @@ void Calculation(benchmark::State& bench, double tubeVoltage, Rectification rect
         return;
     }
 #ifdef KERMACF_BENCH_BASELINE
-    bench_baseline::Calculation baseline(KERMACF_REAL_TABLE, tubeVoltage,
+    bench_baseline::Calculation baseline(KERMACF_COMMITTED_TABLE, tubeVoltage,
                                          static_cast<int>(rectification));
     // Both cores must give the same result (to the last bits that fused multiply-add moves).
     const double expected = baseline.Run();

@@ -147,8 +147,8 @@ TEST_F(WorkingDirectory, VersionNamesTheFileInUseWithTheDigestOfSha256sum)
     EXPECT_EQ(beside.ExitStatus, 0);
     EXPECT_EQ(beside.Out, "kermacf-batch " + std::string(ProgramVersion) +
                               "\ncode path: " + std::string(NameOf(SelectedCodePath())) +
-                              "\ncoefficient file: " KERMACF_TABLE_FILE "\nSHA-256: " +
-                              Sha256sumOf(KERMACF_TABLE_FILE) + "\n");
+                              "\ncoefficient file: " KERMACF_TABLE_BESIDE_PROGRAMS "\nSHA-256: " +
+                              Sha256sumOf(KERMACF_TABLE_BESIDE_PROGRAMS) + "\n");
 
     WriteTable(kermacf::test::SoundLayouts().at(0).Text);
     const ProgramRun here = RunBatch({"--version"}, {}, scratch_.Path().string());

@@ -54,7 +54,7 @@ TEST(CodePath, IsTheWidestTheCpuRunsUnlessANarrowerOneIsRequested)
 std::vector<double> WalkedBins(CodePath path, double V, double targetAngleDegrees)
 {
     CoefficientTable table;
-    const TableLoadResult loaded = LoadCoefficientTable(table, KERMACF_REAL_TABLE);
+    const TableLoadResult loaded = LoadCoefficientTable(table, KERMACF_COMMITTED_TABLE);
     EXPECT_TRUE(loaded.Ok);
     std::vector<double> bins(BinCount + 1, -1.0);
     const WalkInput input{SharedEmissionKernel().RowPointers(),

@@ -171,9 +171,10 @@ const CalculationState& TablePrototype()
 {
     static const CalculationState prototype = [] {
         CalculationState state;
-        const TableLoadResult loaded = LoadCoefficientTable(state.Table, KERMACF_TABLE_FILE);
+        const TableLoadResult loaded =
+            LoadCoefficientTable(state.Table, KERMACF_TABLE_BESIDE_PROGRAMS);
         if (!loaded.Ok)
-            ADD_FAILURE() << Describe(loaded.Error, KERMACF_TABLE_FILE);
+            ADD_FAILURE() << Describe(loaded.Error, KERMACF_TABLE_BESIDE_PROGRAMS);
         return state;
     }();
     return prototype;

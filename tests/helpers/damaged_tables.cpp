@@ -94,10 +94,10 @@ std::string OneItem(int record, int item, const std::string& value)
 const std::string& CommittedTableText()
 {
     static const std::string text = [] {
-        std::ifstream in(KERMACF_REAL_TABLE, std::ios::binary);
+        std::ifstream in(KERMACF_COMMITTED_TABLE, std::ios::binary);
         std::string read{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (read.empty())
-            throw std::runtime_error("cannot read " KERMACF_REAL_TABLE);
+            throw std::runtime_error("cannot read " KERMACF_COMMITTED_TABLE);
         return read;
     }();
     return text;

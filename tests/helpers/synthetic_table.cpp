@@ -13,9 +13,9 @@ const CoefficientTable& RealTable()
 {
     static const CoefficientTable table = [] {
         CoefficientTable t;
-        const TableLoadResult result = LoadCoefficientTable(t, KERMACF_REAL_TABLE);
+        const TableLoadResult result = LoadCoefficientTable(t, KERMACF_COMMITTED_TABLE);
         if (!result.Ok)
-            throw std::runtime_error(Describe(result.Error, KERMACF_REAL_TABLE));
+            throw std::runtime_error(Describe(result.Error, KERMACF_COMMITTED_TABLE));
         return t;
     }();
     return table;

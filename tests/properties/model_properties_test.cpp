@@ -98,7 +98,7 @@ protected:
     static void SetUpTestSuite()
     {
         auto table = std::make_unique<CoefficientTable>();
-        loadResult_ = LoadCoefficientTable(*table, KERMACF_TABLE_FILE);
+        loadResult_ = LoadCoefficientTable(*table, KERMACF_COMMITTED_TABLE);
         if (loadResult_.Ok)
             table_ = std::move(table);
     }
@@ -107,7 +107,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(table_) << kermacf::Describe(loadResult_.Error, KERMACF_TABLE_FILE);
+        ASSERT_TRUE(table_) << kermacf::Describe(loadResult_.Error, KERMACF_COMMITTED_TABLE);
     }
 
     // A state holding the setting; filters entered in mm are stored as the fields store them.

@@ -76,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Sha256, Sha256Vector, testing::ValuesIn(Vectors), test:
 
 TEST(Sha256OfFile, OfTheCommittedTableIsCMakesDigestOfIt)
 {
-    const FileDigest digest = Sha256OfFile(KERMACF_REAL_TABLE);
+    const FileDigest digest = Sha256OfFile(KERMACF_COMMITTED_TABLE);
     ASSERT_TRUE(digest.Ok) << digest.Reason;
     // file(SHA256) at configure time: an independent implementation.
-    EXPECT_EQ(digest.Hex, KERMACF_REAL_TABLE_SHA256);
+    EXPECT_EQ(digest.Hex, KERMACF_COMMITTED_TABLE_SHA256);
 }
 
 TEST(Sha256OfFile, RefusesWhatIsNoOrdinaryFileWithTheSystemsReason)
