@@ -87,89 +87,26 @@ public:
     // is the 0-based number of the item in the file.
     bool Next(int index, double& value, TableLoadError& error)
     {
-        int record = index / ItemsPerRecord + 1;
-        int item = index % ItemsPerRecord + 1;
-        int numbersRead = index;
-        auto fail = [&](TableFault fault, std::string reason, std::string found, int line,
-                        int column) {
-            error = TableLoadError{fault,
-                                   numbersRead,
-                                   std::move(reason),
-                                   std::move(found),
-                                   line,
-                                   column,
-                                   record,
-                                   item,
-                                   {},
-                                   {},
-                                   {},
-                                   {}};
-            return false;
-        };
-
         SkipBlanks();
         const int line = pending_.empty() ? line_ : 1;
         const int column = pending_.empty() ? column_ : 1;
         std::string text = std::move(pending_);
         pending_.clear();
-        for (int c = Peek(); c != EOF && c != ',' && !IsLineEnd(c) && !IsBlank(c); c = Peek()) {
-            if (text.size() == MaxItemLength)
-                return fail(TableFault::ItemTooLong,
-                            "the item is longer than " + std::to_string(MaxItemLength) +
-                                " characters",
-                            Shorten(text), line, column);
-            text.push_back(static_cast<char>(c));
-            Take();
-        }
-        if (text.empty()) {
-            if (Peek() == EOF)
-                return fail(TableFault::EndsEarly,
-                            "the file ends after " + std::to_string(index) + " of " +
-                                std::to_string(NumberCount) + " numbers",
-                            "", line, column);
-            if (Peek() == ',')
-                return fail(TableFault::EmptyItem, "empty item between two separators", "", line,
-                            column);
-            return fail(TableFault::EmptyItemAtLineEnd,
-                        "empty item (a blank line or a comma at the end of a line)", "", line,
-                        column);
-        }
+        if (!ReadItemText(index, text, line, column, error))
+            return false;
         const PlainDecimalResult number = ParsePlainDecimal(text);
         if (number.Fault == PlainDecimalFault::OutOfRange)
-            return fail(TableFault::OutOfRange, "the number is out of the double range",
-                        Shorten(text), line, column);
+            return Fail(error, index, TableFault::OutOfRange,
+                        "the number is out of the double range", Shorten(text), line, column);
         if (!number.Ok)
-            return fail(TableFault::NotANumber, "not a number", Shorten(text), line, column);
+            return Fail(error, index, TableFault::NotANumber, "not a number", Shorten(text), line,
+                        column);
         value = number.Value;
         lastLine_ = line;
         lastColumn_ = column;
         lastText_ = text;
-
-        // The separator after the item: blanks, then a comma or a line end, or the start of the
-        // next item after at least one blank. The last number needs no separator.
-        if (index + 1 == NumberCount)
-            return true;
-        const bool blanks = SkipBlanks();
-        const int c = Peek();
-        if (c == ',' || c == '\n') {
-            Take();
-        } else if (c == '\r') {
-            Take();
-            if (Peek() == '\n')
-                Take(); // CR LF is one line end
-        } else if (c == EOF) {
-            // The number just read is complete; the one missing is the next.
-            numbersRead = index + 1;
-            record = numbersRead / ItemsPerRecord + 1;
-            item = numbersRead % ItemsPerRecord + 1;
-            return fail(TableFault::EndsEarly,
-                        "the file ends after " + std::to_string(numbersRead) + " of " +
-                            std::to_string(NumberCount) + " numbers",
-                        "", line_, column_);
-        } else if (!blanks) {
-            return fail(TableFault::NotANumber, "not a number", Shorten(text), line, column);
-        }
-        return true;
+        // The last number needs no separator.
+        return index + 1 == NumberCount || TakeSeparator(index, text, line, column, error);
     }
 
     // A UTF-8 byte order mark at the start of the file is no part of the first number; an editor
@@ -209,6 +146,79 @@ public:
     [[nodiscard]] int LastColumn() const { return lastColumn_; }
 
 private:
+    // Fills `error` with a fault of item `index` (0-based, so also the count of the numbers read
+    // before it) that starts at `line` and `column`; returns false.
+    static bool Fail(TableLoadError& error, int index, TableFault fault, std::string reason,
+                     std::string found, int line, int column)
+    {
+        error = TableLoadError{fault,
+                               index,
+                               std::move(reason),
+                               std::move(found),
+                               line,
+                               column,
+                               index / ItemsPerRecord + 1,
+                               index % ItemsPerRecord + 1,
+                               {},
+                               {},
+                               {},
+                               {}};
+        return false;
+    }
+
+    // Appends the characters of item `index` to `text` (which may hold the bytes of a broken byte
+    // order mark) up to a separator; refuses an item that is too long or empty.
+    bool ReadItemText(int index, std::string& text, int line, int column, TableLoadError& error)
+    {
+        for (int c = Peek(); c != EOF && c != ',' && !IsLineEnd(c) && !IsBlank(c); c = Peek()) {
+            if (text.size() == MaxItemLength)
+                return Fail(error, index, TableFault::ItemTooLong,
+                            "the item is longer than " + std::to_string(MaxItemLength) +
+                                " characters",
+                            Shorten(text), line, column);
+            text.push_back(static_cast<char>(c));
+            Take();
+        }
+        if (!text.empty())
+            return true;
+        if (Peek() == EOF)
+            return Fail(error, index, TableFault::EndsEarly,
+                        "the file ends after " + std::to_string(index) + " of " +
+                            std::to_string(NumberCount) + " numbers",
+                        "", line, column);
+        if (Peek() == ',')
+            return Fail(error, index, TableFault::EmptyItem, "empty item between two separators",
+                        "", line, column);
+        return Fail(error, index, TableFault::EmptyItemAtLineEnd,
+                    "empty item (a blank line or a comma at the end of a line)", "", line, column);
+    }
+
+    // The separator after item `index`, read as `text` at `line` and `column`: blanks, then a
+    // comma or a line end, or the start of the next item after at least one blank.
+    bool TakeSeparator(int index, const std::string& text, int line, int column,
+                       TableLoadError& error)
+    {
+        const bool blanks = SkipBlanks();
+        const int c = Peek();
+        if (c == ',' || c == '\n') {
+            Take();
+        } else if (c == '\r') {
+            Take();
+            if (Peek() == '\n')
+                Take(); // CR LF is one line end
+        } else if (c == EOF) {
+            // The number just read is complete; the one missing is the next.
+            return Fail(error, index + 1, TableFault::EndsEarly,
+                        "the file ends after " + std::to_string(index + 1) + " of " +
+                            std::to_string(NumberCount) + " numbers",
+                        "", line_, column_);
+        } else if (!blanks) {
+            return Fail(error, index, TableFault::NotANumber, "not a number", Shorten(text), line,
+                        column);
+        }
+        return true;
+    }
+
     int Peek() { return buffer_.sgetc(); }
 
     void Take()
