@@ -89,6 +89,7 @@ struct SettingsInput
     // Where each record that is not blank starts, the header first: the threads read the rows
     // again from there, each on its own.
     std::vector<CsvPosition> RecordStarts;
+    char Separator = ','; // a tab for tab-separated text
 };
 
 // 1. Reads the settings: the bytes, decoded to UTF-8 (with one line on stderr when an
@@ -110,7 +111,8 @@ Refusal ReadSettings(const Options& options, SettingsInput& input)
         Write("kermacf-batch: " + described + " " + decoded.Note + "\n", stderr);
     input.Text = std::move(decoded.Text);
 
-    CsvReader check(input.Text);
+    input.Separator = DetectSeparator(input.Text);
+    CsvReader check(input.Text, input.Separator);
     for (;;) {
         const CsvPosition start = check.Position();
         const std::optional<CsvRecord> record = check.Next();
@@ -138,7 +140,8 @@ struct SettingsHeader
 // 2. Maps the header row, the first record, to the known columns.
 Refusal MapSettingsHeader(const SettingsInput& input, SettingsHeader& header)
 {
-    std::optional<CsvRecord> record = CsvReader(input.Text, input.RecordStarts.front()).Next();
+    std::optional<CsvRecord> record =
+        CsvReader(input.Text, input.RecordStarts.front(), input.Separator).Next();
     if (!record)
         return input.Name + " could not be read again";
     const std::string at = input.Name + ", line " + std::to_string(record->Line) + ": ";
@@ -196,6 +199,7 @@ RowsWritten RunRows(const Options& options, const CalculationState& prototype,
                                           : ResultHeader(header.Fields, map));
     RowsJob job;
     job.Text = input.Text;
+    job.Separator = input.Separator;
     job.RowStarts.assign(input.RecordStarts.begin() + 1, input.RecordStarts.end());
     input.RecordStarts = {};
     job.Map = &map;

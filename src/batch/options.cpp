@@ -314,25 +314,38 @@ Options:
     for (const OptionRow& row : Rows)
         AppendOptionHelp(help, row);
     return help + R"(
-Input: a header row naming these columns, in any order (names compared exactly, case
-included, after removing spaces and tabs around them):
-  target_angle_deg        target angle, degrees (above 0, at most 90)
-  inherent_filter_mm_al   inherent filtration, mm Al equivalent (0 or more)
-  added_al_mm             added aluminium filter, mm (0 or more)
-  added_cu_mm             added copper filter, mm (0 or more)
-  tube_voltage_kv         tube voltage, kV peak (2.5 to 150)
-  rectification           1 or constant-potential, 2 or three-phase-12-peak,
-                          3 or single-phase-full-wave
-  measured_hvl_mm_al      optional: a measured first HVL, mm Al. Where it is given, the
-                          inherent filtration (0 to 30 mm Al) is fitted so that the computed
-                          HVL is within 0.0005 mm of it, and the row is computed with the
-                          fitted value; inherent_filter_mm_al may then be empty. Where it is
+Input: a header row naming these columns, in any order, by the name or by the caption of
+the calculator's copy (Ctrl+Shift+C) given after it:
+  target_angle_deg        ターゲット角度 (度): target angle, degrees (above 0, at most 90)
+  inherent_filter_mm_al   固有フィルタ (mm Al): inherent filtration, mm Al equivalent (0 or
+                          more)
+  added_al_mm             付加フィルタ Al (mm): added aluminium filter, mm (0 or more)
+  added_cu_mm             付加フィルタ Cu (mm): added copper filter, mm (0 or more)
+  tube_voltage_kv         管電圧 (kV): tube voltage, kV peak (2.5 to 150)
+  rectification           高電圧整流方式: 1, constant-potential or 定電圧・インバータ
+                          (定電圧, インバータ); 2, three-phase-12-peak or 三相12ピーク (三相);
+                          3, single-phase-full-wave or 単相全波 (単相)
+  measured_hvl_mm_al      実測HVL (mm Al): optional, a measured first HVL, mm Al. Where it is
+                          given, the inherent filtration (0 to 30 mm Al) is fitted so that the
+                          computed HVL is within 0.0005 mm of it, and the row is computed with
+                          the fitted value; inherent_filter_mm_al may then be empty. Where it is
                           empty, the row is computed as it stands.
+A name is compared exactly, case included, after removing spaces and tabs around it. A
+caption is compared after Unicode compatibility normalisation (NFKC: full- and half-width
+letters, digits, brackets and katakana alike) with every space removed, the unit in round or
+square brackets or left out; the main window's wording and shorter forms are read too:
+  X線管ターゲット角度, ターゲット角度, 陽極角度   固有フィルタ (Al当量), 固有ろ過
+  付加フィルタ (アルミ), 付加Al   付加フィルタ (銅), 付加Cu   Ｘ線管電圧, 管電圧
+  整流方式, 整流   実測半価層, 測定HVL
+A name that could mean two columns (付加フィルタ (mm), フィルタ), or a column named twice, is
+refused.
 Any other column (a label such as room or quality) is copied to the output unchanged.
 Numbers are plain decimals (70, 2.5, 1e-1; blanks around them are ignored). The filters are
 entered in mm and multiplied by 0.1 as the calculator's fields do, so a row gives bit for bit
-the calculator's results. Quoting follows RFC 4180; CRLF, LF and CR line ends are read; a UTF-8
-byte order mark at the start is ignored; empty lines and rows whose fields are all empty (as a
+the calculator's results. Quoting follows RFC 4180; CRLF, LF and CR line ends are read; a
+header row with tabs and no commas makes the file tab-separated text (as a spreadsheet saves
+text (tab-delimited) or copies its cells), read by the same rules; a UTF-8 byte order mark at
+the start is ignored; empty lines and rows whose fields are all empty (as a
 spreadsheet writes an empty line: ,,,,,,) are skipped.
 
 Output columns, after the input columns:

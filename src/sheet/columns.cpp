@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "compatibility_text.h"
 #include "data/parameter_checks.h"
 #include "plain_decimal.h"
 #include "printable_text.h"
@@ -35,7 +36,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
     });
 }
 
-// Why a header may lack its columns when they seem to be there: another separator, or names
+// Why a header may lack its columns when they seem to be there: mixed separators, or names
 // written with capitals. Empty when neither shows.
 std::string HeaderHint(const std::vector<std::string>& header, std::string_view missingColumn)
 {
@@ -44,7 +45,8 @@ std::string HeaderHint(const std::vector<std::string>& header, std::string_view 
         if (field.find(missingColumn) == std::string::npos)
             continue;
         if (field.find('\t') != std::string::npos)
-            return "; the separator is a comma, not a tab (save the file as CSV, not as text)";
+            return "; the header row mixes tabs and commas: separate its columns by commas (CSV) "
+                   "or by tabs alone (tab-separated text)";
         if (field.find(';') != std::string::npos)
             return "; the separator is a comma, not a semicolon";
     }
@@ -55,6 +57,110 @@ std::string HeaderHint(const std::vector<std::string>& header, std::string_view 
                    std::string(missingColumn) + ")";
     }
     return {};
+}
+
+// The Japanese names of a column as keys (NameKey: compatibility form, no spaces, ASCII in
+// lower case): the copy's caption, the main window's caption, and the shorter forms a sheet's
+// author types, each alone or followed by one of the column's units, in round or square
+// brackets or none.
+struct JapaneseNames
+{
+    SheetColumn Column;
+    std::string_view Caption; // the calculator's copy writes it so
+    std::vector<std::string_view> Bases;
+    std::vector<std::string_view> Units;
+};
+
+const std::vector<JapaneseNames>& JapaneseNameTable()
+{
+    static const std::vector<JapaneseNames> table = {
+        {SheetColumn::TargetAngle,
+         "ターゲット角度 (度)",
+         {"ターゲット角度", "ターゲット角", "x線管ターゲット角度", "陽極角度", "陽極角"},
+         {"度", "°", "deg"}},
+        {SheetColumn::InherentFilter,
+         "固有フィルタ (mm Al)",
+         {"固有フィルタ", "固有フィルター", "固有ろ過", "固有濾過", "固有フィルタ(al当量)",
+          "固有フィルター(al当量)", "固有ろ過(al当量)", "固有濾過(al当量)"},
+         {"mmal", "mm", "mmal当量"}},
+        {SheetColumn::AddedAl,
+         "付加フィルタ Al (mm)",
+         {"付加フィルタal", "付加フィルターal", "付加フィルタ(al)", "付加フィルター(al)",
+          "付加フィルタ(アルミ)", "付加フィルター(アルミ)", "付加フィルタアルミ",
+          "付加フィルタ(アルミニウム)", "付加ろ過al", "付加al", "付加アルミ"},
+         {"mm", "mmal"}},
+        {SheetColumn::AddedCu,
+         "付加フィルタ Cu (mm)",
+         {"付加フィルタcu", "付加フィルターcu", "付加フィルタ(cu)", "付加フィルター(cu)",
+          "付加フィルタ(銅)", "付加フィルター(銅)", "付加フィルタ銅", "付加ろ過cu", "付加cu",
+          "付加銅"},
+         {"mm", "mmcu"}},
+        {SheetColumn::TubeVoltage,
+         "管電圧 (kV)",
+         {"管電圧", "x線管電圧", "管電圧ピーク"},
+         {"kv", "kvp"}},
+        {SheetColumn::Rectification,
+         "高電圧整流方式",
+         {"高電圧整流方式", "整流方式", "整流", "高電圧整流"},
+         {}},
+        {SheetColumn::MeasuredHvl,
+         "実測HVL (mm Al)",
+         {"実測hvl", "実測半価層", "測定hvl", "測定半価層", "hvl実測値", "実測第1半価層"},
+         {"mmal", "mm"}},
+    };
+    return table;
+}
+
+// Names that would fit more than one column: the added filters without their metal, and a
+// filter without saying which.
+struct AmbiguousName
+{
+    std::string_view Base;
+    std::vector<SheetColumn> Meanings;
+};
+
+const std::vector<AmbiguousName>& AmbiguousNameTable()
+{
+    static const std::vector<AmbiguousName> table = {
+        {"付加フィルタ", {SheetColumn::AddedAl, SheetColumn::AddedCu}},
+        {"付加フィルター", {SheetColumn::AddedAl, SheetColumn::AddedCu}},
+        {"付加ろ過", {SheetColumn::AddedAl, SheetColumn::AddedCu}},
+        {"フィルタ", {SheetColumn::InherentFilter, SheetColumn::AddedAl, SheetColumn::AddedCu}},
+        {"フィルター", {SheetColumn::InherentFilter, SheetColumn::AddedAl, SheetColumn::AddedCu}},
+    };
+    return table;
+}
+
+// The key is `base` alone or followed by one of `units`, bare or in brackets.
+bool IsFormOf(std::string_view key, std::string_view base,
+              const std::vector<std::string_view>& units)
+{
+    if (key.substr(0, base.size()) != base)
+        return false;
+    const std::string_view rest = key.substr(base.size());
+    if (rest.empty())
+        return true;
+    for (const std::string_view unit : units) {
+        if (rest == unit)
+            return true;
+        if (rest.size() == unit.size() + 2 && rest.substr(1, unit.size()) == unit &&
+            ((rest.front() == '(' && rest.back() == ')') ||
+             (rest.front() == '[' && rest.back() == ']')))
+            return true;
+    }
+    return false;
+}
+
+std::string ListOfMeanings(const std::vector<SheetColumn>& meanings)
+{
+    std::string list;
+    for (std::size_t k = 0; k < meanings.size(); ++k) {
+        if (k > 0)
+            list += k + 1 == meanings.size() ? " or " : ", ";
+        list += std::string(SheetColumnName(meanings[k])) + " (" +
+                std::string(SheetColumnCaption(meanings[k])) + ")";
+    }
+    return list;
 }
 
 class RowReader
@@ -133,8 +239,8 @@ public:
         else
             Fault(Name(SettingColumn::Rectification),
                   Quoted(waveform) +
-                      " is not one of 1 or constant-potential, 2 or three-phase-12-peak, 3 or "
-                      "single-phase-full-wave");
+                      " is not one of 1, constant-potential or 定電圧・インバータ; 2, "
+                      "three-phase-12-peak or 三相12ピーク; 3, single-phase-full-wave or 単相全波");
 
         result.Ok = errors_.empty();
         result.Error = std::move(errors_);
@@ -199,6 +305,48 @@ private:
 
 } // namespace
 
+std::string_view SheetColumnName(SheetColumn column)
+{
+    if (column == SheetColumn::MeasuredHvl)
+        return MeasuredHvlColumnName;
+    return SettingColumnNames[static_cast<std::size_t>(column)];
+}
+
+std::string_view SheetColumnCaption(SheetColumn column)
+{
+    for (const JapaneseNames& names : JapaneseNameTable()) {
+        if (names.Column == column)
+            return names.Caption;
+    }
+    return {};
+}
+
+ColumnNameMatch RecognizeColumnName(std::string_view name)
+{
+    ColumnNameMatch match;
+    const std::string_view trimmed = TrimBlanks(name);
+    for (int c = 0; c < SheetColumnCount; ++c) {
+        if (trimmed == SheetColumnName(static_cast<SheetColumn>(c))) {
+            match.Column = static_cast<SheetColumn>(c);
+            return match;
+        }
+    }
+    const std::string key = NameKey(trimmed);
+    for (const JapaneseNames& names : JapaneseNameTable()) {
+        for (const std::string_view base : names.Bases) {
+            if (IsFormOf(key, base, names.Units)) {
+                match.Column = names.Column;
+                return match;
+            }
+        }
+    }
+    for (const AmbiguousName& ambiguous : AmbiguousNameTable()) {
+        if (IsFormOf(key, ambiguous.Base, {"mm", "mmal", "mmcu"}))
+            match.Meanings = ambiguous.Meanings;
+    }
+    return match;
+}
+
 HeaderResult MapHeader(const std::vector<std::string>& header,
                        const std::vector<std::string_view>& reserved)
 {
@@ -214,19 +362,29 @@ HeaderResult MapHeader(const std::vector<std::string>& header,
                            " has the name of a column that the output adds; rename or remove it";
             return result;
         }
-        const auto known = std::find(SettingColumnNames.begin(), SettingColumnNames.end(), name);
+        const ColumnNameMatch match = RecognizeColumnName(name);
+        if (!match.Meanings.empty()) {
+            result.Error = column + Quoted(name) + " could mean " + ListOfMeanings(match.Meanings) +
+                           "; name the column as one of these";
+            return result;
+        }
         std::optional<std::size_t>* slot = nullptr;
-        if (known != SettingColumnNames.end())
-            slot = &found[static_cast<std::size_t>(known - SettingColumnNames.begin())];
-        else if (name == MeasuredHvlColumnName)
+        if (match.Column == SheetColumn::MeasuredHvl)
             slot = &map.MeasuredHvl;
+        else if (match.Column)
+            slot = &found[static_cast<std::size_t>(*match.Column)];
         if (slot == nullptr) {
             map.Labels.push_back(k);
             continue;
         }
         if (slot->has_value()) {
-            result.Error = column + Quoted(name) + " repeats column " + std::to_string(**slot + 1) +
-                           "; each setting column may appear once";
+            const std::size_t first = **slot;
+            result.Error =
+                column + Quoted(name) + " repeats column " + std::to_string(first + 1) +
+                (TrimBlanks(header[first]) == name ? std::string()
+                                                   : " " + Quoted(TrimBlanks(header[first]))) +
+                ", both " + std::string(SheetColumnName(*match.Column)) +
+                "; each setting column may appear once";
             return result;
         }
         *slot = k;
@@ -238,14 +396,19 @@ HeaderResult MapHeader(const std::vector<std::string>& header,
             map.Settings[c] = *found[c];
             continue;
         }
-        missing += (missing.empty() ? "" : ", ") + std::string(SettingColumnNames[c]);
+        const auto sheetColumn = static_cast<SheetColumn>(c);
+        missing += (missing.empty() ? "" : ", ") + std::string(SettingColumnNames[c]) + " (" +
+                   std::string(SheetColumnCaption(sheetColumn)) + ")";
         if (hint.empty())
             hint = HeaderHint(header, SettingColumnNames[c]);
     }
     if (!missing.empty()) {
         result.Error = "the header row lacks the column(s) " + missing + hint +
                        "; it must name target_angle_deg, inherent_filter_mm_al, added_al_mm, "
-                       "added_cu_mm, tube_voltage_kv and rectification, in any order";
+                       "added_cu_mm, tube_voltage_kv and rectification, in any order, or the "
+                       "calculator's captions ターゲット角度 (度), 固有フィルタ (mm Al), "
+                       "付加フィルタ Al (mm), 付加フィルタ Cu (mm), 管電圧 (kV) and 高電圧整流方式 "
+                       "(see --help for the shorter forms)";
         return result;
     }
     result.Ok = true;
@@ -285,12 +448,30 @@ DecimalFieldResult ReadDecimalField(std::string_view text)
 
 std::optional<Rectification> ParseRectification(std::string_view text)
 {
+    // The keys (NameKey) of each waveform's words: the main window's caption and the short
+    // forms a sheet's author types.
+    static const struct
+    {
+        Rectification Waveform;
+        std::vector<std::string_view> Words;
+    } words[] = {
+        {Rectification::ConstantPotential,
+         {"定電圧・インバータ", "定電圧・インバーター", "定電圧インバータ", "定電圧", "インバータ",
+          "インバーター"}},
+        {Rectification::ThreePhase12Peak, {"三相12ピーク", "三相12パルス", "三相"}},
+        {Rectification::SinglePhaseFullWave, {"単相全波", "単相"}},
+    };
     const std::string_view s = TrimBlanks(text);
+    const std::string key = NameKey(s);
     for (const Rectification r : {Rectification::ConstantPotential, Rectification::ThreePhase12Peak,
                                   Rectification::SinglePhaseFullWave}) {
         const std::string number = std::to_string(static_cast<int>(r));
-        if (s == number || EqualsIgnoringCase(s, RectificationName(r)))
+        if (key == number || EqualsIgnoringCase(s, RectificationName(r)))
             return r;
+    }
+    for (const auto& waveform : words) {
+        if (std::find(waveform.Words.begin(), waveform.Words.end(), key) != waveform.Words.end())
+            return waveform.Waveform;
     }
     return std::nullopt;
 }

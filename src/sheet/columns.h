@@ -22,6 +22,41 @@ namespace kermacf::batch {
 // Optional: a measured first half-value layer to which the inherent filtration is fitted.
 inline constexpr std::string_view MeasuredHvlColumnName = "measured_hvl_mm_al";
 
+// A column that a sheet's header can name: the six settings, in the order of SettingColumn,
+// then the measured HVL.
+enum class SheetColumn
+{
+    TargetAngle,
+    InherentFilter,
+    AddedAl,
+    AddedCu,
+    TubeVoltage,
+    Rectification,
+    MeasuredHvl,
+};
+inline constexpr int SheetColumnCount = 7;
+
+// The column's name in a settings file ("target_angle_deg", ..., "measured_hvl_mm_al").
+[[nodiscard]] std::string_view SheetColumnName(SheetColumn column);
+
+// The column's caption in the calculator's copy of its results ("ターゲット角度 (度)", ...,
+// "実測HVL (mm Al)").
+[[nodiscard]] std::string_view SheetColumnCaption(SheetColumn column);
+
+// What a header entry names. The column's own name is compared exactly (capitals included)
+// after removing blanks around it; a Japanese name (the copy's caption, the main window's
+// caption, or a shorter form such as 管電圧 or 整流方式, with or without its unit in brackets)
+// is compared by its NameKey: after compatibility normalisation (full- and half-width letters,
+// digits, brackets and kana alike), spaces removed and ASCII letters in either case.
+struct ColumnNameMatch
+{
+    std::optional<SheetColumn> Column; // the one column named
+    // A name that could mean several columns (付加フィルタ (mm): Al or Cu?): all of them, and
+    // no Column. Empty for a label.
+    std::vector<SheetColumn> Meanings;
+};
+[[nodiscard]] ColumnNameMatch RecognizeColumnName(std::string_view name);
+
 // Where each known column stands in the header (0-based); every other column is a label that is
 // copied to the output unchanged.
 struct ColumnMap
@@ -39,10 +74,10 @@ struct HeaderResult
     std::string Error;
 };
 
-// Finds the known columns in a header row. Names are compared exactly, after removing blanks
-// around them. Refuses a header that lacks a required column, names a known column twice, or
-// names a column that the output adds itself (`reserved`), since the output would then hold two
-// columns of that name.
+// Finds the known columns in a header row by RecognizeColumnName. Refuses a header that lacks a
+// required column, names a known column twice (by one name or by two), holds a name that could
+// mean two columns, or names a column that the output adds itself (`reserved`), since the
+// output would then hold two columns of that name.
 [[nodiscard]] HeaderResult MapHeader(const std::vector<std::string>& header,
                                      const std::vector<std::string_view>& reserved);
 
@@ -78,8 +113,10 @@ struct DecimalFieldResult
 // A field holding a plain decimal number (ParsePlainDecimal), blanks around it ignored.
 [[nodiscard]] DecimalFieldResult ReadDecimalField(std::string_view text);
 
-// 1, 2 or 3, or the names constant-potential, three-phase-12-peak, single-phase-full-wave (any
-// case); blanks around it are ignored. None for any other text.
+// 1, 2 or 3 (half- or full-width), the names constant-potential, three-phase-12-peak,
+// single-phase-full-wave (any case), the main window's captions 定電圧・インバータ, 三相12ピーク,
+// 単相全波 and their short forms (定電圧, インバータ, 三相, 単相, ...), compared by NameKey. None
+// for any other text.
 [[nodiscard]] std::optional<Rectification> ParseRectification(std::string_view text);
 
 } // namespace kermacf::batch

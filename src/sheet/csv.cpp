@@ -5,15 +5,31 @@
 
 namespace kermacf::batch {
 
-CsvReader::CsvReader(std::string_view text) : text_(text)
+char DetectSeparator(std::string_view text)
+{
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        text.remove_prefix(ByteOrderMark.size());
+    const std::size_t start = text.find_first_not_of("\r\n");
+    if (start == std::string_view::npos)
+        return ',';
+    const std::size_t end = text.find_first_of("\r\n", start);
+    const std::string_view header =
+        text.substr(start, end == std::string_view::npos ? end : end - start);
+    return header.find('\t') != std::string_view::npos && header.find(',') == std::string_view::npos
+               ? '\t'
+               : ',';
+}
+
+CsvReader::CsvReader(std::string_view text, char separator) : text_(text), separator_(separator)
 {
     if (text_.substr(0, ByteOrderMark.size()) == ByteOrderMark)
         pos_ = ByteOrderMark.size();
     lineStart_ = pos_;
 }
 
-CsvReader::CsvReader(std::string_view text, CsvPosition at)
-    : text_(text), pos_(std::min(at.Offset, text.size())), lineStart_(pos_), line_(at.Line)
+CsvReader::CsvReader(std::string_view text, CsvPosition at, char separator)
+    : text_(text), separator_(separator), pos_(std::min(at.Offset, text.size())), lineStart_(pos_),
+      line_(at.Line)
 {
 }
 
@@ -34,7 +50,7 @@ std::optional<CsvRecord> CsvReader::Next()
             ++record.FieldCount;
             if (record.Fields.size() < MaxFieldsPerRecord)
                 record.Fields.push_back(std::move(field));
-            if (pos_ < text_.size() && text_[pos_] == ',') {
+            if (pos_ < text_.size() && text_[pos_] == separator_) {
                 ++pos_;
                 continue;
             }
@@ -88,7 +104,7 @@ bool CsvReader::ReadField(std::string& field, bool& quoted)
         return ReadQuotedField(field);
     }
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd()) {
+    while (pos_ < text_.size() && text_[pos_] != separator_ && !AtLineEnd()) {
         if (text_[pos_] == '"')
             return Fail("a quote inside a field that does not start with a quote; enclose the "
                         "whole field in quotes and double the quote");
@@ -118,7 +134,7 @@ bool CsvReader::ReadQuotedField(std::string& field)
                 continue;
             }
             ++pos_; // the closing quote
-            if (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd())
+            if (pos_ < text_.size() && text_[pos_] != separator_ && !AtLineEnd())
                 return Fail("text after the closing quote of a field; a quote inside a quoted "
                             "field is written as two quotes");
             return true;
@@ -143,10 +159,10 @@ bool IsBlankRecord(const CsvRecord& record)
     return true;
 }
 
-CsvReadResult ReadCsv(std::string_view text)
+CsvReadResult ReadCsv(std::string_view text, char separator)
 {
     CsvReadResult result;
-    CsvReader reader(text);
+    CsvReader reader(text, separator);
     while (std::optional<CsvRecord> record = reader.Next())
         result.Records.push_back(std::move(*record));
     result.Ok = !reader.Failed();

@@ -2,7 +2,8 @@
 // Comma-separated values as RFC 4180 describes them: fields separated by commas, records by line
 // ends (CRLF, LF or a lone CR), a field in double quotes may hold commas, line ends and quotes
 // (doubled). Reading is strict about quotes, so that a damaged file is pointed out rather than
-// misread.
+// misread. Tab-separated text, as a spreadsheet saves it or copies its cells, follows the same
+// rules with a tab for the comma.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +52,10 @@ struct CsvReadResult
     CsvError Error;                 // meaningful when !Ok
 };
 
+// The separator of a settings text: a tab when the first line that is not empty (the header
+// row) holds tabs and no commas, else a comma.
+[[nodiscard]] char DetectSeparator(std::string_view text);
+
 // Reads the records of a text one at a time. A UTF-8 byte order mark at the start is skipped,
 // and empty lines hold no record. A quote inside an unquoted field, anything but a comma or a
 // line end after a closing quote and a quoted field that the text ends inside are errors. Of a
@@ -59,10 +64,10 @@ struct CsvReadResult
 class CsvReader
 {
 public:
-    explicit CsvReader(std::string_view text);
+    explicit CsvReader(std::string_view text, char separator = ',');
     // Reads on from a position that an earlier reader of the same text gave (no byte order mark
     // is looked for there).
-    CsvReader(std::string_view text, CsvPosition at);
+    CsvReader(std::string_view text, CsvPosition at, char separator = ',');
 
     // The next record; none at the end of the text or at an error (then Failed()).
     [[nodiscard]] std::optional<CsvRecord> Next();
@@ -80,6 +85,7 @@ private:
     bool ReadQuotedField(std::string& field);
 
     std::string_view text_;
+    char separator_ = ',';
     std::size_t pos_ = 0;
     std::size_t lineStart_ = 0;
     int line_ = 1;
@@ -92,7 +98,7 @@ private:
 [[nodiscard]] bool IsBlankRecord(const CsvRecord& record);
 
 // All records of a text at once, by the rules of CsvReader.
-[[nodiscard]] CsvReadResult ReadCsv(std::string_view text);
+[[nodiscard]] CsvReadResult ReadCsv(std::string_view text, char separator = ',');
 
 // The writer lives in the core, so that the windows' exports write records the same way.
 using kermacf::AppendCsvRecord;

@@ -121,7 +121,7 @@ RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, st
     };
     const auto record = [&](std::size_t r) {
         // The text was read through once already, so every record reads again.
-        std::optional<CsvRecord> read = CsvReader(job.Text, job.RowStarts[r]).Next();
+        std::optional<CsvRecord> read = CsvReader(job.Text, job.RowStarts[r], job.Separator).Next();
         return read ? std::move(*read) : CsvRecord{};
     };
     const auto format = [&](std::size_t r, const CsvRecord& fields, const RowOutcome& outcome,

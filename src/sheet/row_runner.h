@@ -57,6 +57,7 @@ struct RowOutcome
 struct RowsJob
 {
     std::string_view Text; // the settings text, its quoting checked before
+    char Separator = ',';  // between fields: a comma, or a tab (DetectSeparator)
     std::vector<CsvPosition>
         RowStarts;                  // where each data row starts (header and blank rows left out)
     const ColumnMap* Map = nullptr; // the header's columns

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "batch_runs.h"
+#include "columns.h"
 #include "data/calculation_state.h"
 #include "factors/reference_factors.h"
 #include "factors/spectrum_factors.h"
@@ -582,6 +583,12 @@ TEST(BatchProgramTest, HelpExplainsEveryOptionAndColumn)
                              "kerma_weight",
                              "photon_fluence",
                              "Exit status"})
+        EXPECT_NE(help.Out.find(word), std::string::npos) << word;
+    // Every column by its caption in the calculator's copy, and the waveforms' captions.
+    for (int c = 0; c < SheetColumnCount; ++c)
+        EXPECT_NE(help.Out.find(SheetColumnCaption(static_cast<SheetColumn>(c))), std::string::npos)
+            << SheetColumnName(static_cast<SheetColumn>(c));
+    for (const char* word : {"定電圧・インバータ", "三相12ピーク", "単相全波", "tab-separated"})
         EXPECT_NE(help.Out.find(word), std::string::npos) << word;
 
     const ProgramRun version = RunBatch({"--version"});

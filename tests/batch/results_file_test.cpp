@@ -197,8 +197,9 @@ TEST(HeaderHintTest, AHeaderInTheWrongShapeSaysWhatIsWrong)
         std::string header;
         const char* hint;
     } cases[] = {
-        {"tabs", "room\ttarget_angle_deg\tinherent_filter_mm_al\ttube_voltage_kv\n",
-         "the separator is a comma, not a tab"},
+        // Tab-separated text is read as such; tabs among commas are a mixture.
+        {"tabs and commas", "room\ttarget_angle_deg,inherent_filter_mm_al\ttube_voltage_kv\n",
+         "the header row mixes tabs and commas"},
         {"semicolons", "room;target_angle_deg;tube_voltage_kv\n",
          "the separator is a comma, not a semicolon"},
         {"capitals",

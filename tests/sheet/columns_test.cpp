@@ -88,6 +88,86 @@ TEST(RectificationTest, NumbersAndNamesGiveTheWaveform)
         EXPECT_FALSE(ParseRectification(text).has_value()) << text;
 }
 
+TEST(RectificationTest, TheWindowsCaptionsAndTheirShortFormsGiveTheWaveform)
+{
+    const struct
+    {
+        const char* text;
+        Rectification expected;
+    } cases[] = {{"定電圧・インバータ", Rectification::ConstantPotential},
+                 {"定電圧", Rectification::ConstantPotential},
+                 {"インバータ", Rectification::ConstantPotential},
+                 {"ｲﾝﾊﾞｰﾀ", Rectification::ConstantPotential},
+                 {"三相12ピーク", Rectification::ThreePhase12Peak},
+                 {"三相１２ピーク", Rectification::ThreePhase12Peak},
+                 {"三相", Rectification::ThreePhase12Peak},
+                 {"単相全波", Rectification::SinglePhaseFullWave},
+                 {" 単相 ", Rectification::SinglePhaseFullWave},
+                 {"１", Rectification::ConstantPotential},
+                 {"３", Rectification::SinglePhaseFullWave}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseRectification(c.text), c.expected) << c.text;
+    // Neither a waveform's part nor another system's word.
+    for (const char* text : {"全波", "三相6ピーク", "１．０", "４", "直流"})
+        EXPECT_FALSE(ParseRectification(text).has_value()) << text;
+}
+
+struct ColumnNameCase
+{
+    const char* Name;
+    const char* text;
+    std::optional<SheetColumn> column; // none: a label (or, with `ambiguous`, a refusal)
+    bool ambiguous = false;
+};
+
+void PrintTo(const ColumnNameCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class ColumnNameTest : public testing::TestWithParam<ColumnNameCase>
+{
+};
+
+TEST_P(ColumnNameTest, NamesItsColumn)
+{
+    const ColumnNameMatch match = RecognizeColumnName(GetParam().text);
+    EXPECT_EQ(match.Column, GetParam().column);
+    EXPECT_EQ(!match.Meanings.empty(), GetParam().ambiguous);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ColumnNameTest,
+    testing::Values(
+        ColumnNameCase{"EnglishName", "tube_voltage_kv", SheetColumn::TubeVoltage},
+        ColumnNameCase{"EnglishNameWithCapitalsIsALabel", "Tube_Voltage_kV", std::nullopt},
+        ColumnNameCase{"CopyCaptionAngle", "ターゲット角度 (度)", SheetColumn::TargetAngle},
+        ColumnNameCase{"CopyCaptionInherent", "固有フィルタ (mm Al)", SheetColumn::InherentFilter},
+        ColumnNameCase{"CopyCaptionAddedAl", "付加フィルタ Al (mm)", SheetColumn::AddedAl},
+        ColumnNameCase{"CopyCaptionAddedCu", "付加フィルタ Cu (mm)", SheetColumn::AddedCu},
+        ColumnNameCase{"CopyCaptionVoltage", "管電圧 (kV)", SheetColumn::TubeVoltage},
+        ColumnNameCase{"CopyCaptionWaveform", "高電圧整流方式", SheetColumn::Rectification},
+        ColumnNameCase{"CopyCaptionMeasuredHvl", "実測HVL (mm Al)", SheetColumn::MeasuredHvl},
+        ColumnNameCase{"WindowCaptionWithIdeographicSpace", "　Ｘ線管電圧",
+                       SheetColumn::TubeVoltage},
+        ColumnNameCase{"WindowCaptionInherent", " 固有フィルタ (Al当量)",
+                       SheetColumn::InherentFilter},
+        ColumnNameCase{"WindowCaptionCopper", " 付加フィルタ（ 銅 ）", SheetColumn::AddedCu},
+        ColumnNameCase{"WithoutTheUnit", "ターゲット角度", SheetColumn::TargetAngle},
+        ColumnNameCase{"UnitWithoutSpace", "管電圧(kV)", SheetColumn::TubeVoltage},
+        ColumnNameCase{"UnitInSquareBrackets", "管電圧[kV]", SheetColumn::TubeVoltage},
+        ColumnNameCase{"FullWidthUnitInOtherCase", "管電圧（ＫＶ）", SheetColumn::TubeVoltage},
+        ColumnNameCase{"HalfWidthKana", "ﾀｰｹﾞｯﾄ角度(度)", SheetColumn::TargetAngle},
+        ColumnNameCase{"ShortWaveform", "整流方式", SheetColumn::Rectification},
+        ColumnNameCase{"MeasuredHalfValueLayer", "実測半価層 (mm)", SheetColumn::MeasuredHvl},
+        // The copy's computed HVL is a result, not a measurement: a label.
+        ColumnNameCase{"ComputedHvlIsALabel", "半価層 (mm Al)", std::nullopt},
+        ColumnNameCase{"RoomIsALabel", "室名", std::nullopt},
+        ColumnNameCase{"AnotherUnitIsALabel", "管電圧 (V)", std::nullopt},
+        ColumnNameCase{"AddedFilterWithoutItsMetal", "付加フィルタ (mm)", std::nullopt, true},
+        ColumnNameCase{"FilterWithoutSayingWhich", "フィルタ", std::nullopt, true}),
+    kermacf::test::CaseName());
+
 const std::vector<std::string> Header = {
     "room",        "rectification",        "tube_voltage_kv", "added_cu_mm", "target_angle_deg",
     "added_al_mm", "inherent_filter_mm_al"};
@@ -121,6 +201,19 @@ TEST(HeaderTest, RefusesWhatWouldBeMisread)
          {"tube_voltage_kv", "target_angle_deg", "inherent_filter_mm_al", "added_al_mm",
           "added_cu_mm", "rectification", "tube_voltage_kv"},
          "column 7 'tube_voltage_kv' repeats column 1"},
+        {"one column by two names",
+         {"tube_voltage_kv", "target_angle_deg", "inherent_filter_mm_al", "added_al_mm",
+          "added_cu_mm", "rectification", "管電圧 (kV)"},
+         "column 7 '管電圧 (kV)' repeats column 1 'tube_voltage_kv', both tube_voltage_kv"},
+        {"a name that could mean two columns",
+         {"tube_voltage_kv", "target_angle_deg", "inherent_filter_mm_al", "付加フィルタ (mm)",
+          "rectification"},
+         "column 4 '付加フィルタ (mm)' could mean added_al_mm (付加フィルタ Al (mm)) or "
+         "added_cu_mm (付加フィルタ Cu (mm))"},
+        {"a Japanese column missing",
+         {"ターゲット角度 (度)", "固有フィルタ (mm Al)", "付加フィルタ Al (mm)",
+          "付加フィルタ Cu (mm)", "高電圧整流方式"},
+         "lacks the column(s) tube_voltage_kv (管電圧 (kV))"},
         {"a column the output adds",
          {"error", "tube_voltage_kv", "target_angle_deg", "inherent_filter_mm_al", "added_al_mm",
           "added_cu_mm", "rectification"},

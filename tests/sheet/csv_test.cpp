@@ -157,6 +157,34 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"PlaceCountsLinesInsideQuotes", "\"x\ny\",\"z\" w\n", 2, 7, "after the closing"}),
     kermacf::test::CaseName());
 
+TEST(TabSeparatedTest, TheHeaderRowDecidesTheSeparator)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        char separator;
+    } cases[] = {{"tabs alone", "a\tb\n1,5\t2\n", '\t'},
+                 {"after empty lines and a byte order mark", "\xEF\xBB\xBF\r\n\na\tb\n", '\t'},
+                 {"commas alone", "a,b\n1\t2,3\n", ','},
+                 {"tabs among commas", "a\tb,c\n", ','},
+                 {"one column", "a\n", ','},
+                 {"empty", "", ','}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DetectSeparator(c.text), c.separator) << c.name;
+}
+
+TEST(TabSeparatedTest, ReadsTabsAsCommasAreRead)
+{
+    // As a spreadsheet saves tab-separated text: a field with a tab, a quote or a line end in
+    // quotes; commas in a field are plain text.
+    const CsvReadResult read =
+        ReadCsv("室名\t管電圧 (kV)\r\n\"A\tB\"\t75\r\n2,5 mm\t\"say \"\"hi\"\"\nnow\"\r\n", '\t');
+    ASSERT_TRUE(read.Ok) << read.Error.Reason;
+    EXPECT_EQ(FieldsOf(read),
+              (Rows{{"室名", "管電圧 (kV)"}, {"A\tB", "75"}, {"2,5 mm", "say \"hi\"\nnow"}}));
+}
+
 TEST(CsvWriteTest, QuotesOnlyWhatNeedsIt)
 {
     std::string out;
