@@ -18,6 +18,7 @@
 #include "data/calculation_state.h"
 #include "data_location.h"
 #include "input_text.h"
+#include "open_file.h"
 #include "options.h"
 #include "path_text.h"
 #include "processor_count.h"
@@ -231,8 +232,31 @@ int Report(const RowsWritten& totals, ResultDestination& destination)
     return totals.Refused == 0 ? ExitAllRows : ExitSomeRowsRefused;
 }
 
+// 0. Refuses a results file that is the settings file itself, by another name or a link included:
+// the results would replace the settings.
+Refusal RefuseOutputOverInput(const Options& options)
+{
+    if (!options.Output)
+        return std::nullopt;
+    const std::optional<platform::FileIdentity> output = platform::IdentityOf(*options.Output);
+    if (!output || !output->Regular)
+        return std::nullopt;
+    const bool fromStandardInput = options.Input == "-";
+    const std::optional<platform::FileIdentity> input =
+        fromStandardInput ? platform::StandardInputIdentity()
+                          : platform::IdentityOf(PathFromUtf8(options.Input));
+    if (!input || *input != *output)
+        return std::nullopt;
+    const std::string settings =
+        fromStandardInput ? "what standard input reads" : "the settings file " + options.Input;
+    return "the results file " + PathToUtf8(*options.Output) + " is " + settings +
+           " itself, which the results would replace; name another file for --output";
+}
+
 int Run(const Options& options)
 {
+    if (const Refusal refusal = RefuseOutputOverInput(options))
+        return Fail(*refusal);
     CalculationState prototype;
     const TableLookup table =
         LoadTable(prototype.Table, options.Table, RunningExecutableDirectory());

@@ -6,6 +6,7 @@
 #include <random>
 #include <system_error>
 
+#include "interrupt_cleanup.h"
 #include "open_file.h"
 #include "path_text.h"
 
@@ -18,6 +19,27 @@ std::string Reason(int error)
 }
 
 } // namespace
+
+std::filesystem::path TemporaryNameFor(const std::filesystem::path& name,
+                                       const std::filesystem::path& suffix, std::size_t limit)
+{
+    using String = std::filesystem::path::string_type;
+    const String& whole = name.native();
+    const String& tail = suffix.native();
+    if (whole.size() + tail.size() <= limit)
+        return whole + tail;
+    std::size_t keep = limit > tail.size() ? limit - tail.size() : 0;
+    // Cut between characters: never after a UTF-8 lead byte or a high surrogate.
+#ifdef _WIN32
+    if (keep > 0 && keep < whole.size() && whole[keep] >= 0xDC00 && whole[keep] <= 0xDFFF)
+        --keep;
+#else
+    while (keep > 0 && keep < whole.size() &&
+           (static_cast<unsigned char>(whole[keep]) & 0xC0U) == 0x80U)
+        --keep;
+#endif
+    return whole.substr(0, keep) + tail;
+}
 
 ResultFile::ResultFile(std::filesystem::path target) : target_(std::move(target)) {}
 
@@ -34,6 +56,7 @@ void ResultFile::Discard()
     if (!temporary_.empty()) {
         std::error_code ec;
         std::filesystem::remove(temporary_, ec);
+        platform::KeepOnInterrupt();
     }
     temporary_.clear();
 }
@@ -58,19 +81,30 @@ std::optional<std::string> ResultFile::Open()
         if (!ec)
             place_ = resolved;
     }
+    // The shell's > refuses a read-only file; the rename would replace it all the same.
+    const bool replacing = std::filesystem::exists(status);
+    if (replacing && platform::IsReadOnlyFile(place_))
+        return "cannot write the results to " + shown +
+               ": the file is read-only; make it writable or name another file";
     // In the folder of the file replaced, so that the final rename stays on one file system; a
-    // name that says whose it is, should a power cut leave it behind.
+    // name that says whose it is, should a power cut leave it behind, shortened where the name
+    // and its ending would pass the folder's limit.
+    const std::filesystem::path folder = place_.parent_path();
+    const std::size_t limit = platform::NameLimitIn(folder);
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::filesystem::path name = place_.filename();
-        name += ".";
-        name += std::to_string(random() % 1000000);
-        name += ".partial";
-        const std::filesystem::path candidate = place_.parent_path() / name;
+        std::string ending = ".";
+        ending += std::to_string(random() % 1000000);
+        ending += ".partial";
+        const std::filesystem::path candidate =
+            folder / TemporaryNameFor(place_.filename(), PathFromUtf8(ending), limit);
         errno = 0;
         stream_ = platform::CreateForWriting(candidate);
         if (stream_ != nullptr) {
             temporary_ = candidate;
+            platform::RemoveOnInterrupt(temporary_);
+            if (replacing)
+                platform::KeepAttributesOf(place_, stream_, temporary_);
             return std::nullopt;
         }
         if (errno != EEXIST)
@@ -84,9 +118,11 @@ std::optional<std::string> ResultFile::Commit()
 {
     const std::string shown = PathToUtf8(target_);
     // Closed even when the flush fails: Windows removes no file that is still open, so the
-    // temporary file would stay beside the results.
+    // temporary file would stay beside the results. A temporary file reaches the disk before
+    // the rename, so that a power cut leaves either the earlier file or the whole new one.
     errno = 0;
-    const bool flushed = std::fflush(stream_) == 0;
+    const bool flushed =
+        temporary_.empty() ? std::fflush(stream_) == 0 : platform::FlushToDisk(stream_);
     const int flushErrno = errno;
     errno = 0;
     const bool closed = std::fclose(stream_) == 0 && flushed;
@@ -103,7 +139,9 @@ std::optional<std::string> ResultFile::Commit()
         return "cannot put the results in place of " + shown + ": " + ec.message() +
                "; an earlier file of that name is left as it was";
     }
+    platform::KeepOnInterrupt();
     temporary_.clear();
+    platform::FlushFolderToDisk(place_.parent_path());
     return std::nullopt;
 }
 

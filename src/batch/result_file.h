@@ -3,7 +3,8 @@
 // place of the named file by one rename at the end, so that a run that fails leaves no partial
 // file and keeps an earlier file of that name. A link is followed, so that the file it leads to is
 // replaced and the link kept; a device or a FIFO (/dev/null, a pipe) is written directly, as the
-// shell's > writes it, since it cannot be replaced.
+// shell's > writes it, since it cannot be replaced. The file replaced keeps its permissions, a
+// read-only one is refused, and a run interrupted by a signal removes its temporary file.
 #pragma once
 
 #include <cstdio>
@@ -12,6 +13,12 @@
 #include <string>
 
 namespace kermacf::batch {
+
+// `name` followed by `suffix`, the name cut short (between characters) where the whole would pass
+// `limit` units, the longest name the folder takes.
+[[nodiscard]] std::filesystem::path TemporaryNameFor(const std::filesystem::path& name,
+                                                     const std::filesystem::path& suffix,
+                                                     std::size_t limit);
 
 class ResultFile
 {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "open_file.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include <fcntl.h>
 
 #ifdef _WIN32
@@ -8,9 +11,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
-#include <cerrno>
-#include <cstdio>
-
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -28,17 +29,125 @@ std::FILE* OpenForWriting(const std::filesystem::path& path)
     return _wfopen(path.c_str(), L"wb");
 }
 
+namespace {
+
+int ErrnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return EACCES;
+    case ERROR_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    default:
+        return EIO;
+    }
+}
+
+std::optional<FileIdentity> IdentityOfHandle(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr ||
+        GetFileInformationByHandle(handle, &info) == 0)
+        return std::nullopt;
+    FileIdentity identity;
+    identity.Device = info.dwVolumeSerialNumber;
+    identity.File = (std::uint64_t{info.nFileIndexHigh} << 32U) | info.nFileIndexLow;
+    identity.Regular = GetFileType(handle) == FILE_TYPE_DISK &&
+                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return identity;
+}
+
+HANDLE HandleOf(std::FILE* stream)
+{
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime hands the handle as an integer
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+}
+
+} // namespace
+
 std::FILE* CreateForWriting(const std::filesystem::path& path)
 {
-    const int fd =
-        _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0)
+    // Shared for deletion, so that an interrupted run can remove the file while it is still open.
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOf(GetLastError());
         return nullptr;
+    }
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime takes the handle as an integer
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
     std::FILE* file = _fdopen(fd, "wb");
     if (file == nullptr)
         _close(fd);
     return file;
 }
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path)
+{
+    HANDLE handle =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::optional<FileIdentity> identity = IdentityOfHandle(handle);
+    CloseHandle(handle);
+    return identity;
+}
+
+std::optional<FileIdentity> StandardInputIdentity()
+{
+    return IdentityOfHandle(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+bool IsReadOnlyFile(const std::filesystem::path& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+void KeepAttributesOf(const std::filesystem::path& existing, std::FILE* stream,
+                      const std::filesystem::path& /*created*/)
+{
+    const DWORD attributes = GetFileAttributesW(existing.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    FILE_BASIC_INFO info{}; // times of zero are left as they are
+    info.FileAttributes = (attributes & Kept) != 0 ? attributes & Kept : FILE_ATTRIBUTE_NORMAL;
+    SetFileInformationByHandle(HandleOf(stream), FileBasicInfo, &info, sizeof info);
+}
+
+std::size_t NameLimitIn(const std::filesystem::path& /*folder*/)
+{
+    return MAX_PATH - 5; // 255 UTF-16 units, NTFS's and FAT's long names alike
+}
+
+bool FlushToDisk(std::FILE* stream)
+{
+    if (std::fflush(stream) != 0)
+        return false;
+    if (FlushFileBuffers(HandleOf(stream)) == 0) {
+        errno = ErrnoOf(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+void FlushFolderToDisk(const std::filesystem::path& /*folder*/) {}
 
 std::error_code MoveOver(const std::filesystem::path& from, const std::filesystem::path& to)
 {
@@ -76,6 +185,87 @@ std::error_code MoveOver(const std::filesystem::path& from, const std::filesyste
     if (std::rename(from.c_str(), to.c_str()) == 0)
         return {};
     return {errno, std::generic_category()};
+}
+
+namespace {
+
+FileIdentity IdentityOfStatus(const struct stat& status)
+{
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            S_ISREG(status.st_mode)};
+}
+
+} // namespace
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return IdentityOfStatus(status);
+}
+
+std::optional<FileIdentity> StandardInputIdentity()
+{
+    struct stat status
+    {
+    };
+    if (::fstat(STDIN_FILENO, &status) != 0)
+        return std::nullopt;
+    return IdentityOfStatus(status);
+}
+
+bool IsReadOnlyFile(const std::filesystem::path& path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
+}
+
+void KeepAttributesOf(const std::filesystem::path& existing, std::FILE* stream,
+                      const std::filesystem::path& /*created*/)
+{
+    struct stat status
+    {
+    };
+    if (::stat(existing.c_str(), &status) != 0)
+        return;
+    const int fd = ::fileno(stream);
+    // The owner first: a change of owner clears the set-user-ID bits that the mode then restores.
+    struct stat own
+    {
+    };
+    if (::fstat(fd, &own) == 0 && (own.st_uid != status.st_uid || own.st_gid != status.st_gid))
+        static_cast<void>(::fchown(fd, status.st_uid, status.st_gid));
+    static_cast<void>(::fchmod(fd, status.st_mode & 07777U));
+}
+
+std::size_t NameLimitIn(const std::filesystem::path& folder)
+{
+    const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+bool FlushToDisk(std::FILE* stream)
+{
+    return std::fflush(stream) == 0 && ::fsync(::fileno(stream)) == 0;
+}
+
+void FlushFolderToDisk(const std::filesystem::path& folder)
+{
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    static_cast<void>(::fsync(fd));
+    ::close(fd);
 }
 
 #endif

@@ -13,12 +13,18 @@
 #include <gtest/gtest.h>
 
 #include "batch_runs.h"
+#include "path_text.h"
 #include "result_file.h"
 
 #ifndef _WIN32
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace kermacf::batch::test {
@@ -108,7 +114,265 @@ TEST(ResultsFileTest, AFailedRunKeepsTheEarlierFileAndLeavesNoPartialOne)
     EXPECT_NE(folderNamed.Err.find("it is a folder"), std::string::npos) << folderNamed.Err;
 }
 
+// A fresh, empty folder in the scratch area.
+std::filesystem::path EmptyFolder(const std::string& name)
+{
+    std::filesystem::path folder =
+        std::filesystem::path(WriteScratchFile(name + "-place", "")).replace_filename(name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST(ResultsFileTest, AnOutputThatIsTheSettingsFileIsRefusedAndNothingWritten)
+{
+    const std::filesystem::path folder = EmptyFolder("same-file");
+    const std::filesystem::path settings = folder / "s.csv";
+    const std::string text = Header + "A,12,2.5,1,0,75,1\n";
+    const struct
+    {
+        const char* name;
+        std::filesystem::path output; // created as a hard link or a symbolic one when not settings
+        bool symbolic;
+    } cases[] = {
+        {"the same name", settings, false},
+        {"another way to the same name", folder / "." / "s.csv", false},
+        {"a hard link", folder / "hard.csv", false},
+        {"a symbolic link", folder / "soft.csv", true},
+    };
+    for (const auto& c : cases) {
+        {
+            std::ofstream(settings, std::ios::binary) << text;
+        }
+        std::error_code ec;
+        if (c.output.filename() != "s.csv") {
+            std::filesystem::remove(c.output, ec);
+            if (c.symbolic)
+                std::filesystem::create_symlink("s.csv", c.output, ec);
+            else
+                std::filesystem::create_hard_link(settings, c.output, ec);
+            if (ec)
+                GTEST_SKIP() << c.name << ": no link here: " << ec.message();
+        }
+        const ProgramRun run = RunBatch({"-o", c.output.string(), settings.string()});
+        EXPECT_EQ(run.ExitStatus, 2) << c.name << ": " << run.Err;
+        EXPECT_NE(run.Err.find("is the settings file " + settings.string() + " itself"),
+                  std::string::npos)
+            << c.name << ": " << run.Err;
+        EXPECT_NE(run.Err.find("name another file for --output"), std::string::npos) << run.Err;
+        EXPECT_EQ(Contents(settings), text) << c.name;
+        EXPECT_EQ(run.Out, "") << c.name;
+        std::filesystem::remove(c.output, ec);
+    }
+    // Another file of the same text is no reason to refuse.
+    {
+        std::ofstream(settings, std::ios::binary) << text;
+    }
+    const std::filesystem::path copy = folder / "copy.csv";
+    std::filesystem::copy_file(settings, copy);
+    EXPECT_EQ(RunBatch({"-o", copy.string(), settings.string()}).ExitStatus, 0);
+    EXPECT_EQ(Contents(settings), text);
+}
+
+TEST(ResultsFileTest, ALongNameThatTheFolderTakesTakesTheResults)
+{
+    // 249 bytes, which a shell's > creates; its temporary name must stay within the 255 bytes of
+    // the file system however long its ending.
+    const std::filesystem::path folder = EmptyFolder("long-name");
+    const std::string input = Header + "A,12,2.5,1,0,75,1\n";
+    const struct
+    {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"ASCII", std::string(245, 'a') + ".csv"},
+#ifndef _WIN32 // the limit counts bytes here, UTF-16 units on Windows
+        {"Japanese",
+         [] {
+             std::string name;
+             for (int k = 0; k < 83; ++k)
+                 name += "\xE9\x83\xA8"; // 部, 3 bytes: 249 in all
+             return name;
+         }()},
+#endif
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path file = folder / PathFromUtf8(c.file);
+        {
+            std::ofstream(file, std::ios::binary) << "earlier\n";
+        }
+        ASSERT_TRUE(std::filesystem::exists(file)) << c.name;
+        const ProgramRun run = RunBatch({"-o", file.string()}, input);
+        EXPECT_EQ(run.ExitStatus, 0) << c.name << ": " << run.Err;
+        EXPECT_EQ(Contents(file), RunBatch({}, input).Out) << c.name;
+        EXPECT_EQ(FolderEntries(folder).size(), 1u) << c.name;
+        std::filesystem::remove(file);
+    }
+}
+
+TEST(ResultsFileTest, ATemporaryNameIsCutBetweenCharactersToItsLimit)
+{
+    const struct
+    {
+        const char* name;
+        std::string file;
+        std::size_t limit;
+        std::string expected;
+    } cases[] = {
+        {"short enough", "a.csv", 255, "a.csv.1.partial"},
+        {"exactly at the limit", "abcde", 15, "abcde.1.partial"},
+        {"cut", "abcdefgh", 14, "abcd.1.partial"},
 #ifndef _WIN32
+        {"cut before a character's last bytes", "\xE9\x83\xA8\xE9\x83\xA8", 14,
+         "\xE9\x83\xA8.1.partial"},
+#endif
+        {"nothing left of the name", "abc", 5, ".1.partial"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathToUtf8(TemporaryNameFor(PathFromUtf8(c.file), ".1.partial", c.limit)),
+                  c.expected)
+            << c.name;
+}
+
+#ifndef _WIN32
+TEST(ResultsFileTest, TheReplacedFileKeepsItsPermissionsAndAReadOnlyOneIsRefused)
+{
+    const std::filesystem::path folder = EmptyFolder("permissions");
+    const std::filesystem::path file = folder / "factors.csv";
+    const std::string input = Header + "A,12,2.5,1,0,75,1\n";
+    const struct
+    {
+        const char* name;
+        ::mode_t mode;
+        bool refused;
+    } cases[] = {
+        {"private", 0600, false},
+        {"shared with the group", 0640, false},
+        {"executable", 0755, false},
+        {"read-only", 0444, true},
+        {"read-only to its owner", 0400, true},
+    };
+    for (const auto& c : cases) {
+        {
+            std::ofstream(file, std::ios::binary) << "earlier\n";
+        }
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        const ProgramRun run = RunBatch({"-o", file.string()}, input);
+        struct stat status
+        {
+        };
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777U, c.mode) << c.name;
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"factors.csv"}) << c.name;
+        if (c.refused) {
+            EXPECT_EQ(run.ExitStatus, 2) << c.name;
+            EXPECT_NE(run.Err.find("the file is read-only; make it writable or name another file"),
+                      std::string::npos)
+                << c.name << ": " << run.Err;
+            EXPECT_EQ(Contents(file), "earlier\n") << c.name;
+        } else {
+            EXPECT_EQ(run.ExitStatus, 0) << c.name << ": " << run.Err;
+            EXPECT_EQ(Contents(file), RunBatch({}, input).Out) << c.name;
+        }
+        ::chmod(file.c_str(), 0600);
+        std::filesystem::remove(file);
+    }
+}
+
+TEST(ResultsFileTest, StandardInputThatIsTheOutputIsRefused)
+{
+    const std::filesystem::path settings = EmptyFolder("same-input") / "s.csv";
+    const std::string text = Header + "A,12,2.5,1,0,75,1\n";
+    {
+        std::ofstream(settings, std::ios::binary) << text;
+    }
+    const std::string command = std::string(KERMACF_BATCH_PROGRAM) + " -o '" + settings.string() +
+                                "' < '" + settings.string() + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(Contents(settings), text);
+}
+
+// Starts the program on `settings` writing to `output`, with the default action for the signals
+// whatever the test was started with; its process ID.
+::pid_t StartBatch(const std::filesystem::path& settings, const std::filesystem::path& output)
+{
+    const ::pid_t child = ::fork();
+    if (child == 0) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(signal, SIG_DFL);
+        const std::string program = KERMACF_BATCH_PROGRAM;
+        ::execl(program.c_str(), program.c_str(), "--jobs", "1", "-o", output.c_str(),
+                settings.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return child;
+}
+
+TEST(ResultsFileTest, AnInterruptedRunRemovesItsTemporaryFileAndKeepsTheEarlierOne)
+{
+    const std::filesystem::path folder = EmptyFolder("interrupted");
+    const std::filesystem::path settings = folder.parent_path() / "interrupted-settings.csv";
+    {
+        std::ofstream out(settings, std::ios::binary);
+        out << Header;
+        for (int row = 0; row < 400000; ++row)
+            out << "R" << row << ",12,2.5," << row % 7 << ",0," << 40 + row % 100 << ",1\n";
+    }
+    const std::filesystem::path file = folder / "factors.csv";
+    const struct
+    {
+        const char* name;
+        int signal;
+    } cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const auto& c : cases) {
+        {
+            std::ofstream(file, std::ios::binary) << "earlier\n";
+        }
+        const ::pid_t child = StartBatch(settings, file);
+        ASSERT_GT(child, 0);
+        // Signalled once its temporary file holds some results.
+        bool started = false;
+        for (int wait = 0; wait < 3000 && !started; ++wait) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                started = started || (entry.path().extension() == ".partial" &&
+                                      std::filesystem::file_size(entry.path()) > 0);
+            if (!started)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(started) << c.name;
+        ::kill(child, c.signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name;
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"factors.csv"}) << c.name;
+        EXPECT_EQ(Contents(file), "earlier\n") << c.name;
+    }
+}
+
+TEST(ResultsFileTest, TheResultsReachTheDiskBeforeTheRenameAndTheFolderAfterIt)
+{
+    // The order of the calls as strace records them: fsync of the file, the rename, fsync of
+    // the folder.
+    if (std::system("strace -V > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is not installed";
+    const std::filesystem::path folder = EmptyFolder("synced");
+    const std::string settings = WriteScratchFile("synced.csv", Header + "A,12,2.5,1,0,75,1\n");
+    const std::filesystem::path log = folder.parent_path() / "synced.strace";
+    const std::string command =
+        "strace -f -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o '" + log.string() +
+        "' " + KERMACF_BATCH_PROGRAM + " -o '" + (folder / "factors.csv").string() + "' '" +
+        settings + "'";
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    const std::string calls = Contents(log);
+    const std::size_t rename = calls.find("rename");
+    ASSERT_NE(rename, std::string::npos) << calls;
+    EXPECT_NE(calls.rfind("sync(", rename), std::string::npos) << calls;
+    EXPECT_NE(calls.find("sync(", rename), std::string::npos) << calls;
+}
+
 TEST(ResultsFileTest, ADeviceIsWrittenAsItIsAndALinkKept)
 {
     // /dev/null cannot be replaced by a file; the link keeps leading to the file it named.
