@@ -15,12 +15,14 @@ command=${1:-}
 . tools/need_packages.sh
 
 # Build and run-time packages: compiler, CMake, Qt 6 Widgets (with the XKB development files its
-# CMake package looks for) and its Japanese translation (Qt's own dialogs), the Japanese and
-# Times-compatible fonts the windows name, the face of the PDF pages (IPA Gothic, whose text a
-# reader's search finds as written), GoogleTest; dpkg-dev for the Debian package and locales for
-# the test that proves the number texts do not depend on a comma-decimal locale.
-base="g++ cmake ninja-build qt6-base-dev libxkbcommon-dev qt6-translations-l10n fonts-noto-cjk
-      fonts-motoya-l-maruberi fonts-liberation2 fonts-ipafont-gothic libgtest-dev dpkg-dev locales"
+# CMake package looks for), Qt's lrelease and lupdate for the windows' English (qt6-l10n-tools)
+# and Qt's Japanese translation (Qt's own dialogs), the Japanese and Times-compatible fonts the
+# windows name, the face of the PDF pages (IPA Gothic, whose text a reader's search finds as
+# written), GoogleTest; dpkg-dev for the Debian package and locales for the test that proves the
+# number texts do not depend on a comma-decimal locale.
+base="g++ cmake ninja-build qt6-base-dev libxkbcommon-dev qt6-translations-l10n qt6-l10n-tools
+      fonts-noto-cjk fonts-motoya-l-maruberi fonts-liberation2 fonts-ipafont-gothic libgtest-dev
+      dpkg-dev locales"
 # The benchmarks, which the default preset builds (a plain configure leaves them out): Google
 # Benchmark, and the X DAMAGE and XTEST libraries for the start-up benchmark's X client.
 bench="libbenchmark-dev libxdamage-dev libxtst-dev"

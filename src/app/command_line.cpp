@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -36,14 +37,18 @@ its installed data folder, so that a stray copy elsewhere is never used.)";
 
 std::string HelpText()
 {
-    return std::string(R"(Usage: kermacf [--help | --version]
+    return std::string(R"(Usage: kermacf [--language ja|en] [--help | --version]
 Air kerma to absorbed dose conversion factors (water, soft tissue, skin) for one diagnostic
-X-ray beam, in a window. Started without arguments, it opens the calculator.
+X-ray beam, in a window. Started without arguments, it opens the calculator in Japanese.
 
 )") + std::string(Places) +
            R"(
 
 Options:
+  --language ja|en
+              the language of the windows: ja (Japanese, the default) or en (English);
+              KERMACF_LANGUAGE=en does the same, and the right-click menu (表示言語)
+              switches while the program runs; nothing is stored
   -h, --help  show this help and exit
   --version   show the version, the code path of the calculation, the coefficient file that
               would be used from the current folder and its SHA-256, and exit, with a
@@ -73,7 +78,14 @@ int WriteAndExit(std::string_view text, int status)
 
 std::optional<int> AnswerCommandLine(const std::vector<std::string_view>& arguments)
 {
-    for (const std::string_view argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        // The value of --language is no option of its own ("--language --help" is refused
+        // later as a language that does not exist, not answered as a request for help).
+        if (argument == "--language") {
+            ++i;
+            continue;
+        }
         if (argument == "--help" || argument == "-h")
             return WriteAndExit(HelpText(), ExitOk);
         if (argument == "--version") {
@@ -83,6 +95,63 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string_view>& argume
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+bool IsLanguage(std::string_view name)
+{
+    return name == "ja" || name == "en";
+}
+
+std::string UnknownLanguage(std::string_view where, std::string_view name)
+{
+    return "kermacf: " + std::string(where) + " names no language: " + QuotedText(name) +
+           "; use ja (Japanese) or en (English)\n";
+}
+
+} // namespace
+
+WindowArguments ReadWindowArguments(const std::vector<std::string_view>& arguments)
+{
+    WindowArguments read;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        std::optional<std::string_view> value;
+        if (argument == "--language") {
+            if (i + 1 == arguments.size()) {
+                (void)platform::WriteUtf8(stderr, "kermacf: --language needs a language: ja "
+                                                  "(Japanese) or en (English)\n");
+                read.ExitStatus = ExitUsageOrFile;
+                return read;
+            }
+            value = arguments[++i];
+        } else if (argument.starts_with("--language=")) {
+            value = argument.substr(std::string_view("--language=").size());
+        } else {
+            read.ExitStatus = RefuseArguments({argument});
+            return read;
+        }
+        if (!IsLanguage(*value)) {
+            (void)platform::WriteUtf8(stderr, UnknownLanguage("--language", *value));
+            read.ExitStatus = ExitUsageOrFile;
+            return read;
+        }
+        read.Language = std::string(*value);
+    }
+    return read;
+}
+
+std::optional<std::string> LanguageFromEnvironment()
+{
+    const char* value = std::getenv("KERMACF_LANGUAGE");
+    if (value == nullptr || *value == '\0')
+        return std::nullopt;
+    if (!IsLanguage(value)) {
+        (void)platform::WriteUtf8(stderr, UnknownLanguage("KERMACF_LANGUAGE", value));
+        return std::nullopt;
+    }
+    return std::string(value);
 }
 
 int RefuseArguments(const std::vector<std::string_view>& arguments)

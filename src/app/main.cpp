@@ -15,6 +15,7 @@
 #include "console_text.h"
 #include "data_location.h"
 #include "look/look.h"
+#include "text/language.h"
 #include "windows/form1.h"
 
 int main(int argc, char** argv)
@@ -31,9 +32,16 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     // The toolkit has taken its own options (such as -platform) out of argv.
-    if (argc > 1)
-        return kermacf::RefuseArguments(std::vector<std::string_view>(argv + 1, argv + argc));
+    const kermacf::WindowArguments window =
+        kermacf::ReadWindowArguments(std::vector<std::string_view>(argv + 1, argv + argc));
+    if (window.ExitStatus)
+        return *window.ExitStatus;
     kermacf::PrepareApplicationLook();
+    // Japanese unless --language or KERMACF_LANGUAGE asks for English (the option wins).
+    const std::optional<std::string> language =
+        window.Language ? window.Language : kermacf::LanguageFromEnvironment();
+    if (language == "en")
+        kermacf::SetLanguage(kermacf::Language::English);
 
     // The working directory first, then beside the program, then its installed data folder.
     // The folder comes from the system in its own path form (wide on Windows), not through a

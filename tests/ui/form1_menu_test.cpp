@@ -200,7 +200,7 @@ private slots:
         }
         const QString menu =
             QStringLiteral("結果をコピー|スペクトルを表示|レポートを保存 (PDF)...|印刷...|-|"
-                           "実測HVLから固有フィルタを求める...|-|バージョン情報");
+                           "実測HVLから固有フィルタを求める...|-|表示言語|バージョン情報");
         QCOMPARE(names, QStringList({menu, menu}));
 
         // The reference window made anew after its close box still gets the menu.
@@ -208,7 +208,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Calculate(Default);
         QTest::mouseClick(Find<QPushButton>(form1.get(), "Command3"), Qt::LeftButton);
-        QCOMPARE(form1->ReferenceWindow()->actions().size(), 8);
+        QCOMPARE(form1->ReferenceWindow()->actions().size(), 9);
     }
 
     void keys_data()

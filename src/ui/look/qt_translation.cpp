@@ -6,9 +6,16 @@
 #include <QTranslator>
 
 namespace kermacf {
+namespace {
+
+QTranslator* installed = nullptr;
+
+} // namespace
 
 bool InstallQtTranslation()
 {
+    if (installed != nullptr)
+        return true;
 #ifdef _WIN32
     // A static Qt has no translations folder of its own: the file is a resource of the program.
     const QString folder = QStringLiteral(":/kermacf/translations");
@@ -22,7 +29,17 @@ bool InstallQtTranslation()
         delete translator;
         return false;
     }
+    installed = translator;
     return true;
+}
+
+void RemoveQtTranslation()
+{
+    if (installed == nullptr)
+        return;
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+    installed = nullptr;
 }
 
 } // namespace kermacf

@@ -2,9 +2,12 @@
 #include "windows/control_table.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include "look/fonts.h"
 #include "windows/caption_button.h"
@@ -24,6 +28,125 @@ namespace {
 QColor ToColor(const Rgb& rgb)
 {
     return {rgb.Red, rgb.Green, rgb.Blue};
+}
+
+// Whether a row's text is a caption for the reader (and so in the translation): the start text of
+// a field and the design text of a value label (its own name) are not.
+bool IsCaption(const ControlRow& row)
+{
+    return row.Kind != ControlKind::TextBox && row.Kind != ControlKind::Picture &&
+           std::strcmp(row.Text, row.Name) != 0;
+}
+
+QString Translated(const char* context, const char* text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
+// Whether `text` in `font` fits a box of `width` x `height` pixels, on its own lines or wrapped
+// at spaces.
+bool Fits(const QFont& font, const QString& text, int width, int height, bool wrap)
+{
+    const QFontMetrics metrics(font);
+    const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000),
+                                              Qt::AlignLeft | (wrap ? Qt::TextWordWrap : 0), text);
+    return needed.width() <= width && needed.height() <= height;
+}
+
+// The room a control gives its caption: the label's contents, a button's face inside its edge, an
+// option button right of its indicator, a frame's title line.
+QSize CaptionRoom(const QWidget& widget, ControlKind kind)
+{
+    const QStyle* style = widget.style();
+    switch (kind) {
+    case ControlKind::Label:
+        return static_cast<const QLabel&>(widget).contentsRect().size();
+    case ControlKind::Button:
+        return {widget.width() - 8, widget.height() - 4};
+    case ControlKind::OptionButton:
+        return {widget.width() - style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) -
+                    style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) - 2,
+                widget.height()};
+    case ControlKind::Frame:
+        return {widget.width() - 16, QFontMetrics(widget.font()).height()};
+    case ControlKind::TextBox:
+    case ControlKind::Picture:
+        break;
+    }
+    return widget.size();
+}
+
+void SetCaption(QWidget& widget, const ControlRow& row, const QString& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(&widget))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(&widget))
+        button->setText(text);
+    else if (auto* frame = qobject_cast<QGroupBox*>(&widget))
+        frame->setTitle(text);
+    static_cast<void>(row);
+}
+
+// A caption longer than its control (an English one in a control drawn for the Japanese) takes a
+// second line where the control is tall enough, else a smaller size, never cut off. The
+// Japanese captions fit their controls as they are and keep the table's font.
+void FitCaption(QWidget& widget, const ControlRow& row, const QString& text, const QFont& base)
+{
+    widget.setFont(base);
+    auto* label = qobject_cast<QLabel*>(&widget);
+    if (label != nullptr)
+        label->setWordWrap(false);
+    if (row.SizesToText && label != nullptr) {
+        // A heading takes the size of its text; it must stay within its guide width.
+        QFont font = base;
+        label->adjustSize();
+        const int room = widget.parentWidget() != nullptr
+                             ? widget.parentWidget()->width() - 2 * widget.x()
+                             : Px(row.Place.Width);
+        while (label->width() > std::max(room, Px(row.Place.Width)) && font.pixelSize() > 6) {
+            font.setPixelSize(font.pixelSize() - 1);
+            label->setFont(font);
+            label->adjustSize();
+        }
+        return;
+    }
+    const QSize room = CaptionRoom(widget, row.Kind);
+    const bool wraps = row.Kind == ControlKind::Button; // the caption button wraps by itself
+    if (Fits(base, text, room.width(), room.height(), wraps))
+        return;
+    if (label != nullptr && Fits(base, text, room.width(), room.height(), true)) {
+        label->setWordWrap(true);
+        return;
+    }
+    // A smaller size: on one line, or on two (an option button breaks its caption at the space
+    // nearest its middle, a label wraps where it is tall enough), whichever keeps the larger
+    // text, down to half the table's size.
+    const bool wrapLabel = label != nullptr && room.height() >= 2 * QFontMetrics(base).height();
+    QString twoLines = text;
+    if (row.Kind == ControlKind::OptionButton) {
+        int middle = -1;
+        for (int i = 0; i < text.size(); ++i)
+            if (text[i] == u' ' &&
+                (middle < 0 || std::abs(i - text.size() / 2) < std::abs(middle - text.size() / 2)))
+                middle = i;
+        if (middle > 0)
+            twoLines = text.left(middle) + u'\n' + text.mid(middle + 1);
+    }
+    const int half = std::max(6, base.pixelSize() / 2);
+    const auto largest = [&](const QString& shown, bool wrap) {
+        QFont font = base;
+        while (font.pixelSize() > half && !Fits(font, shown, room.width(), room.height(), wrap))
+            font.setPixelSize(font.pixelSize() - 1);
+        return font;
+    };
+    const QFont oneLine = largest(text, wraps);
+    const QFont split = largest(twoLines, wraps || wrapLabel);
+    const bool useSplit = split.pixelSize() > oneLine.pixelSize();
+    widget.setFont(useSplit ? split : oneLine);
+    if (label != nullptr)
+        label->setWordWrap(useSplit && wrapLabel);
+    if (useSplit && twoLines != text)
+        SetCaption(widget, row, twoLines);
 }
 
 Qt::Alignment ToAlignment(TextAlignment alignment)
@@ -157,8 +280,8 @@ void ApplyWindowSetting(QWidget& window, const WindowSetting& row)
     window.setWindowIcon(QIcon(QString::fromUtf8(row.Icon)));
 }
 
-void BuildControls(QWidget& window, std::span<const ControlRow> controls,
-                   std::span<const LineRow> lines)
+void BuildControls(QWidget& window, const WindowSetting& setting,
+                   std::span<const ControlRow> controls, std::span<const LineRow> lines)
 {
     for (const ControlRow& row : controls) {
         switch (row.Kind) {
@@ -191,6 +314,35 @@ void BuildControls(QWidget& window, std::span<const ControlRow> controls,
         line->setGeometry(LineRect(row));
         line->raise();
     }
+    TranslateControls(window, setting, controls);
+}
+
+void TranslateControls(QWidget& window, const WindowSetting& setting,
+                       std::span<const ControlRow> controls)
+{
+    window.setWindowTitle(Translated(setting.Context, setting.Title));
+    for (const ControlRow& row : controls) {
+        auto* widget = window.findChild<QWidget*>(QString::fromUtf8(row.Name));
+        if (widget == nullptr)
+            continue;
+        if (row.ToolTip != nullptr)
+            widget->setToolTip(Translated(setting.Context, row.ToolTip));
+        if (!IsCaption(row) || *row.Text == '\0')
+            continue;
+        const QString text = CaptionOf(setting, row);
+        SetCaption(*widget, row, text);
+        const QFont base = row.Font.Face != nullptr ? WindowFont(row.Font) : QFont();
+        // Every caption is fitted: an English one longer than its control, and a Japanese one
+        // on a layout drawn smaller than the table's, whose rounded font may come out wider.
+        FitCaption(*widget, row, text, base);
+    }
+}
+
+QString CaptionOf(const WindowSetting& setting, const ControlRow& row)
+{
+    if (!IsCaption(row))
+        return QString::fromUtf8(row.Text);
+    return Translated(setting.Context, row.Text);
 }
 
 const ControlRow* FindControl(std::span<const ControlRow> controls, const char* name)

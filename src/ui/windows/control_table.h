@@ -81,6 +81,8 @@ struct LineRow
 
 struct WindowSetting
 {
+    // The window's name, which groups its texts in the translation (QCoreApplication::translate).
+    const char* Context = "";
     const char* Title = "";
     int ClientWidth = 0; // twips
     int ClientHeight = 0;
@@ -92,9 +94,20 @@ struct WindowSetting
 void ApplyWindowSetting(QWidget& window, const WindowSetting& row);
 
 // Makes every control of the table as a child of `window`, each named after its row, and the
-// lines above the labels whose edges they draw.
-void BuildControls(QWidget& window, std::span<const ControlRow> controls,
-                   std::span<const LineRow> lines);
+// lines above the labels whose edges they draw. Captions and tooltips are in the current
+// language (translated in the window's context), each fitted to its control.
+void BuildControls(QWidget& window, const WindowSetting& setting,
+                   std::span<const ControlRow> controls, std::span<const LineRow> lines);
+
+// Puts the title, the captions and the tooltips of the table into the window anew in the current
+// language, each fitted to its control; what the window writes itself (the fields' texts, the
+// values) stays.
+void TranslateControls(QWidget& window, const WindowSetting& setting,
+                       std::span<const ControlRow> controls);
+
+// A caption of the table in the current language (the row's own text when the translation has
+// none, and for texts that are no caption: start texts and design texts of value labels).
+[[nodiscard]] QString CaptionOf(const WindowSetting& setting, const ControlRow& row);
 
 // The row of a control by name, or nullptr.
 [[nodiscard]] const ControlRow* FindControl(std::span<const ControlRow> controls, const char* name);

@@ -21,6 +21,7 @@
 #include "model/spectrum.h"
 #include "shipped_table.h"
 #include "text/messages.h"
+#include "windows/accessible_names.h"
 #include "windows/form4.h"
 #include "windows/screen_fit.h"
 #include "windows/selectable_labels.h"
@@ -29,6 +30,28 @@
 
 namespace kermacf {
 namespace {
+
+// What a screen reader says of the fields and results: each named after its caption and unit.
+constexpr const char* FieldDescription =
+    QT_TRANSLATE_NOOP("Form1", "計算する条件。Enter で次の欄へ進みます。");
+constexpr const char* ResultDescription =
+    QT_TRANSLATE_NOOP("Form1", "Ｘ線スペクトルを基にした、空気カーマから吸収線量への変換係数");
+constexpr AccessibleControl Spoken[] = {
+    // The option buttons keep their captions as names; the description gives the waveform in
+    // full where the English caption is shortened to fit its control.
+    {"Option1", "Option1", nullptr,
+     QT_TRANSLATE_NOOP("Form1", "高電圧整流方式: 定電圧 (インバータを含む)")},
+    {"Option2", "Option2", nullptr, QT_TRANSLATE_NOOP("Form1", "高電圧整流方式: 三相12ピーク")},
+    {"Option3", "Option3", nullptr, QT_TRANSLATE_NOOP("Form1", "高電圧整流方式: 単相全波整流")},
+    {"Text1", "Label1", "Label9", FieldDescription},
+    {"Text2", "Label2", "Label10", FieldDescription},
+    {"Text3", "Label3", "Label11", FieldDescription},
+    {"Text4", "Label4", "Label12", FieldDescription},
+    {"Text5", "Label5", "Label13", FieldDescription},
+    {"Label68", "Label39", nullptr, ResultDescription},
+    {"Label69", "Label54", nullptr, ResultDescription},
+    {"Label70", "Label58", nullptr, ResultDescription},
+};
 
 template <typename T> T* Child(const QWidget& window, const char* name)
 {
@@ -58,7 +81,7 @@ Form1::Form1(MessagePresenter presenter, MessagePresenter informer)
     // The first window of the run chooses the scale both fixed layouts are drawn at.
     ChooseLayoutScaleOnce();
     ApplyWindowSetting(*this, Form1Window());
-    BuildControls(*this, Form1Controls(), Form1Lines());
+    BuildControls(*this, Form1Window(), Form1Controls(), Form1Lines());
 
     const char* const fieldNames[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
     for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -93,6 +116,17 @@ Form1::Form1(MessagePresenter presenter, MessagePresenter informer)
     for (QLabel* label : results_)
         MakeSelectable(*label);
     BuildMenu();
+    NameForScreenReaders(*this, Form1Window(), Form1Controls(), Spoken);
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        TranslateControls(*this, Form1Window(), Form1Controls());
+        TranslateMenu();
+        NameForScreenReaders(*this, Form1Window(), Form1Controls(), Spoken);
+    }
+    QWidget::changeEvent(event);
 }
 
 Form1::~Form1()
@@ -146,6 +180,7 @@ bool Form1::Load(std::span<const std::filesystem::path> places)
     // 3. and 4. No results yet, so nothing to show as reference data.
     for (QLabel* label : results_)
         label->clear();
+    AnnounceValues(*this);
     command3_->setEnabled(false);
     fields_[0]->setFocus();
     return true;
@@ -198,6 +233,7 @@ void Form1::RunCalculation()
     results_[0]->setText(Text(FormatFactor(state_.SpectrumFactors.Water)));
     results_[1]->setText(Text(FormatFactor(state_.SpectrumFactors.SoftTissue)));
     results_[2]->setText(Text(FormatFactor(state_.SpectrumFactors.Skin)));
+    AnnounceValues(*this);
 
     // 6. The reference data of this calculation may now be opened, once; copying, the spectrum
     // and the report now describe it.
@@ -218,6 +254,7 @@ void Form1::Refuse(const Status& status)
     spectrumCompleted_ = false;
     for (QLabel* label : results_)
         label->clear();
+    AnnounceValues(*this);
     command3_->setEnabled(false);
     SetLastCalculation(nullptr);
     presenter_(this, RefusalTitle(), RefusalMessage(status));

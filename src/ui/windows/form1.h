@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include <QPointer>
 #include <QWidget>
@@ -116,6 +118,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A change of language puts the captions, the menu and the names a screen reader says anew.
+    void changeEvent(QEvent* event) override;
     // The close box and the exit button end the program, closing Form4 with the main window.
     void closeEvent(QCloseEvent* event) override;
 
@@ -123,6 +127,7 @@ private:
     Form4& ReferenceWindowCreated();
     void Refuse(const Status& status);
     void BuildMenu();
+    void TranslateMenu();
     void AttachMenu(QWidget& window);
     // Keeps (or, with nullptr, forgets) the last calculation and tells the menu and the spectrum
     // window.
@@ -161,6 +166,11 @@ private:
     QAction* printAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* hvlFitAction_ = nullptr;
+    QAction* languageAction_ = nullptr;
+    QAction* englishAction_ = nullptr;
+    QAction* japaneseAction_ = nullptr;
+    // Each command of the menu with the Japanese of its text, put anew when the language changes.
+    std::vector<std::pair<QAction*, const char*>> menuTexts_;
     QPointer<HvlFitDialog> hvlDialog_;
     // The last fit to a measured HVL and the setting it gave; a calculation of any other
     // setting drops it.

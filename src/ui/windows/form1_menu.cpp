@@ -3,11 +3,14 @@
 // copying the results, the spectrum window, the report (saved or printed) and the About box. The
 // commands that describe a calculation are enabled only while there is a completed one.
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPrinter>
 
 #include "report/report_pdf.h"
+#include "text/language.h"
 #include "text/program_identity.h"
 #include "text/result_text.h"
 #include "text/setting_text.h"
@@ -29,33 +32,67 @@ void AddSeparator(QWidget& window)
 
 } // namespace
 
+// The menu's context in the translation.
+constexpr const char* MenuContext = "Form1Menu";
+
 void Form1::BuildMenu()
 {
-    const auto make = [this](const char* name, const QString& text, const QKeySequence& keys,
+    const auto make = [this](const char* name, const char* text, const QKeySequence& keys,
                              void (Form1::*command)()) {
-        auto* action = new QAction(text, this);
+        auto* action = new QAction(Tr(MenuContext, text), this);
         action->setObjectName(QString::fromUtf8(name));
         action->setShortcut(keys);
         // The same keys work in the reference data window, which holds the action too.
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, command);
+        menuTexts_.emplace_back(action, text);
         return action;
     };
     // Ctrl+Shift+C, since plain Ctrl+C keeps copying the selected text of a field or a label.
-    copyAction_ = make("CopyResults", QStringLiteral("結果をコピー"),
+    copyAction_ = make("CopyResults", QT_TRANSLATE_NOOP("Form1Menu", "結果をコピー"),
                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &Form1::CopyResults);
-    spectrumAction_ = make("ShowSpectrum", QStringLiteral("スペクトルを表示"),
+    spectrumAction_ = make("ShowSpectrum", QT_TRANSLATE_NOOP("Form1Menu", "スペクトルを表示"),
                            QKeySequence(Qt::CTRL | Qt::Key_G), &Form1::ShowSpectrum);
-    reportAction_ = make("SaveReport", QStringLiteral("レポートを保存 (PDF)..."),
+    reportAction_ = make("SaveReport", QT_TRANSLATE_NOOP("Form1Menu", "レポートを保存 (PDF)..."),
                          QKeySequence(Qt::CTRL | Qt::Key_S), &Form1::SaveReport);
-    printAction_ = make("PrintReport", QStringLiteral("印刷..."),
+    printAction_ = make("PrintReport", QT_TRANSLATE_NOOP("Form1Menu", "印刷..."),
                         QKeySequence(Qt::CTRL | Qt::Key_P), &Form1::PrintReport);
-    aboutAction_ =
-        make("ShowAbout", QStringLiteral("バージョン情報"), QKeySequence(), &Form1::ShowAbout);
-    hvlFitAction_ = make("ShowHvlFit", QStringLiteral("実測HVLから固有フィルタを求める..."),
-                         QKeySequence(Qt::CTRL | Qt::Key_H), &Form1::ShowHvlFit);
+    aboutAction_ = make("ShowAbout", QT_TRANSLATE_NOOP("Form1Menu", "バージョン情報"),
+                        QKeySequence(), &Form1::ShowAbout);
+    hvlFitAction_ =
+        make("ShowHvlFit", QT_TRANSLATE_NOOP("Form1Menu", "実測HVLから固有フィルタを求める..."),
+             QKeySequence(Qt::CTRL | Qt::Key_H), &Form1::ShowHvlFit);
+
+    // 表示言語: each language named in itself, so that either can be found from the other.
+    auto* languages = new QMenu(this);
+    languages->setObjectName(QStringLiteral("LanguageMenu"));
+    auto* group = new QActionGroup(languages);
+    japaneseAction_ = languages->addAction(QStringLiteral("日本語"));
+    englishAction_ = languages->addAction(QStringLiteral("English"));
+    japaneseAction_->setObjectName(QStringLiteral("ShowJapanese"));
+    englishAction_->setObjectName(QStringLiteral("ShowEnglish"));
+    for (QAction* action : {japaneseAction_, englishAction_}) {
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+    connect(japaneseAction_, &QAction::triggered, this, [] { SetLanguage(Language::Japanese); });
+    connect(englishAction_, &QAction::triggered, this, [] { SetLanguage(Language::English); });
+    languageAction_ = new QAction(Tr(MenuContext, "表示言語"), this);
+    languageAction_->setObjectName(QStringLiteral("Language"));
+    languageAction_->setMenu(languages);
+    menuTexts_.emplace_back(languageAction_, QT_TRANSLATE_NOOP("Form1Menu", "表示言語"));
+    TranslateMenu();
+
     AttachMenu(*this);
     SetLastCalculation(nullptr);
+}
+
+void Form1::TranslateMenu()
+{
+    for (const auto& [action, text] : menuTexts_)
+        action->setText(Tr(MenuContext, text));
+    japaneseAction_->setChecked(CurrentLanguage() == Language::Japanese);
+    englishAction_->setChecked(CurrentLanguage() == Language::English);
 }
 
 void Form1::AttachMenu(QWidget& window)
@@ -66,9 +103,8 @@ void Form1::AttachMenu(QWidget& window)
     window.addAction(printAction_);
     AddSeparator(window);
     window.addAction(hvlFitAction_);
-    auto* separator = new QAction(&window);
-    separator->setSeparator(true);
-    window.addAction(separator);
+    AddSeparator(window);
+    window.addAction(languageAction_);
     window.addAction(aboutAction_);
     window.setContextMenuPolicy(Qt::ActionsContextMenu);
     if (&window == this)

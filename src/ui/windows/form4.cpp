@@ -8,6 +8,7 @@
 
 #include "factors/display_format.h"
 #include "factors/reference_factors.h"
+#include "windows/accessible_names.h"
 #include "windows/selectable_labels.h"
 #include "windows/twips.h"
 #include "windows/window_layouts.h"
@@ -18,6 +19,17 @@ namespace {
 // Where the client area's top-left corner goes, from the screen's top-left corner.
 constexpr int PlaceLeft = 150; // twips
 constexpr int PlaceTop = 495;  // twips
+
+// What a screen reader says of the results: each named after its caption and unit.
+constexpr const char* ConventionalDescription =
+    QT_TRANSLATE_NOOP("Form4", "実効エネルギーから算出した値 (従来法)");
+constexpr AccessibleControl Spoken[] = {
+    {"Label6", "Label7", "Label40", ConventionalDescription},
+    {"Label2", "Label1", "Label3", ConventionalDescription},
+    {"Label68", "Label39", nullptr, ConventionalDescription},
+    {"Label69", "Label54", nullptr, ConventionalDescription},
+    {"Label70", "Label58", nullptr, ConventionalDescription},
+};
 
 QString Text(const std::string& text)
 {
@@ -32,7 +44,7 @@ Form4::Form4()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     ApplyWindowSetting(*this, Form4Window());
-    BuildControls(*this, Form4Controls(), Form4Lines());
+    BuildControls(*this, Form4Window(), Form4Controls(), Form4Lines());
 
     QPoint screenCorner;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -45,6 +57,16 @@ Form4::Form4()
 
     auto* close = findChild<QPushButton*>(QStringLiteral("Command1"));
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    NameForScreenReaders(*this, Form4Window(), Form4Controls(), Spoken);
+}
+
+void Form4::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        TranslateControls(*this, Form4Window(), Form4Controls());
+        NameForScreenReaders(*this, Form4Window(), Form4Controls(), Spoken);
+    }
+    QWidget::changeEvent(event);
 }
 
 Status Form4::ShowReferenceData(CalculationState& state)
@@ -58,6 +80,7 @@ Status Form4::ShowReferenceData(CalculationState& state)
     Label("Label68").setText(Text(FormatFactor(state.ReferenceFactors.Water)));
     Label("Label69").setText(Text(FormatFactor(state.ReferenceFactors.SoftTissue)));
     Label("Label70").setText(Text(FormatFactor(state.ReferenceFactors.Skin)));
+    AnnounceValues(*this);
     show();
     activateWindow();
     return Completed();

@@ -29,6 +29,10 @@ public:
     // of CalculateReferenceFactors is returned and the window stays hidden.
     Status ShowReferenceData(CalculationState& state);
 
+protected:
+    // A change of language puts the captions and the names a screen reader says anew.
+    void changeEvent(QEvent* event) override;
+
 private:
     QLabel& Label(const char* name) const;
 };
