@@ -77,8 +77,9 @@ constexpr OptionRow Rows[] = {
     {"--encoding", "", "E",
      "read FILE as E: utf-8 or cp932 (Shift-JIS). Without it, FILE is read as UTF-8 when it is "
      "valid UTF-8, else as Shift-JIS (CP932) when it is valid there, which is said on standard "
-     "error; a file with a UTF-16 byte order mark is read as UTF-16. The output is UTF-8 in "
-     "every case",
+     "error, as is a file valid in both; a file with a UTF-16 byte order mark is read as UTF-16 "
+     "(and refused when E names another), EUC-JP and UTF-32 are refused by name. The output is "
+     "UTF-8 in every case",
      [](Options& options, std::string_view name, std::string_view value) -> std::string {
          const std::optional<InputEncoding> encoding = ParseEncoding(value);
          if (!encoding)

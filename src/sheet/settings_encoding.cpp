@@ -2,6 +2,7 @@
 #include "settings_encoding.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "text_encoding.h"
 
@@ -12,6 +13,10 @@ using platform::TextEncoding;
 
 constexpr std::string_view Utf16LeMark = "\xFF\xFE";
 constexpr std::string_view Utf16BeMark = "\xFE\xFF";
+using namespace std::string_view_literals;
+constexpr std::string_view Utf32LeMark = "\xFF\xFE\0\0"sv;
+constexpr std::string_view Utf32BeMark = "\0\0\xFE\xFF"sv;
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
 const char* EncodingName(TextEncoding encoding)
 {
@@ -121,6 +126,70 @@ bool LooksLikeUtf16(std::string_view bytes)
     return !start.empty() && 4 * nuls >= start.size();
 }
 
+// EUC-JP, the encoding of older Unix mail and web pages, by its form: every byte above 0x7F in a
+// pair of 0xA1-0xFE (JIS X 0208), after 0x8E (half-width katakana) or in 0x8F and a pair (JIS X
+// 0212). Its kana and most of its kanji reach 0xE0-0xFE, which Shift-JIS's half-width katakana
+// (0xA1-0xDF, the only bytes both share alone) never do; without such a byte the text may as well
+// be Shift-JIS, and one that fails as Shift-JIS is EUC-JP all the same. Where it is, the offset
+// of the first character that told.
+std::optional<std::size_t> EucJpEvidence(std::string_view bytes, bool shiftJisFails)
+{
+    const auto in = [&](std::size_t at, unsigned low, unsigned high) {
+        const auto byte = at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0U;
+        return byte >= low && byte <= high;
+    };
+    std::optional<std::size_t> first;   // the first non-ASCII character
+    std::optional<std::size_t> telling; // the first with a byte Shift-JIS's kana never have
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t length = 1;
+        if (in(at, 0x80, 0xFF)) {
+            if (in(at, 0xA1, 0xFE) && in(at + 1, 0xA1, 0xFE))
+                length = 2;
+            else if (in(at, 0x8E, 0x8E) && in(at + 1, 0xA1, 0xDF))
+                length = 2;
+            else if (in(at, 0x8F, 0x8F) && in(at + 1, 0xA1, 0xFE) && in(at + 2, 0xA1, 0xFE))
+                length = 3;
+            else
+                return std::nullopt;
+            if (!first)
+                first = at;
+            bool high = false;
+            for (std::size_t k = 0; k < length; ++k)
+                high = high || in(at + k, 0xE0, 0xFE) || in(at + k, 0x8E, 0x8F);
+            if (high && !telling)
+                telling = at;
+        }
+        at += length;
+    }
+    if (telling)
+        return telling;
+    return shiftJisFails ? first : std::nullopt;
+}
+
+// How the first non-ASCII characters of a text that is valid UTF-8 read as Shift-JIS too:
+// "'ý' would be 'ﾃｽ'"; nothing when the piece does not convert on its own.
+std::string BothReadings(std::string_view text)
+{
+    std::size_t start = 0;
+    while (start < text.size() && static_cast<unsigned char>(text[start]) < 0x80)
+        ++start;
+    std::size_t end = start;
+    for (int characters = 0; characters < 8 && end < text.size(); ++characters) {
+        const Utf8Lead lead = LeadOf(static_cast<unsigned char>(text[end]));
+        if (lead.Length < 2)
+            break;
+        end += lead.Length;
+    }
+    for (; end > start; --end) {
+        const platform::Utf8Conversion other =
+            platform::ConvertToUtf8(text.substr(start, end - start), TextEncoding::Cp932);
+        if (other.Ok)
+            return " ('" + std::string(text.substr(start, end - start)) + "' would be '" +
+                   other.Text + "')";
+    }
+    return {};
+}
+
 } // namespace
 
 std::size_t FirstInvalidUtf8(std::string_view text)
@@ -146,14 +215,31 @@ SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
                                 std::string_view inputName)
 {
     const std::string_view view = bytes;
-    if (view.substr(0, 2) == Utf16LeMark)
-        return Converted(view, 2, TextEncoding::Utf16Le, inputName);
-    if (view.substr(0, 2) == Utf16BeMark)
-        return Converted(view, 2, TextEncoding::Utf16Be, inputName);
+    SettingsText result;
+    // UTF-32's little-endian mark starts with UTF-16's: it is looked for first.
+    if (view.substr(0, 4) == Utf32LeMark || view.substr(0, 4) == Utf32BeMark) {
+        result.Error = std::string(inputName) + " is UTF-32 (its byte order mark " +
+                       (view[0] == '\0' ? "00 00 FE FF" : "FF FE 00 00") +
+                       "), which is not read; save it as CSV UTF-8, as UTF-16 with its byte "
+                       "order mark or as CSV (comma delimited) in Shift-JIS (CP932)";
+        return result;
+    }
+    const bool utf16Le = view.substr(0, 2) == Utf16LeMark;
+    if (utf16Le || view.substr(0, 2) == Utf16BeMark) {
+        if (encoding != InputEncoding::Detect) {
+            result.Error = std::string(inputName) + " starts with the byte order mark of UTF-16 " +
+                           (utf16Le ? "LE" : "BE") + ", but --encoding names " +
+                           (encoding == InputEncoding::Utf8 ? "UTF-8" : "Shift-JIS (CP932)") +
+                           "; leave --encoding out to read it as UTF-16, or save it in the "
+                           "encoding named";
+            return result;
+        }
+        return Converted(view, 2, utf16Le ? TextEncoding::Utf16Le : TextEncoding::Utf16Be,
+                         inputName);
+    }
     if (encoding == InputEncoding::Cp932)
         return Converted(view, 0, TextEncoding::Cp932, inputName);
 
-    SettingsText result;
     // UTF-16 without its mark shows in the header, whose names are ASCII: a NUL byte beside
     // almost every character, where CSV text has none.
     if (encoding == InputEncoding::Detect && LooksLikeUtf16(view)) {
@@ -164,6 +250,16 @@ SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
     }
     const std::size_t invalid = FirstInvalidUtf8(view);
     if (invalid == view.size()) {
+        // Half-width katakana in Shift-JIS are often valid UTF-8 too (ﾃｽ is C3 BD, ý): UTF-8 is
+        // taken, and said, when both read the non-ASCII bytes and nothing declared the file.
+        const bool nonAscii = std::any_of(
+            view.begin(), view.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (encoding == InputEncoding::Detect && nonAscii && view.substr(0, 3) != Utf8Mark &&
+            platform::ConvertToUtf8(view, TextEncoding::Cp932).Ok)
+            result.Note = "read as UTF-8, though its bytes are valid Shift-JIS (CP932) too" +
+                          BothReadings(view) +
+                          ": name the encoding with --encoding cp932 for Shift-JIS, or with "
+                          "--encoding utf-8 for UTF-8 without this note";
         result.Ok = true;
         result.Text = std::move(bytes);
         return result;
@@ -174,6 +270,13 @@ SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
         return result;
     }
     const platform::Utf8Conversion legacy = platform::ConvertToUtf8(view, TextEncoding::Cp932);
+    if (const std::optional<std::size_t> euc = EucJpEvidence(view, !legacy.Ok)) {
+        result.Error = std::string(inputName) + " looks like EUC-JP (at " + Where(view, *euc) +
+                       "), which is not read; save it as CSV UTF-8 or as CSV (comma delimited) "
+                       "in Shift-JIS (CP932), or name its encoding with --encoding cp932 if it "
+                       "is Shift-JIS";
+        return result;
+    }
     if (legacy.Ok) {
         result.Ok = true;
         result.Text = legacy.Text;

@@ -2,7 +2,9 @@
 // The bytes of a settings file as UTF-8 text. Japanese Excel saves "CSV (comma delimited)" in
 // Shift-JIS (code page 932) and "Unicode text" in UTF-16; read as bytes, its labels would reach the
 // output as bytes that are not UTF-8. A file that is valid UTF-8 is taken as it is, one that is
-// not is read as CP932 when it is valid there, and a UTF-16 byte order mark is honoured.
+// not is read as CP932 when it is valid there, and a UTF-16 byte order mark is honoured. A file
+// whose bytes read both as UTF-8 and as CP932 is taken as UTF-8 with a note; EUC-JP and UTF-32
+// are recognised and refused by name.
 #pragma once
 
 #include <string>
@@ -26,8 +28,9 @@ struct SettingsText
 };
 
 // `inputName` names the file in the messages ("the settings file a.csv", "standard input").
-// A UTF-16 byte order mark (FF FE, FE FF) decides whatever the mode: neither UTF-8 nor CP932 text
-// can start with it. The UTF-8 byte order mark is left for the CSV reader to skip.
+// A UTF-16 byte order mark (FF FE, FE FF) decides when no encoding is named (neither UTF-8 nor
+// CP932 text can start with it) and contradicts one that is. The UTF-8 byte order mark is left
+// for the CSV reader to skip.
 [[nodiscard]] SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
                                               std::string_view inputName);
 

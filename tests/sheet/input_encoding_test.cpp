@@ -93,8 +93,6 @@ TEST(SettingsEncodingTest, EveryEncodingOfExcelAndWindowsReadsToTheSameText)
         {"Shift-JIS named", ShiftJisSettings, InputEncoding::Cp932, Utf8Settings, false},
         {"UTF-16 LE", Utf16(Utf8Settings, false), InputEncoding::Detect, Utf8Settings, false},
         {"UTF-16 BE", Utf16(Utf8Settings, true), InputEncoding::Detect, Utf8Settings, false},
-        {"UTF-16 by its mark whatever is named", Utf16(Utf8Settings, false), InputEncoding::Utf8,
-         Utf8Settings, false},
         {"ASCII named as Shift-JIS", "a,b\n", InputEncoding::Cp932, "a,b\n", false},
     };
     for (const auto& c : cases) {
@@ -136,6 +134,32 @@ TEST(SettingsEncodingTest, RefusesWhatNoEncodingReadsWithItsLineAndByte)
          "a\0\n\0b\0\x00\xD8\n\0"s,
          InputEncoding::Detect,
          {"not valid UTF-16 LE at line 2, byte 3 (0x00 0xD8)"}},
+        {"UTF-16's mark under --encoding utf-8",
+         Utf16(Utf8Settings, false),
+         InputEncoding::Utf8,
+         {"byte order mark of UTF-16 LE, but --encoding names UTF-8", "leave --encoding out"}},
+        {"UTF-16's mark under --encoding cp932",
+         Utf16(Utf8Settings, true),
+         InputEncoding::Cp932,
+         {"byte order mark of UTF-16 BE, but --encoding names Shift-JIS (CP932)"}},
+        {"UTF-32 LE",
+         "\xFF\xFE\0\0a\0\0\0"s,
+         InputEncoding::Detect,
+         {"is UTF-32 (its byte order mark FF FE 00 00)", "save it as CSV UTF-8"}},
+        {"UTF-32 BE",
+         "\0\0\xFE\xFF\0\0\0a"s,
+         InputEncoding::Utf8,
+         {"is UTF-32 (its byte order mark 00 00 FE FF)"}},
+        // 部屋 and 第1撮影室 as `iconv -t EUC-JP` writes them: valid Shift-JIS bytes too, for the
+        // most part, which read as mojibake.
+        {"EUC-JP",
+         "room\n\xC9\xF4\xB2\xB0,\xC2\xE8\x31\xBB\xA3\xB1\xC6\xBC\xBC\n"s,
+         InputEncoding::Detect,
+         {"looks like EUC-JP (at line 2, byte 1 (0xC9 0xF4))", "CSV UTF-8", "--encoding cp932"}},
+        {"EUC-JP that is not Shift-JIS",
+         "room\n\xB2\xB0\xFE\xFE\n"s,
+         InputEncoding::Detect,
+         {"looks like EUC-JP (at line 2, byte 3 (0xFE 0xFE))"}},
         {"UTF-16 cut in the middle of a unit",
          "\xFE\xFF\0a\0"s,
          InputEncoding::Detect,
@@ -150,6 +174,52 @@ TEST(SettingsEncodingTest, RefusesWhatNoEncodingReadsWithItsLineAndByte)
         for (const std::string& part : c.messageParts)
             EXPECT_NE(read.Error.find(part), std::string::npos) << c.name << ": " << read.Error;
     }
+}
+
+TEST(SettingsEncodingTest, BytesThatReadBothWaysAreUtf8AndSaidSo)
+{
+    // ﾃｽ in Shift-JIS is C3 BD, the UTF-8 of ý.
+    const std::string both = "room\n\xC3\xBD\n";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        InputEncoding encoding;
+        std::string text;
+        std::vector<std::string> noteParts; // none: no note
+    } cases[] = {
+        {"found",
+         both,
+         InputEncoding::Detect,
+         both,
+         {"read as UTF-8, though its bytes are valid Shift-JIS (CP932) too",
+          "('\xC3\xBD' would be '\xEF\xBE\x83\xEF\xBD\xBD')", "--encoding cp932",
+          "--encoding utf-8"}},
+        {"UTF-8 named", both, InputEncoding::Utf8, both, {}},
+        {"Shift-JIS named", both, InputEncoding::Cp932, "room\n\xEF\xBE\x83\xEF\xBD\xBD\n", {}},
+        {"declared by its mark",
+         "\xEF\xBB\xBF" + both,
+         InputEncoding::Detect,
+         "\xEF\xBB\xBF" + both,
+         {}},
+        // 部屋 in UTF-8 is no Shift-JIS: the usual case says nothing.
+        {"UTF-8 only", Utf8Settings, InputEncoding::Detect, Utf8Settings, {}},
+    };
+    for (const auto& c : cases) {
+        const SettingsText read = DecodeSettingsText(c.bytes, c.encoding, "the settings file");
+        ASSERT_TRUE(read.Ok) << c.name << ": " << read.Error;
+        EXPECT_EQ(read.Text, c.text) << c.name;
+        EXPECT_EQ(read.Note.empty(), c.noteParts.empty()) << c.name << ": " << read.Note;
+        for (const std::string& part : c.noteParts)
+            EXPECT_NE(read.Note.find(part), std::string::npos) << c.name << ": " << read.Note;
+    }
+    // The program says it once, on standard error, and computes.
+    const ProgramRun run = RunBatch({}, "room" + Header.substr(std::string("部屋").size()) +
+                                            "\xC3\xBD,12,2.5,1,0,75,1\n");
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_NE(run.Err.find("kermacf-batch: standard input read as UTF-8, though"),
+              std::string::npos)
+        << run.Err;
 }
 
 TEST(SettingsEncodingTest, ShiftJisFromExcelComputesWithItsLabelsIntact)
