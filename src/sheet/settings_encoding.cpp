@@ -143,9 +143,8 @@ std::optional<std::size_t> EucJpEvidence(std::string_view bytes, bool shiftJisFa
     for (std::size_t at = 0; at < bytes.size();) {
         std::size_t length = 1;
         if (in(at, 0x80, 0xFF)) {
-            if (in(at, 0xA1, 0xFE) && in(at + 1, 0xA1, 0xFE))
-                length = 2;
-            else if (in(at, 0x8E, 0x8E) && in(at + 1, 0xA1, 0xDF))
+            const bool jisX0208 = in(at, 0xA1, 0xFE) && in(at + 1, 0xA1, 0xFE);
+            if (jisX0208 || (in(at, 0x8E, 0x8E) && in(at + 1, 0xA1, 0xDF)))
                 length = 2;
             else if (in(at, 0x8F, 0x8F) && in(at + 1, 0xA1, 0xFE) && in(at + 2, 0xA1, 0xFE))
                 length = 3;
