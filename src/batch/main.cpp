@@ -196,9 +196,12 @@ RowsWritten RunRows(const Options& options, const CalculationState& prototype,
     const ColumnMap& map = header.Map;
     // The byte order mark comes with the header, so that a run stopped before it writes nothing.
     std::string out = options.Bom ? std::string(ByteOrderMark) : std::string();
-    AppendCsvRecord(out, options.Spectrum ? SpectrumHeader(header.Fields, map)
-                                          : ResultHeader(header.Fields, map));
     RowsJob job;
+    job.Look = MakeTableLook(header.Fields, options.JapaneseHeader, options.CrLf ? "\r\n" : "\n");
+    AppendCsvRecord(out,
+                    options.Spectrum ? SpectrumHeader(header.Fields, map, job.Look)
+                                     : ResultHeader(header.Fields, map, job.Look),
+                    job.Look.LineEnd);
     job.Text = input.Text;
     job.Separator = input.Separator;
     job.RowStarts.assign(input.RecordStarts.begin() + 1, input.RecordStarts.end());

@@ -100,6 +100,24 @@ constexpr OptionRow Rows[] = {
          options.Bom = true;
          return {};
      }},
+    {"--japanese-header", "", "",
+     "write the factor table's header in the captions of the calculator's copy (ターゲット角度 "
+     "(度), ..., 水吸収線量 CF, ..., エラー) instead of the column names; labels keep their "
+     "names, and an input column with the caption of a result (as the copy holds them) is "
+     "replaced by that result. The per-bin columns of --spectrum keep their names",
+     [](Options& options, std::string_view, std::string_view) -> std::string {
+         options.JapaneseHeader = true;
+         return {};
+     }},
+    {"--excel", "", "",
+     "write what Japanese Excel opens without garbling, ready to double-click: --bom, "
+     "--japanese-header and CR LF line ends",
+     [](Options& options, std::string_view, std::string_view) -> std::string {
+         options.Bom = true;
+         options.JapaneseHeader = true;
+         options.CrLf = true;
+         return {};
+     }},
     {"--digits", "", "N",
      "round every number to N decimals (0 to 17); without it, numbers are written in the "
      "shortest form that reads back as the same double",

@@ -19,9 +19,11 @@ struct Options
 {
     bool Help = false;
     bool Version = false;
-    bool Spectrum = false;     // per-bin spectra instead of the factor table
-    bool Bom = false;          // a UTF-8 byte order mark before the output
-    std::optional<int> Digits; // decimals of every number; shortest form when absent
+    bool Spectrum = false;       // per-bin spectra instead of the factor table
+    bool Bom = false;            // a UTF-8 byte order mark before the output
+    bool JapaneseHeader = false; // the copy's captions as the factor table's header
+    bool CrLf = false;           // CR LF line ends, as a spreadsheet on Windows writes them
+    std::optional<int> Digits;   // decimals of every number; shortest form when absent
     std::optional<std::filesystem::path> Table; // coefficient file; the fixed places when absent
     std::optional<unsigned> Jobs;               // threads; all cores when absent
     std::string Input = "-";                    // settings file, "-" for standard input

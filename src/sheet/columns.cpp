@@ -8,6 +8,7 @@
 #include "data/parameter_checks.h"
 #include "plain_decimal.h"
 #include "printable_text.h"
+#include "quantities.h"
 
 namespace kermacf::batch {
 namespace {
@@ -60,13 +61,12 @@ std::string HeaderHint(const std::vector<std::string>& header, std::string_view 
 }
 
 // The Japanese names of a column as keys (NameKey: compatibility form, no spaces, ASCII in
-// lower case): the copy's caption, the main window's caption, and the shorter forms a sheet's
-// author types, each alone or followed by one of the column's units, in round or square
+// lower case), besides the copy's caption: the main window's caption and the shorter forms a
+// sheet's author types, each alone or followed by one of the column's units, in round or square
 // brackets or none.
 struct JapaneseNames
 {
     SheetColumn Column;
-    std::string_view Caption; // the calculator's copy writes it so
     std::vector<std::string_view> Bases;
     std::vector<std::string_view> Units;
 };
@@ -75,36 +75,25 @@ const std::vector<JapaneseNames>& JapaneseNameTable()
 {
     static const std::vector<JapaneseNames> table = {
         {SheetColumn::TargetAngle,
-         "ターゲット角度 (度)",
          {"ターゲット角度", "ターゲット角", "x線管ターゲット角度", "陽極角度", "陽極角"},
          {"度", "°", "deg"}},
         {SheetColumn::InherentFilter,
-         "固有フィルタ (mm Al)",
          {"固有フィルタ", "固有フィルター", "固有ろ過", "固有濾過", "固有フィルタ(al当量)",
           "固有フィルター(al当量)", "固有ろ過(al当量)", "固有濾過(al当量)"},
          {"mmal", "mm", "mmal当量"}},
         {SheetColumn::AddedAl,
-         "付加フィルタ Al (mm)",
          {"付加フィルタal", "付加フィルターal", "付加フィルタ(al)", "付加フィルター(al)",
           "付加フィルタ(アルミ)", "付加フィルター(アルミ)", "付加フィルタアルミ",
           "付加フィルタ(アルミニウム)", "付加ろ過al", "付加al", "付加アルミ"},
          {"mm", "mmal"}},
         {SheetColumn::AddedCu,
-         "付加フィルタ Cu (mm)",
          {"付加フィルタcu", "付加フィルターcu", "付加フィルタ(cu)", "付加フィルター(cu)",
           "付加フィルタ(銅)", "付加フィルター(銅)", "付加フィルタ銅", "付加ろ過cu", "付加cu",
           "付加銅"},
          {"mm", "mmcu"}},
-        {SheetColumn::TubeVoltage,
-         "管電圧 (kV)",
-         {"管電圧", "x線管電圧", "管電圧ピーク"},
-         {"kv", "kvp"}},
-        {SheetColumn::Rectification,
-         "高電圧整流方式",
-         {"高電圧整流方式", "整流方式", "整流", "高電圧整流"},
-         {}},
+        {SheetColumn::TubeVoltage, {"管電圧", "x線管電圧", "管電圧ピーク"}, {"kv", "kvp"}},
+        {SheetColumn::Rectification, {"高電圧整流方式", "整流方式", "整流", "高電圧整流"}, {}},
         {SheetColumn::MeasuredHvl,
-         "実測HVL (mm Al)",
          {"実測hvl", "実測半価層", "測定hvl", "測定半価層", "hvl実測値", "実測第1半価層"},
          {"mmal", "mm"}},
     };
@@ -314,11 +303,10 @@ std::string_view SheetColumnName(SheetColumn column)
 
 std::string_view SheetColumnCaption(SheetColumn column)
 {
-    for (const JapaneseNames& names : JapaneseNameTable()) {
-        if (names.Column == column)
-            return names.Caption;
-    }
-    return {};
+    static constexpr Quantity Quantities[SheetColumnCount] = {
+        Quantity::TargetAngle, Quantity::InherentFilter, Quantity::AddedAl,    Quantity::AddedCu,
+        Quantity::TubeVoltage, Quantity::Rectification,  Quantity::MeasuredHvl};
+    return CopyHeading(RowOf(Quantities[static_cast<std::size_t>(column)]));
 }
 
 ColumnNameMatch RecognizeColumnName(std::string_view name)
@@ -332,6 +320,12 @@ ColumnNameMatch RecognizeColumnName(std::string_view name)
         }
     }
     const std::string key = NameKey(trimmed);
+    for (int c = 0; c < SheetColumnCount; ++c) {
+        if (key == NameKey(SheetColumnCaption(static_cast<SheetColumn>(c)))) {
+            match.Column = static_cast<SheetColumn>(c);
+            return match;
+        }
+    }
     for (const JapaneseNames& names : JapaneseNameTable()) {
         for (const std::string_view base : names.Bases) {
             if (IsFormOf(key, base, names.Units)) {

@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "compatibility_text.h"
 #include "csv.h"
 #include "number_format.h"
 #include "quantities.h"
@@ -12,6 +13,8 @@ namespace {
 
 // One error column closes both tables.
 constexpr std::string_view ErrorColumnName = SpectrumErrorColumn.Name;
+// Its caption in the Japanese header: the reason the row was not computed.
+constexpr std::string_view ErrorColumnCaption = "エラー";
 
 // The result columns of a row, in output order: the fitted filtration first, then the results.
 const std::vector<const QuantityRow*>& ResultColumns()
@@ -39,6 +42,44 @@ CalculatedValues ValuesOf(const RowOutcome& outcome)
 std::string Field(const std::vector<std::string>& fields, std::size_t index)
 {
     return index < fields.size() ? fields[index] : std::string{};
+}
+
+bool Shown(const TableLook& look, std::size_t column)
+{
+    return look.InputShown.empty() || column >= look.InputShown.size() || look.InputShown[column];
+}
+
+// A result's header entry: its column name, or in the Japanese header the copy's heading (the
+// caption with its unit when the copy has no heading of its own for it).
+std::string ResultName(const QuantityRow& row, const TableLook& look)
+{
+    if (!look.JapaneseHeader)
+        return std::string(row.Csv);
+    if (!row.Heading.empty() || row.Unit.empty() || (row.Outputs & CopyColumn) != 0)
+        return std::string(CopyHeading(row));
+    return std::string(row.Japanese) + " (" + std::string(row.Unit) + ")";
+}
+
+// The input header as written: in the Japanese header the known columns by the copy's
+// captions; the labels as they were named.
+std::vector<std::string> InputHeader(const std::vector<std::string>& inputHeader,
+                                     const ColumnMap& map, const TableLook& look)
+{
+    std::vector<std::string> header;
+    for (std::size_t k = 0; k < inputHeader.size(); ++k) {
+        if (!Shown(look, k))
+            continue;
+        std::string name = inputHeader[k];
+        if (look.JapaneseHeader) {
+            for (int c = 0; c < SettingColumnCount; ++c)
+                if (map.Settings[static_cast<std::size_t>(c)] == k)
+                    name = SheetColumnCaption(static_cast<SheetColumn>(c));
+            if (map.MeasuredHvl == k)
+                name = SheetColumnCaption(SheetColumn::MeasuredHvl);
+        }
+        header.push_back(std::move(name));
+    }
+    return header;
 }
 
 std::string Optional(const std::optional<double>& value, const NumberText& number)
@@ -75,24 +116,43 @@ std::vector<std::string_view> ReservedColumnNames()
     return names;
 }
 
-std::vector<std::string> ResultHeader(const std::vector<std::string>& inputHeader,
-                                      const ColumnMap& map)
+TableLook MakeTableLook(const std::vector<std::string>& inputHeader, bool japaneseHeader,
+                        std::string_view lineEnd)
 {
-    std::vector<std::string> header = inputHeader;
+    TableLook look;
+    look.JapaneseHeader = japaneseHeader;
+    look.LineEnd = lineEnd;
+    if (!japaneseHeader)
+        return look;
+    look.InputShown.assign(inputHeader.size(), true);
+    for (std::size_t k = 0; k < inputHeader.size(); ++k) {
+        const std::string key = NameKey(inputHeader[k]);
+        for (const QuantityRow* column : ResultColumns())
+            if (key == NameKey(ResultName(*column, look)))
+                look.InputShown[k] = false;
+    }
+    return look;
+}
+
+std::vector<std::string> ResultHeader(const std::vector<std::string>& inputHeader,
+                                      const ColumnMap& map, const TableLook& look)
+{
+    std::vector<std::string> header = InputHeader(inputHeader, map, look);
     for (const QuantityRow* column : ResultColumns())
         if (Written(*column, map))
-            header.emplace_back(column->Csv);
-    header.emplace_back(ErrorColumnName);
+            header.push_back(ResultName(*column, look));
+    header.emplace_back(look.JapaneseHeader ? ErrorColumnCaption : ErrorColumnName);
     return header;
 }
 
 void AppendResultRow(std::string& out, const std::vector<std::string>& fields, const ColumnMap& map,
-                     const RowOutcome& outcome, const NumberText& number)
+                     const RowOutcome& outcome, const NumberText& number, const TableLook& look)
 {
     std::vector<std::string> record;
     record.reserve(map.Width + ResultColumns().size() + 1);
     for (std::size_t k = 0; k < map.Width; ++k)
-        record.push_back(Field(fields, k));
+        if (Shown(look, k))
+            record.push_back(Field(fields, k));
     const CalculatedValues values = ValuesOf(outcome);
     for (const QuantityRow* column : ResultColumns()) {
         if (!Written(*column, map))
@@ -105,14 +165,18 @@ void AppendResultRow(std::string& out, const std::vector<std::string>& fields, c
             record.push_back(Optional(column->Value(values), number));
     }
     record.push_back(outcome.Error);
-    AppendCsvRecord(out, record);
+    AppendCsvRecord(out, record, look.LineEnd);
 }
 
 std::vector<std::string> SpectrumHeader(const std::vector<std::string>& inputHeader,
-                                        const ColumnMap& map)
+                                        const ColumnMap& map, const TableLook& look)
 {
+    // The per-bin table keeps its names: its columns have no captions in the copy.
+    TableLook names = look;
+    names.JapaneseHeader = false;
     std::vector<std::string> header{std::string(SpectrumRowColumn.Name)};
-    header.insert(header.end(), inputHeader.begin(), inputHeader.end());
+    const std::vector<std::string> input = InputHeader(inputHeader, map, names);
+    header.insert(header.end(), input.begin(), input.end());
     if (map.MeasuredHvl)
         header.emplace_back(RowOf(Quantity::FittedInherentFilter).Csv);
     for (const TableColumn& column : SpectrumColumns)
@@ -123,26 +187,27 @@ std::vector<std::string> SpectrumHeader(const std::vector<std::string>& inputHea
 
 void AppendSpectrumRows(std::string& out, std::size_t rowNumber,
                         const std::vector<std::string>& fields, const ColumnMap& map,
-                        const RowOutcome& outcome, const NumberText& number)
+                        const RowOutcome& outcome, const NumberText& number, const TableLook& look)
 {
     // The setting of the row on every line, as in the factor table, so that the lines of a row
     // can be matched to its factors by the setting alone.
     std::vector<std::string> record{std::to_string(rowNumber)};
     for (std::size_t k = 0; k < map.Width; ++k)
-        record.push_back(Field(fields, k));
+        if (Shown(look, k))
+            record.push_back(Field(fields, k));
     const bool computed = outcome.Ok && outcome.HasSpectra;
     if (map.MeasuredHvl)
         record.push_back(computed ? outcome.FittedInherentFilterText : "");
     if (!computed) {
         record.resize(record.size() + SpectrumColumnCount);
         record.push_back(outcome.Error);
-        AppendCsvRecord(out, record);
+        AppendCsvRecord(out, record, look.LineEnd);
         return;
     }
     // The fields before the numbers are the same on every line: written once as CSV, then copied.
     std::string prefix;
-    AppendCsvRecord(prefix, record);
-    prefix.back() = ',';
+    AppendCsvRecord(prefix, record, "");
+    prefix.push_back(',');
     // Each number takes at most 24 characters in shortest form, and a comma.
     constexpr std::size_t LongestNumber = 24;
     out.reserve(out.size() + outcome.Spectrum.size() *
@@ -154,7 +219,7 @@ void AppendSpectrumRows(std::string& out, std::size_t rowNumber,
             out.push_back(',');
         }
         // The error column, empty.
-        out.push_back('\n');
+        out += look.LineEnd;
     }
 }
 

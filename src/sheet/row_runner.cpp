@@ -129,9 +129,9 @@ RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, st
         row.Refused = !outcome.Ok;
         row.Text.clear();
         if (job.Spectrum)
-            AppendSpectrumRows(row.Text, r + 1, fields.Fields, map, outcome, number);
+            AppendSpectrumRows(row.Text, r + 1, fields.Fields, map, outcome, number, job.Look);
         else
-            AppendResultRow(row.Text, fields.Fields, map, outcome, number);
+            AppendResultRow(row.Text, fields.Fields, map, outcome, number, job.Look);
     };
     // Read, computed and formatted on the thread that takes the row, so that nothing of a row but
     // its finished text passes through the one place where the rows are put in order.

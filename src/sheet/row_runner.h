@@ -15,6 +15,7 @@
 #include "data/calculation_state.h"
 #include "model/beam_descriptors.h"
 #include "model/spectrum_table.h"
+#include "table_look.h"
 
 namespace kermacf::batch {
 
@@ -64,6 +65,7 @@ struct RowsJob
     const CalculationState* Prototype = nullptr; // holds the coefficient table
     bool Spectrum = false;                       // the per-bin lines instead of the factor table
     std::optional<int> Digits; // decimals of every number; shortest form when absent
+    TableLook Look;            // the header's names and the line ends
 };
 
 struct RowsWritten

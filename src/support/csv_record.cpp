@@ -11,7 +11,8 @@ bool NeedsQuotes(const std::string& field)
 
 } // namespace
 
-void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields)
+void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields,
+                     std::string_view lineEnd)
 {
     for (std::size_t k = 0; k < fields.size(); ++k) {
         if (k > 0)
@@ -32,7 +33,7 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields)
         }
         out.push_back('"');
     }
-    out.push_back('\n');
+    out += lineEnd;
 }
 
 } // namespace kermacf

@@ -111,5 +111,55 @@ TEST(JapaneseSheetTest, TypedFormsOfTheNamesAndWaveformsCompute)
     ExpectSameNumbers(RunBatch({}, typed), "the typed forms");
 }
 
+// The copy's captions as the header, and the switch for Japanese Excel: a byte order mark,
+// CR LF after every record, the captions; the values are those of the default table.
+TEST(JapaneseSheetTest, JapaneseHeaderAndExcelWriteTheCopysCaptions)
+{
+    const std::string settings =
+        "室名,target_angle_deg,inherent_filter_mm_al,added_al_mm,added_cu_mm,tube_voltage_kv,"
+        "rectification,measured_hvl_mm_al\n"
+        "A,12,,1,0,80,1,3.2\n"
+        "B,12,2.5,1,0,200,1,\n";
+    const ProgramRun plain = RunBatch({}, settings);
+    ASSERT_EQ(plain.ExitStatus, 1) << plain.Err;
+    const std::string captions =
+        "室名,ターゲット角度 (度),固有フィルタ (mm Al),付加フィルタ Al (mm),付加フィルタ Cu (mm),"
+        "管電圧 (kV),高電圧整流方式,実測HVL (mm Al),固有フィルタ (実測HVLに合わせた値) (mm Al),"
+        "半価層 (mm Al),実効エネルギー (keV),水吸収線量 CF,軟部組織吸収線量 CF,皮膚組織吸収線量 CF,"
+        "水吸収線量 CF (従来法),軟部組織吸収線量 CF (従来法),皮膚組織吸収線量 CF (従来法),"
+        "第2半価層 (mm Al),均等度,平均エネルギー (keV),エラー";
+    const std::string rows = plain.Out.substr(plain.Out.find('\n') + 1);
+    const ProgramRun japanese = RunBatch({"--japanese-header"}, settings);
+    EXPECT_EQ(japanese.ExitStatus, 1);
+    EXPECT_EQ(japanese.Out, captions + "\n" + rows);
+
+    std::string crlfRows;
+    for (const char c : rows)
+        crlfRows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const ProgramRun excel = RunBatch({"--excel"}, settings);
+    EXPECT_EQ(excel.ExitStatus, 1);
+    EXPECT_EQ(excel.Out, "\xEF\xBB\xBF" + captions + "\r\n" + crlfRows);
+}
+
+// The copy taken back in and written with its captions: its results are computed afresh in
+// their own columns, not written twice.
+TEST(JapaneseSheetTest, TheCopyWithItsCaptionsComesBackWithFreshResults)
+{
+    const std::string copy =
+        "室名\tターゲット角度 (度)\t固有フィルタ (mm Al)\t付加フィルタ Al (mm)\t"
+        "付加フィルタ Cu (mm)\t管電圧 (kV)\t高電圧整流方式\t水吸収線量 CF\t"
+        "均等度\r\n"
+        "A\t12\t2.5\t1\t0\t75\t定電圧・インバータ\t9.999\t9\r\n";
+    const ProgramRun run = RunBatch({"--japanese-header"}, copy);
+    ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+    const std::vector<Row> rows = ReadRows(run.Out);
+    ASSERT_EQ(rows.size(), 1u);
+    const ProgramRun english = RunBatch({}, EnglishSettings);
+    EXPECT_EQ(rows[0].at("水吸収線量 CF"), ReadRows(english.Out).at(0).at("cf_water"));
+    EXPECT_EQ(rows[0].at("均等度"), ReadRows(english.Out).at(0).at("homogeneity_coefficient"));
+    EXPECT_EQ(run.Out.find("9.999"), std::string::npos) << run.Out;
+    EXPECT_EQ(rows[0].at("高電圧整流方式"), "定電圧・インバータ");
+}
+
 } // namespace
 } // namespace kermacf::batch::test
