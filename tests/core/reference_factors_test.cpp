@@ -21,17 +21,17 @@ namespace {
 using test::PrintTo;
 
 // Columns that zigzag from bin to bin with a different pattern in each, so that a wrong bracket
-// or a wrong fraction gives a visibly different factor; each material stays within a few tens of
-// percent of air, as the plausible band of the factors asks.
+// or a wrong fraction gives a visibly different factor; each material's ratio to air stays within
+// its band, as the factor band asks.
 std::unique_ptr<CalculationState> ZigzagState()
 {
     auto state = std::make_unique<CalculationState>();
     CoefficientTable& t = state->Table;
     for (int i = 1; i <= BinCount; ++i) {
         t.MuenAir[i] = 1.0 + 0.5 * (i % 2) + 0.01 * i;
-        t.MuenWater[i] = t.MuenAir[i] * (1.1 + 0.1 * (i % 3)) + 0.001 * i;
-        t.MuenSoftTissue[i] = t.MuenAir[i] * (0.9 + 0.1 * (i % 5));
-        t.MuenSkin[i] = t.MuenAir[i] * (1.2 - 0.2 * (i % 2)) + 0.00001 * i * i;
+        t.MuenWater[i] = t.MuenAir[i] * (1.0 + 0.08 * (i % 3)) + 0.0005 * i;
+        t.MuenSoftTissue[i] = t.MuenAir[i] * (0.95 + 0.05 * (i % 5));
+        t.MuenSkin[i] = t.MuenAir[i] * (1.1 - 0.15 * (i % 2)) + 0.000002 * i * i;
     }
     return state;
 }

@@ -18,6 +18,7 @@
 
 #include "case_name.h"
 #include "data/coefficient_table.h"
+#include "data/shipped_table.h"
 #include "data/table_reader.h"
 #include "path_text.h"
 #include "same_table.h"
@@ -30,22 +31,11 @@ constexpr std::size_t TenMegabytes = 10u << 20;
 
 using test::SameTable;
 
-// A well-formed file: record r (1..300) holds 0.5 r and seven numbers of 17 digits.
-// Smooth, physically sound coefficients of column c (1..7) at energy E in keV: attenuation
-// falling as E^-2.8 towards a constant, energy absorption as E^-3, tissues a few percent above air.
-double Coefficient(int c, double E)
+// A well-formed file: record r (1..300) holds 0.5 r and seven numbers of 17 digits: the shipped
+// coefficients times 1 + 0.02 E / 150 keV, a smooth tilt that keeps every physical rule.
+double Coefficient(int record, int item)
 {
-    const double photoelectric = std::pow(E, -2.8);
-    switch (c) {
-    case 1:
-        return 2e4 * photoelectric + 30.0; // MuW
-    case 2:
-        return 1e3 * photoelectric + 0.4; // MuAl
-    case 3:
-        return 1e4 * photoelectric + 2.0; // MuCu
-    default:
-        return (4e3 * std::pow(E, -3.0) + 0.023) * (1.0 + 0.02 * (c - 4)); // the energy absorbers
-    }
+    return ShippedCoefficient(record, item) * (1.0 + 0.02 * (0.5 * record) / 150.0);
 }
 
 struct ValidFile
@@ -57,7 +47,7 @@ struct ValidFile
     {
         for (int r = 1; r <= BinCount; ++r) {
             for (int c = 0; c < ItemsPerRecord; ++c) {
-                const double value = c == 0 ? 0.5 * r : Coefficient(c, 0.5 * r);
+                const double value = c == 0 ? 0.5 * r : Coefficient(r, c + 1);
                 char buffer[32];
                 Items.emplace_back(buffer,
                                    std::to_chars(buffer, buffer + sizeof buffer, value).ptr);

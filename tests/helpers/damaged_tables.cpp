@@ -2,6 +2,7 @@
 #include "damaged_tables.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -53,6 +54,19 @@ std::string Doubled(const std::string& item)
     return {buffer, std::to_chars(buffer, buffer + sizeof buffer, 2.0 * value).ptr};
 }
 
+double Number(const std::string& item)
+{
+    double value = 0.0;
+    std::from_chars(item.data(), item.data() + item.size(), value);
+    return value;
+}
+
+std::string Written(double value)
+{
+    char buffer[32];
+    return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
+}
+
 // The committed table as records of items.
 using Records = std::vector<std::vector<std::string>>;
 
@@ -79,6 +93,21 @@ std::string EveryRecord(int item, const std::string& value)
     for (auto& record : records)
         record[item - 1] = value == "-" ? "-" + record[item - 1] : value;
     return Text(records);
+}
+
+// Items `first` to `last` (2..8) of every record times factor(E), E the record's energy in keV.
+template <typename Factor> std::string Scaled(int first, int last, Factor factor)
+{
+    Records records = CommittedRecords();
+    for (auto& record : records)
+        for (int item = first; item <= last; ++item)
+            record[item - 1] = Written(Number(record[item - 1]) * factor(Number(record[0])));
+    return Text(records);
+}
+
+std::string Times(int item, double factor)
+{
+    return Scaled(item, item, [factor](double) { return factor; });
 }
 
 std::string OneItem(int record, int item, const std::string& value)
@@ -212,6 +241,88 @@ std::vector<DamagedTable> DamagedTables()
                          "MuW of record 101 (50.5 keV) is 114.8157 1/cm, not below 114.8157",
                          "前のビンの値より小さくなっていません"});
     }
+    // Scaled, tilted or edgeless columns: every one computed with exit 0 and only a warning,
+    // some to a water factor of 1.532. Each breaks a rule of its physics or lies beyond the band
+    // a re-evaluation of the NIST data stays inside.
+    cases.push_back(
+        {"every_column_times_1.9", Scaled(2, 8, [](double) { return 1.9; }),
+         TableFault::BreaksPhysicalRule, 2, 2,
+         "rule \"near the NIST evaluation\": MuW of record 2 (1 keV) is 135055.61 "
+         "1/cm, 1.900 times the NIST value 71081.9 1/cm; 0.9 to 1.1 times it is "
+         "accepted (source: NIST SRD 126",
+         "規則「NIST の評価値との近さ」: NIST の評価値の 1.900 倍で、0.9〜1.1 倍の範囲の外"});
+    cases.push_back({"MuAl_times_1.9", Times(3, 1.9), TableFault::BreaksPhysicalRule, 2, 3,
+                     "MuAl of record 2 (1 keV) is 6076.7985 1/cm, 1.900 times", "1.900 倍"});
+    cases.push_back({"MuAl_per_mm_written_as_per_cm", Times(3, 10.0),
+                     TableFault::BreaksPhysicalRule, 2, 3, "10.000 times the NIST value",
+                     "NIST の評価値の 10.000 倍"});
+    cases.push_back({"MuAl_times_0.25", Times(3, 0.25), TableFault::BreaksPhysicalRule, 2, 3,
+                     "0.250 times the NIST value", "0.250 倍"});
+    cases.push_back({"MuenWater_times_1.5", Times(8, 1.5), TableFault::BreaksPhysicalRule, 1, 8,
+                     "rule \"ratio to air\": MuenWater of record 1 (0.5 keV): MuenWater / MuenAir "
+                     "is 1.631",
+                     "規則「空気との比」: MuenWater の空気の質量エネルギー吸収係数との比が "
+                     "1.631 で、0.93〜1.29 の範囲の外"});
+    cases.push_back({"MuenSoftTissue_times_1.6", Times(6, 1.6), TableFault::BreaksPhysicalRule, 1,
+                     6, "MuenSoftTissue / MuenAir is 1.576", "0.94〜1.22 の範囲の外"});
+    cases.push_back({"MuenSkin_times_1.6", Times(7, 1.6), TableFault::BreaksPhysicalRule, 1, 7,
+                     "MuenSkin / MuenAir is 1.550", "0.87〜1.19 の範囲の外"});
+    cases.push_back({"MuenWater_times_1.6", Times(8, 1.6), TableFault::BreaksPhysicalRule, 1, 8,
+                     "MuenWater / MuenAir is 1.740", "0.93〜1.29 の範囲の外"});
+    // All three tissues scaled together: their ratios to air are off as if air were, and the
+    // columns far from their NIST values are named, not air.
+    cases.push_back({"water_soft_tissue_and_skin_times_1.6",
+                     Scaled(6, 8, [](double) { return 1.6; }), TableFault::BreaksPhysicalRule, 1, 6,
+                     "MuenSoftTissue of record 1 (0.5 keV): MuenSoftTissue / MuenAir is 1.576",
+                     "レコード 1 (0.5 keV) の MuenSoftTissue"});
+    cases.push_back({"MuenAir_times_0.6", Times(5, 0.6), TableFault::BreaksPhysicalRule, 1, 5,
+                     "MuenAir of record 1 (0.5 keV): MuenSoftTissue / MuenAir is 1.642",
+                     "レコード 1 (0.5 keV) の MuenAir"});
+    // Water tilted about 30 keV, the middle of a diagnostic spectrum, where its factor hardly
+    // moves: 0.54 times at 0.5 keV, 1.27 times at 150 keV.
+    cases.push_back({"MuenWater_tilted_by_E_to_the_0.15",
+                     Scaled(8, 8, [](double E) { return std::pow(E / 30.0, 0.15); }),
+                     TableFault::BreaksPhysicalRule, 1, 8, "MuenWater / MuenAir is 0.588",
+                     "0.93〜1.29 の範囲の外"});
+    {
+        // Tungsten's K edge taken out: above it, the power law of the two bins below carried on.
+        Records r = records;
+        const double below = Number(records[138][1]);
+        const double slope = std::log(below / Number(records[137][1])) / std::log(69.5 / 69.0);
+        for (std::size_t k = 139; k < r.size(); ++k)
+            r[k][1] = Written(below * std::pow(Number(records[k][0]) / 69.5, slope));
+        cases.push_back({"tungsten_K_edge_removed", Text(r), TableFault::BreaksPhysicalRule, 140, 2,
+                         "rule \"jump at the K edge\": MuW of record 140 (70 keV) is 0.982",
+                         "規則「K 吸収端での跳躍」: K 吸収端をはさむ前のビンとの比が 0.982 倍で、"
+                         "3.5〜5.5 倍の範囲の外"});
+    }
+    cases.push_back({"tungsten_K_jump_times_0.6",
+                     Scaled(2, 2, [](double E) { return E > 69.525 ? 0.6 : 1.0; }),
+                     TableFault::BreaksPhysicalRule, 140, 2,
+                     "times MuW at 69.5 keV; across the tungsten K edge at 69.525 keV it rises 3.5 "
+                     "to 5.5 times",
+                     "2.591 倍"});
+    // Once a foreign table that only the comparison with the shipped numbers flagged.
+    {
+        Records r = records;
+        for (auto& record : r)
+            record[7] = record[4];
+        cases.push_back({"water_equal_to_air", Text(r), TableFault::BreaksPhysicalRule, 2, 8,
+                         "MuenWater of record 2 (1 keV) is 3599 cm2/g, 0.885 times",
+                         "レコード 2 (1 keV) の MuenWater"});
+    }
+    {
+        // Soft tissue and skin differ by up to 10 %, at 19.5 keV.
+        Records r = records;
+        for (auto& record : r)
+            std::swap(record[5], record[6]);
+        cases.push_back({"soft_tissue_and_skin_swapped", Text(r), TableFault::BreaksPhysicalRule,
+                         39, 7, "MuenSkin of record 39 (19.5 keV) is 0.6130289 cm2/g, 1.100 times",
+                         "レコード 39 (19.5 keV) の MuenSkin"});
+    }
+    cases.push_back({"MuAl_divided_by_the_density", Times(3, 1.0 / 2.699),
+                     TableFault::BreaksPhysicalRule, 2, 3, "0.371 times the NIST value",
+                     "0.371 倍"});
     // A byte order mark cut short is no mark: its bytes are the start of the first item.
     cases.push_back({"broken_byte_order_mark", "\xEF\xBB" + CommittedTableText(),
                      TableFault::NotANumber, 1, 1, "not a number", "数値ではありません"});
@@ -247,30 +358,13 @@ std::vector<ForeignTable> ForeignTables()
 {
     const Records records = CommittedRecords();
     std::vector<ForeignTable> tables;
-    {
-        Records r = records;
-        for (auto& record : r)
-            std::swap(record[5], record[6]);
-        tables.push_back({"soft_tissue_and_skin_swapped", Text(r)});
-    }
-    {
-        Records r = records;
-        for (auto& record : r)
-            record[7] = record[4];
-        tables.push_back({"water_equal_to_air", Text(r)});
-    }
-    {
-        // The mass attenuation coefficient of aluminium in place of the linear one.
-        Records r = records;
-        for (auto& record : r) {
-            double value = 0.0;
-            std::from_chars(record[2].data(), record[2].data() + record[2].size(), value);
-            char buffer[32];
-            record[2].assign(buffer,
-                             std::to_chars(buffer, buffer + sizeof buffer, value / 2.699).ptr);
-        }
-        tables.push_back({"MuAl_divided_by_the_density", Text(r)});
-    }
+    // A newer evaluation of the same data, as close as one interpolated otherwise (up to 4 %
+    // off): every coefficient 4 % higher at the lowest energies, fading above 20 keV.
+    tables.push_back({"a_re_evaluation_4_percent_higher_at_low_energies",
+                      Scaled(2, 8, [](double E) { return 1.0 + 0.04 * std::exp(-E / 20.0); })});
+    // Water alone 3 % higher, as another evaluation of its photoeffect may give: every water
+    // factor 3 % up.
+    tables.push_back({"MuenWater_3_percent_higher", Times(8, 1.03)});
     return tables;
 }
 

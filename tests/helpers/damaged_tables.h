@@ -31,7 +31,7 @@ struct SoundLayout
 struct ForeignTable
 {
     std::string Name;
-    std::string Text; // other numbers that keep every physical rule
+    std::string Text; // other numbers that keep every physical rule, as a re-evaluation does
 };
 
 // The committed table's text, as the build copies it beside the programs.
@@ -39,8 +39,9 @@ struct ForeignTable
 
 [[nodiscard]] std::vector<DamagedTable> DamagedTables();
 [[nodiscard]] std::vector<SoundLayout> SoundLayouts();
-// Wrong tables that no physical rule can tell from the shipped one: only the comparison with the
-// shipped numbers flags them.
+// Tables other than the shipped one that keep every physical rule (a re-evaluation of the same
+// data, two similar columns swapped): used, and flagged by the comparison with the shipped
+// numbers.
 [[nodiscard]] std::vector<ForeignTable> ForeignTables();
 
 } // namespace kermacf::test

@@ -31,8 +31,8 @@ CoefficientTable SmoothTable()
         t.MuCu[i] = 100 * std::pow(30 / E, 2.8) + 1;
         t.MuenAir[i] = 0.15 * std::pow(30 / E, 3) + 0.023;
         t.MuenWater[i] = 0.16 * std::pow(30 / E, 2.95) + 0.026;
-        t.MuenSoftTissue[i] = 0.165 * std::pow(30 / E, 2.9) + 0.025;
-        t.MuenSkin[i] = 0.155 * std::pow(30 / E, 2.92) + 0.0255;
+        t.MuenSoftTissue[i] = 0.158 * std::pow(30 / E, 2.98) + 0.025;
+        t.MuenSkin[i] = 0.152 * std::pow(30 / E, 2.97) + 0.0252;
     }
     return t;
 }

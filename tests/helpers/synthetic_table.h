@@ -17,7 +17,8 @@ const CoefficientTable& RealTable();
 // Every column positive and falling with the energy E = 0.5 i keV, with attenuation of the order
 // of the real materials: MuW = 70 (60/E)^2.7, MuAl = 3 (30/E)^2.8 + 0.35, MuCu = 100 (30/E)^2.8 + 1
 // (1/cm); the energy-absorption columns 0.15 (30/E)^3 + 0.023 (air) and slightly different
-// shapes for the three tissues (cm^2/g).
+// shapes for the three tissues (cm^2/g), whose ratios to air stay within their bands from 2.5 keV
+// on, as every factor band needs.
 CoefficientTable SmoothTable();
 
 // Relative closeness: |a - b| <= tolerance * max(|a|, |b|); two zeros are equal.

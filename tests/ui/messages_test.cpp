@@ -65,7 +65,7 @@ private slots:
             {"MuenAir の 20 keV (ビン 40)", "0"});
         row("factor outside the plausible band",
             {Limit::FactorOutsideBand, 17.5, Subject::MuenSkin, 0},
-            {"皮膚組織の変換係数が 17.5", "0.5〜2", "Att_coeff2023.dat が壊れています"});
+            {"皮膚組織の変換係数が 17.5", "0.87〜1.19", "Att_coeff2023.dat が壊れています"});
     }
 
     void refusal()

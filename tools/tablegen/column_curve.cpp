@@ -15,13 +15,13 @@ std::vector<TabulatedPoint> PointsOf(const NistTable& table, Coefficient kind)
 }
 
 MixtureCurve LoadMixture(const std::vector<Constituent>& constituents, Coefficient kind,
-                         const std::filesystem::path& nistDir)
+                         const std::filesystem::path& nistDir, Interpolation interpolation)
 {
     std::vector<MixtureTerm> terms;
     for (const Constituent& c : constituents) {
         const NistTable table = ReadNistTable(nistDir / c.File);
         try {
-            terms.push_back({c.MassFraction, LogLogCurve(PointsOf(table, kind))});
+            terms.push_back({c.MassFraction, LogLogCurve(PointsOf(table, kind), interpolation)});
         } catch (const std::invalid_argument& e) {
             throw NistFormatError(table.Source + ": " + e.what());
         }
@@ -29,9 +29,11 @@ MixtureCurve LoadMixture(const std::vector<Constituent>& constituents, Coefficie
     return MixtureCurve(std::move(terms));
 }
 
-ColumnCurve LoadColumn(const ColumnRecipe& recipe, const std::filesystem::path& nistDir)
+ColumnCurve LoadColumn(const ColumnRecipe& recipe, const std::filesystem::path& nistDir,
+                       Interpolation interpolation)
 {
-    return {recipe.DensityGPerCm3, LoadMixture(recipe.Constituents, recipe.Kind, nistDir)};
+    return {recipe.DensityGPerCm3,
+            LoadMixture(recipe.Constituents, recipe.Kind, nistDir, interpolation)};
 }
 
 } // namespace kermacf::tablegen

@@ -37,9 +37,12 @@ private:
 };
 
 // Reads the recipe's tables from nistDir; throws NistFormatError when one is missing or malformed.
-[[nodiscard]] MixtureCurve LoadMixture(const std::vector<Constituent>& constituents,
-                                       Coefficient kind, const std::filesystem::path& nistDir);
-[[nodiscard]] ColumnCurve LoadColumn(const ColumnRecipe& recipe,
-                                     const std::filesystem::path& nistDir);
+[[nodiscard]] MixtureCurve
+LoadMixture(const std::vector<Constituent>& constituents, Coefficient kind,
+            const std::filesystem::path& nistDir,
+            Interpolation interpolation = Interpolation::MonotoneCubicLogLog);
+[[nodiscard]] ColumnCurve
+LoadColumn(const ColumnRecipe& recipe, const std::filesystem::path& nistDir,
+           Interpolation interpolation = Interpolation::MonotoneCubicLogLog);
 
 } // namespace kermacf::tablegen

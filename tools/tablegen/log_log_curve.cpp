@@ -28,7 +28,8 @@ bool SameEnergy(double a, double b)
     return std::abs(a - b) <= 1e-9 * std::abs(b);
 }
 
-LogLogCurve::LogLogCurve(std::span<const TabulatedPoint> points)
+LogLogCurve::LogLogCurve(std::span<const TabulatedPoint> points, Interpolation interpolation)
+    : Joining(interpolation)
 {
     // One run of points per edge interval: a new run starts at the last point of each group of
     // equal energies, the first point of the group having closed the run below.
@@ -80,7 +81,17 @@ double LogLogCurve::At(double energyKeV) const
         if (SameEnergy(energyKeV, p.EnergyKeV))
             return p.Value;
     }
-    return std::exp(Intervals[k].LogLog.At(std::log(energyKeV)));
+    if (Joining == Interpolation::MonotoneCubicLogLog)
+        return std::exp(Intervals[k].LogLog.At(std::log(energyKeV)));
+    std::size_t upper = 1;
+    while (interval[upper].EnergyKeV < energyKeV)
+        ++upper;
+    const TabulatedPoint& a = interval[upper - 1];
+    const TabulatedPoint& b = interval[upper];
+    const double t = Joining == Interpolation::LinearLogLog
+                         ? std::log(energyKeV / a.EnergyKeV) / std::log(b.EnergyKeV / a.EnergyKeV)
+                         : (energyKeV - a.EnergyKeV) / (b.EnergyKeV - a.EnergyKeV);
+    return a.Value * std::pow(b.Value / a.Value, t);
 }
 
 std::vector<double> LogLogCurve::EdgesKeV() const

@@ -8,11 +8,12 @@
 
 namespace kermacf::tablegen {
 
-std::vector<TableRecord> BuildTableRecords(const std::filesystem::path& nistDir)
+std::vector<TableRecord> BuildTableRecords(const std::filesystem::path& nistDir,
+                                           Interpolation interpolation)
 {
     std::vector<ColumnCurve> columns;
     for (const ColumnRecipe& recipe : TableColumns())
-        columns.push_back(LoadColumn(recipe, nistDir));
+        columns.push_back(LoadColumn(recipe, nistDir, interpolation));
 
     std::vector<TableRecord> records(BinCount);
     for (int bin = 1; bin <= BinCount; ++bin) {

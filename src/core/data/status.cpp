@@ -38,6 +38,20 @@ const char* SubjectName(Subject subject)
     return "";
 }
 
+RuleBand FactorBand(Subject material)
+{
+    switch (material) {
+    case Subject::MuenSoftTissue:
+        return RatioToAirBand(6);
+    case Subject::MuenSkin:
+        return RatioToAirBand(7);
+    case Subject::MuenWater:
+        return RatioToAirBand(8);
+    default:
+        return {0.0, 0.0};
+    }
+}
+
 namespace {
 
 // Shortest text that reads back as the same double.
@@ -101,8 +115,9 @@ std::string Describe(const Status& status)
         return "MuenAir at bin " + bin + " is zero, where the factors divide by it";
     case Limit::FactorOutsideBand:
         return "the " + std::string(SubjectName(status.Subject)) + " factor came out as " + value +
-               ", outside " + Number(MinPlausibleFactor) + " to " + Number(MaxPlausibleFactor) +
-               ": the coefficient table is damaged";
+               ", outside " + Number(FactorBand(status.Subject).Low) + " to " +
+               Number(FactorBand(status.Subject).High) +
+               ", the band of every beam of 2.5 to 150 kV: the coefficient table is damaged";
     }
     return "unknown limit";
 }

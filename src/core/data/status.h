@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "data/table_rules.h"
+
 namespace kermacf {
 
 enum class Limit
@@ -48,16 +50,11 @@ enum class Limit
     NonPositiveCoefficient,
     // The air energy-absorption coefficient is zero in a bin that the factors divide by.
     ZeroAirCoefficient,
-    // A conversion factor came out outside MinPlausibleFactor to MaxPlausibleFactor, which no
-    // low-Z material reaches against air: the table is damaged. Subject names the material,
-    // Value is the factor.
+    // A conversion factor came out outside the band of its material (FactorBand), which no beam
+    // of 2.5 to 150 kV reaches: the table is damaged. Subject names the material, Value is the
+    // factor.
     FactorOutsideBand,
 };
-
-// The band every conversion factor of water, soft tissue and skin lies in (the shipped table
-// gives 0.95 to 1.19 at every energy of the grid).
-inline constexpr double MinPlausibleFactor = 0.5;
-inline constexpr double MaxPlausibleFactor = 2.0;
 
 // The quantity a refusal is about.
 enum class Subject
@@ -94,6 +91,11 @@ inline Status Completed()
 // Short English description of a status, for logs and the batch tool (e.g.
 // "tube voltage 151 kV is above 150 kV, the end of the energy grid").
 [[nodiscard]] std::string Describe(const Status& status);
+
+// The band a conversion factor of water, soft tissue or skin (Subject MuenWater, MuenSoftTissue,
+// MuenSkin) lies in for every beam of 2.5 to 150 kV: the band of the material's ratio to air,
+// since the factor is an air-kerma-weighted mean of that ratio; {0, 0} for other subjects.
+[[nodiscard]] RuleBand FactorBand(Subject material);
 
 // The code name of a subject ("TubeVoltage", "MuAl", ...).
 [[nodiscard]] const char* SubjectName(Subject subject);

@@ -312,7 +312,7 @@ TableLoadError RuleError(const TableRuleBreach& breach, const std::vector<ItemPl
     error.Column = place.Column;
     error.Record = breach.Record;
     error.Item = breach.Item;
-    error.Rule = breach.Rule;
+    error.Breach = breach;
     return error;
 }
 
@@ -467,6 +467,8 @@ std::string Describe(const TableLoadError& error, const std::filesystem::path& f
         text += ": \"" + error.Found + "\"";
     if (!error.SystemReason.empty())
         text += " (" + error.SystemReason + ")";
+    if (error.Fault == TableFault::BreaksPhysicalRule)
+        text += " (source: " + std::string(TableRuleSource(error.Breach.Rule)) + ")";
     return text;
 }
 

@@ -65,8 +65,8 @@ struct TableLoadError
     std::string SystemReason;
     // What stands at the path of a NotAFile fault (a directory, a FIFO, a device).
     std::filesystem::file_type FileType = std::filesystem::file_type::none;
-    // The rule of a BreaksPhysicalRule fault.
-    TableRule Rule = TableRule::None;
+    // The rule of a BreaksPhysicalRule fault, what it measured and the band it accepts.
+    TableRuleBreach Breach;
     // The size in bytes of a TooLarge file.
     std::uintmax_t FileSize = 0;
 };

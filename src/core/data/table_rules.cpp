@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "data/shipped_table.h"
 #include "number_format.h"
 #include "portable_math.h"
 
@@ -60,10 +61,21 @@ std::string At(const ColumnRule& column, int record)
            FormatShortest(EnergyOf(record)) + " keV)";
 }
 
-TableRuleBreach Breach(TableRule rule, const ColumnRule& column, int record, std::string reason)
+TableRuleBreach Breach(TableRule rule, const ColumnRule& column, int record, std::string reason,
+                       double value, RuleBand accepted)
 {
-    return {rule, record, column.Item,
-            "rule \"" + std::string(TableRuleName(rule)) + "\": " + std::move(reason)};
+    return {rule,
+            record,
+            column.Item,
+            "rule \"" + std::string(TableRuleName(rule)) + "\": " + std::move(reason),
+            value,
+            accepted,
+            0};
+}
+
+const ColumnRule& ColumnOf(int item)
+{
+    return Columns[item - 2];
 }
 
 TableRuleBreach CheckRanges(const CoefficientTable& table)
@@ -75,7 +87,8 @@ TableRuleBreach CheckRanges(const CoefficientTable& table)
                 return Breach(TableRule::PhysicalRange, column, record,
                               At(column, record) + " is " + FormatShortest(value) + " " +
                                   column.Unit + ", outside " + FormatShortest(column.Low) + " to " +
-                                  FormatShortest(column.High) + " " + column.Unit);
+                                  FormatShortest(column.High) + " " + column.Unit,
+                              value, {column.Low, column.High});
         }
     return {};
 }
@@ -110,8 +123,31 @@ TableRuleBreach CheckFalling(const CoefficientTable& table)
                           At(a.column, record) + " is " + FormatShortest(mu[record]) +
                               " 1/cm, not below " + FormatShortest(mu[record - 1]) + " 1/cm at " +
                               FormatShortest(EnergyOf(record - 1)) +
-                              " keV, with no absorption edge of " + a.element + " between");
+                              " keV, with no absorption edge of " + a.element + " between",
+                          mu[record], {0.0, mu[record - 1]});
         }
+    return {};
+}
+
+TableRuleBreach CheckEdgeJumps(const CoefficientTable& table)
+{
+    for (const EdgeJumpRule& edge : EdgeJumpRules()) {
+        const ColumnRule& column = ColumnOf(edge.Item);
+        const BinArray& mu = table.*column.Column;
+        // The first bin at or above the edge: a photon at the binding energy already frees
+        // the K electron.
+        const int above = static_cast<int>(std::ceil(edge.EdgeKeV / BinWidth));
+        const double jump = mu[above] / mu[above - 1];
+        if (jump >= edge.Jump.Low && jump <= edge.Jump.High)
+            continue;
+        return Breach(TableRule::EdgeJump, column, above,
+                      At(column, above) + " is " + FormatFixed(jump, 3, 1) + " times " +
+                          column.Name + " at " + FormatShortest(EnergyOf(above - 1)) +
+                          " keV; across the " + edge.Edge + " at " + FormatShortest(edge.EdgeKeV) +
+                          " keV it rises " + FormatShortest(edge.Jump.Low) + " to " +
+                          FormatShortest(edge.Jump.High) + " times",
+                      jump, edge.Jump);
+    }
     return {};
 }
 
@@ -122,8 +158,9 @@ TableRuleBreach CheckRatios(const CoefficientTable& table)
         const ColumnRule* outside = nullptr;
         int outsideCount = 0;
         for (const ColumnRule& column : std::span(Columns).subspan(4)) {
+            const RuleBand band = RatioToAirBand(column.Item);
             const double ratio = (table.*column.Column)[record] / air;
-            if (ratio >= MinRatioToAir && ratio <= MaxRatioToAir)
+            if (ratio >= band.Low && ratio <= band.High)
                 continue;
             if (outside == nullptr)
                 outside = &column;
@@ -131,13 +168,24 @@ TableRuleBreach CheckRatios(const CoefficientTable& table)
         }
         if (outside == nullptr)
             continue;
-        // All three off at once: air is the column that is wrong.
-        const ColumnRule& blamed = outsideCount == 3 ? Air : *outside;
+        // All three off at once: either air is wrong or all three are, as when they are scaled
+        // together; the column farther from its shipped value is named.
+        const auto offShipped = [&](const ColumnRule& column) {
+            return std::fabs(math::Log((table.*column.Column)[record] /
+                                       ShippedCoefficient(record, column.Item)));
+        };
+        const ColumnRule& blamed =
+            outsideCount == 3 && offShipped(Air) >= offShipped(*outside) ? Air : *outside;
+        const RuleBand band = RatioToAirBand(outside->Item);
         const double ratio = (table.*outside->Column)[record] / air;
-        return Breach(TableRule::RatioToAir, blamed, record,
-                      At(blamed, record) + ": " + outside->Name + " / MuenAir is " +
-                          FormatShortest(ratio) + ", outside " + FormatShortest(MinRatioToAir) +
-                          " to " + FormatShortest(MaxRatioToAir));
+        TableRuleBreach breach =
+            Breach(TableRule::RatioToAir, blamed, record,
+                   At(blamed, record) + ": " + outside->Name + " / MuenAir is " +
+                       FormatFixed(ratio, 3, 1) + ", outside " + FormatShortest(band.Low) + " to " +
+                       FormatShortest(band.High),
+                   ratio, band);
+        breach.RatioItem = outside->Item;
+        return breach;
     }
     return {};
 }
@@ -166,8 +214,31 @@ TableRuleBreach CheckSlopes(const CoefficientTable& table)
                           "the log-log slope of " + std::string(column.Name) + " changes by " +
                               FormatShortest(largest) + " at record " + std::to_string(worst) +
                               " (" + FormatShortest(EnergyOf(worst)) + " keV), more than " +
-                              FormatShortest(MaxLogLogSlopeChange));
+                              FormatShortest(MaxLogLogSlopeChange),
+                          largest, {0.0, MaxLogLogSlopeChange});
     }
+    return {};
+}
+
+TableRuleBreach CheckNearNist(const CoefficientTable& table)
+{
+    constexpr RuleBand band{1.0 - MaxRelativeDifferenceFromNist,
+                            1.0 + MaxRelativeDifferenceFromNist};
+    // From record 2 (1 keV), NIST's first energy.
+    for (int record = 2; record <= BinCount; ++record)
+        for (const ColumnRule& column : Columns) {
+            const double shipped = ShippedCoefficient(record, column.Item);
+            const double factor = (table.*column.Column)[record] / shipped;
+            if (factor >= band.Low && factor <= band.High)
+                continue;
+            return Breach(
+                TableRule::NearNist, column, record,
+                At(column, record) + " is " + FormatShortest((table.*column.Column)[record]) + " " +
+                    column.Unit + ", " + FormatFixed(factor, 3, 1) + " times the NIST value " +
+                    FormatShortest(shipped) + " " + column.Unit + "; " + FormatShortest(band.Low) +
+                    " to " + FormatShortest(band.High) + " times it is accepted",
+                factor, band);
+        }
     return {};
 }
 
@@ -176,7 +247,7 @@ TableRuleBreach CheckSlopes(const CoefficientTable& table)
 TableRuleBreach CheckPhysicalRules(const CoefficientTable& table)
 {
     for (TableRuleBreach (*rule)(const CoefficientTable&) :
-         {CheckRanges, CheckFalling, CheckRatios, CheckSlopes})
+         {CheckRanges, CheckFalling, CheckEdgeJumps, CheckRatios, CheckSlopes, CheckNearNist})
         if (TableRuleBreach breach = rule(table); breach.Rule != TableRule::None)
             return breach;
     return {};
@@ -188,6 +259,34 @@ CoefficientRange PhysicalRange(int item)
         if (column.Item == item)
             return {column.Low, column.High};
     return {0.0, 0.0};
+}
+
+RuleBand RatioToAirBand(int item)
+{
+    switch (item) {
+    case 6: // soft tissue: NIST 1.027 (3.5 keV) to 1.127 (3 keV)
+        return {0.94, 1.22};
+    case 7: // skin: NIST 0.954 (24 keV) to 1.094 (150 keV)
+        return {0.87, 1.19};
+    case 8: // water: NIST 1.013 (31.5 keV) to 1.188 (3 keV)
+        return {0.93, 1.29};
+    default:
+        return {0.0, 0.0};
+    }
+}
+
+std::span<const EdgeJumpRule> EdgeJumpRules()
+{
+    // NIST SRD 126, Table 3: mu/rho of tungsten rises 4.40 times at its K edge (2.552 to 11.23
+    // cm2/g), of copper 7.27 times at its (38.29 to 278.4 cm2/g); between the two bins the
+    // column also falls over the rest of the 0.5 keV, by 2 % for tungsten and 14 % for copper
+    // (the shipped table: 4.32 and 6.22). The bands leave about a fifth each way for other
+    // evaluations of the jump (measured K jump ratios of tungsten lie near 4.2 to 4.6).
+    static constexpr EdgeJumpRule Rules[] = {
+        {2, 69.525, {3.5, 5.5}, "tungsten K edge"},
+        {4, 8.979, {4.5, 8.5}, "copper K edge"},
+    };
+    return Rules;
 }
 
 std::span<const double> AbsorptionEdgesKeV(int item)
@@ -217,8 +316,38 @@ const char* TableRuleName(TableRule rule)
         return "smooth log-log slope";
     case TableRule::RatioToAir:
         return "ratio to air";
+    case TableRule::EdgeJump:
+        return "jump at the K edge";
+    case TableRule::NearNist:
+        return "near the NIST evaluation";
     }
     return "?";
+}
+
+const char* TableRuleSource(TableRule rule)
+{
+    switch (rule) {
+    case TableRule::None:
+        return "";
+    case TableRule::PhysicalRange:
+        return "NIST SRD 126 (Hubbell and Seltzer 2004), the values of the column's material from "
+               "1 to 150 keV with a factor of ten to spare";
+    case TableRule::RisesWithoutEdge:
+        return "the absorption edges of NIST SRD 126 (Hubbell and Seltzer 2004), Table 3";
+    case TableRule::EdgeJump:
+        return "NIST SRD 126 (Hubbell and Seltzer 2004), Table 3: tungsten K edge 69.525 keV, "
+               "jump 4.40; copper K edge 8.979 keV, jump 7.27";
+    case TableRule::RatioToAir:
+        return "NIST SRD 126 (Hubbell and Seltzer 2004), Table 4: water, ICRU-44 soft tissue and "
+               "skin against dry air from 1 to 150 keV, widened by 8 %";
+    case TableRule::SlopeChange:
+        return "NIST SRD 126 (Hubbell and Seltzer 2004): the largest change of the energy-"
+               "absorption columns' log-log slope is 0.62, at the argon K edge of air";
+    case TableRule::NearNist:
+        return "NIST SRD 126 (Hubbell and Seltzer 2004) as interpolated for the shipped table; "
+               "other interpolations of it differ by less than 8 %";
+    }
+    return "";
 }
 
 } // namespace kermacf

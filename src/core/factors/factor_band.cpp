@@ -13,7 +13,8 @@ Status CheckFactorBand(const MaterialFactors& factors)
                      {factors.SoftTissue, Subject::MuenSoftTissue},
                      {factors.Skin, Subject::MuenSkin}};
     for (const auto& m : materials)
-        if (!(m.factor >= MinPlausibleFactor && m.factor <= MaxPlausibleFactor))
+        if (const RuleBand band = FactorBand(m.material);
+            !(m.factor >= band.Low && m.factor <= band.High))
             return {Limit::FactorOutsideBand, m.factor, m.material, 0};
     return Completed();
 }

@@ -182,8 +182,8 @@ QString RefusalMessage(const Status& status)
         // The value is not shown as a result: it is what a damaged table gives.
         return QStringLiteral("%1の変換係数が %2 になり、ありうる範囲 (%3〜%4) の外にあります。"
                               "係数ファイル %5 が壊れています。\n")
-                   .arg(MaterialText(status.Subject), value, Number(MinPlausibleFactor),
-                        Number(MaxPlausibleFactor), FileName()) +
+                   .arg(MaterialText(status.Subject), value, Number(FactorBand(status.Subject).Low),
+                        Number(FactorBand(status.Subject).High), FileName()) +
                CheckTable.arg(FileName());
     }
     return QString::fromStdString(Describe(status));
@@ -235,24 +235,58 @@ QString SystemReason(const TableLoadError& error)
     return QStringLiteral(" (%1)").arg(QString::fromStdString(error.SystemReason));
 }
 
-// What a broken physical rule of the table says of the number.
-QString TableRuleText(TableRule rule)
+// The name of a physical rule of the table, in Japanese.
+QString TableRuleTitle(TableRule rule)
 {
     switch (rule) {
     case TableRule::None:
         break;
     case TableRule::PhysicalRange:
-        return QStringLiteral("この列の係数がとりうる範囲を大きく外れています");
+        return QStringLiteral("係数のとりうる範囲");
     case TableRule::RisesWithoutEdge:
-        return QStringLiteral("前のビンの値より小さくなっていません (その間にこの元素の吸収端は"
-                              "ありません)");
+        return QStringLiteral("吸収端の間では減少");
+    case TableRule::EdgeJump:
+        return QStringLiteral("K 吸収端での跳躍");
     case TableRule::RatioToAir:
-        return QStringLiteral("空気の質量エネルギー吸収係数との比が %1〜%2 の外にあります")
-            .arg(MinRatioToAir)
-            .arg(MaxRatioToAir);
+        return QStringLiteral("空気との比");
+    case TableRule::SlopeChange:
+        return QStringLiteral("両対数での傾きのなめらかさ");
+    case TableRule::NearNist:
+        return QStringLiteral("NIST の評価値との近さ");
+    }
+    return {};
+}
+
+// What a broken physical rule of the table says of the number, with what the rule accepts.
+QString TableRuleText(const TableRuleBreach& breach)
+{
+    const QString low = Number(breach.Accepted.Low);
+    const QString high = Number(breach.Accepted.High);
+    switch (breach.Rule) {
+    case TableRule::None:
+        break;
+    case TableRule::PhysicalRange:
+        return QStringLiteral("この列の係数がとりうる範囲 (%1〜%2) を大きく外れています")
+            .arg(low, high);
+    case TableRule::RisesWithoutEdge:
+        return QStringLiteral("前のビンの値より小さくなっていません (前のビンは %1、その間にこの"
+                              "元素の吸収端はありません)")
+            .arg(high);
+    case TableRule::EdgeJump:
+        return QStringLiteral("K 吸収端をはさむ前のビンとの比が %1 倍で、%2〜%3 倍の範囲の外に"
+                              "あります")
+            .arg(QString::fromStdString(FormatFixed(breach.Value, 3, 1)), low, high);
+    case TableRule::RatioToAir:
+        return QStringLiteral("%1 の空気の質量エネルギー吸収係数との比が %2 で、"
+                              "%3〜%4 の範囲の外にあります")
+            .arg(QString::fromUtf8(TableItemName(breach.RatioItem)),
+                 QString::fromStdString(FormatFixed(breach.Value, 3, 1)), low, high);
     case TableRule::SlopeChange:
         return QStringLiteral("両対数グラフでの傾きが隣のビンとの間で %1 を超えて変わっています")
-            .arg(MaxLogLogSlopeChange);
+            .arg(high);
+    case TableRule::NearNist:
+        return QStringLiteral("NIST の評価値の %1 倍で、%2〜%3 倍の範囲の外にあります")
+            .arg(QString::fromStdString(FormatFixed(breach.Value, 3, 1)), low, high);
     }
     return {};
 }
@@ -334,12 +368,13 @@ QString TableReasonText(const TableLoadError& error)
                               "正しい表は約 24 KB です)")
             .arg(error.FileSize);
     case TableFault::BreaksPhysicalRule:
-        return QStringLiteral("レコード %1 (%2 keV) の %3 の値 %4 は物理的にありえません: %5")
-            .arg(error.Record)
-            .arg(QString::fromStdString(FormatShortest(BinWidth * error.Record)))
-            .arg(QString::fromUtf8(TableItemName(error.Item)))
-            .arg(QString::fromStdString(error.Found))
-            .arg(TableRuleText(error.Rule));
+        return QStringLiteral("レコード %1 (%2 keV) の %3 の値 %4 は物理的にありえません。"
+                              "規則「%5」: %6 (出典: %7)")
+            .arg(QString::number(error.Record),
+                 QString::fromStdString(FormatShortest(BinWidth * error.Record)),
+                 QString::fromUtf8(TableItemName(error.Item)), QString::fromStdString(error.Found),
+                 TableRuleTitle(error.Breach.Rule), TableRuleText(error.Breach),
+                 QString::fromUtf8(TableRuleSource(error.Breach.Rule)));
     }
     return QString::fromStdString(error.Reason);
 }
