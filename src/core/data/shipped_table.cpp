@@ -9,11 +9,13 @@
 
 namespace kermacf {
 
-static_assert(std::size(ShippedNumbers) == static_cast<std::size_t>(BinCount * ItemsPerRecord));
+static_assert(std::size(ShippedNumbers) ==
+              static_cast<std::size_t>(BinCount) * static_cast<std::size_t>(ItemsPerRecord));
 
 double ShippedCoefficient(int record, int item)
 {
-    return ShippedNumbers[static_cast<std::size_t>((record - 1) * ItemsPerRecord + item - 1)];
+    const int index = (record - 1) * ItemsPerRecord + item - 1;
+    return ShippedNumbers[static_cast<std::size_t>(index)];
 }
 
 bool MatchesShippedTable(const CoefficientTable& table)
