@@ -154,7 +154,7 @@ void PaintQuantities(Page& page, const CalculatedValues& values, Output part,
 {
     for (const QuantityRow* row : RowsShownIn(part)) {
         const QString value = ValueText(*row, values);
-        page.Row(Utf8Text(row->Japanese), value.isNull() ? missing : value, Utf8Text(row->Unit));
+        page.Row(CaptionText(*row), value.isNull() ? missing : value, Utf8Text(row->Unit));
     }
 }
 

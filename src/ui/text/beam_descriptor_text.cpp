@@ -11,7 +11,7 @@ std::vector<DescriptorText> DescriptorTexts(const CalculationRecord& record)
     std::vector<DescriptorText> texts;
     for (const QuantityRow* row : RowsShownIn(Descriptors)) {
         const QString value = ValueText(*row, values);
-        texts.push_back({Utf8Text(row->Japanese), value.isNull() ? QStringLiteral("-") : value,
+        texts.push_back({CaptionText(*row), value.isNull() ? QStringLiteral("-") : value,
                          Utf8Text(row->Unit), !value.isNull()});
     }
     return texts;

@@ -10,6 +10,7 @@
 #include "data/parameter_checks.h"
 #include "number_format.h"
 #include "path_text.h"
+#include "text/language.h"
 #include "text/program_identity.h"
 #include "text/quantity_text.h"
 
@@ -31,17 +32,17 @@ QString SubjectText(Subject subject)
 {
     switch (subject) {
     case Subject::TargetAngle:
-        return Utf8Text(RowOf(Quantity::TargetAngle).Japanese);
+        return CaptionText(RowOf(Quantity::TargetAngle));
     case Subject::InherentFilter:
-        return Utf8Text(RowOf(Quantity::InherentFilter).Japanese);
+        return CaptionText(RowOf(Quantity::InherentFilter));
     case Subject::AddedAl:
-        return Utf8Text(RowOf(Quantity::AddedAl).Japanese);
+        return CaptionText(RowOf(Quantity::AddedAl));
     case Subject::AddedCu:
-        return Utf8Text(RowOf(Quantity::AddedCu).Japanese);
+        return CaptionText(RowOf(Quantity::AddedCu));
     case Subject::TubeVoltage:
-        return Utf8Text(RowOf(Quantity::TubeVoltage).Japanese);
+        return CaptionText(RowOf(Quantity::TubeVoltage));
     case Subject::Transmission:
-        return QStringLiteral("アルミニウムの透過率");
+        return Tr("Messages", "アルミニウムの透過率");
     case Subject::MuAl:
     case Subject::MuenAir:
     case Subject::MuenWater:
@@ -56,13 +57,13 @@ QString SubjectText(Subject subject)
 // "MuenAir の 12.5 keV (ビン 25)": a column of the coefficient file at one bin.
 QString ColumnAtBin(Subject subject, int bin)
 {
-    return QStringLiteral("%1 の %2 keV (ビン %3)")
+    return Tr("Messages", "%1 の %2 keV (ビン %3)")
         .arg(QString::fromUtf8(SubjectName(subject)), Number(bin * BinWidth), QString::number(bin));
 }
 
 QString VoltageRange()
 {
-    return QStringLiteral("%1 kV 以上 %2 kV 以下の管電圧を入力して下さい。")
+    return Tr("Messages", "%1 kV 以上 %2 kV 以下の管電圧を入力して下さい。")
         .arg(Number(MinTubeVoltage), Number(MaxTubeVoltage));
 }
 // The material of an energy-absorption column, as the result labels name it.
@@ -70,20 +71,23 @@ QString MaterialText(Subject subject)
 {
     switch (subject) {
     case Subject::MuenSoftTissue:
-        return QStringLiteral("軟部組織");
+        return Tr("Messages", "軟部組織");
     case Subject::MuenSkin:
-        return QStringLiteral("皮膚組織");
+        return Tr("Messages", "皮膚組織");
     default:
-        return QStringLiteral("水");
+        return Tr("Messages", "水");
     }
 }
-const QString CheckTable = QStringLiteral("係数ファイル %1 を確認して下さい。");
+QString CheckTable()
+{
+    return Tr("Messages", "係数ファイル %1 を確認して下さい。");
+}
 
 } // namespace
 
 QString RefusalTitle()
 {
-    return QStringLiteral("計算できません");
+    return Tr("Messages", "計算できません");
 }
 
 QString RefusalMessage(const Status& status)
@@ -93,110 +97,110 @@ QString RefusalMessage(const Status& status)
     case Limit::None:
         return {};
     case Limit::ParameterNotFinite:
-        return QStringLiteral(
-                   "「%1」に入力された数が大きすぎて、計算に使えません (有限の数になりません)。\n"
-                   "通常の範囲の数値を入力して下さい。")
+        return Tr("Messages",
+                  "「%1」に入力された数が大きすぎて、計算に使えません (有限の数になりません)。\n"
+                  "通常の範囲の数値を入力して下さい。")
             .arg(SubjectText(status.Subject));
     case Limit::TubeVoltageAboveGrid:
-        return QStringLiteral("Ｘ線管電圧 %1 kV は、計算できる上限の %2 kV を超えています。\n")
+        return Tr("Messages", "Ｘ線管電圧 %1 kV は、計算できる上限の %2 kV を超えています。\n")
                    .arg(value, Number(MaxTubeVoltage)) +
                VoltageRange();
     case Limit::TubeVoltageBelowFactorRange:
-        return QStringLiteral("Ｘ線管電圧 %1 kV は、計算できる下限の %2 kV より低い値です。\n")
+        return Tr("Messages", "Ｘ線管電圧 %1 kV は、計算できる下限の %2 kV より低い値です。\n")
                    .arg(value, Number(MinTubeVoltage)) +
                VoltageRange();
     case Limit::TargetAngleTangentZero:
-        return QStringLiteral(
-                   "Ｘ線管ターゲット角度 %1 度では、ターゲット内の光子の経路が求められません "
-                   "(正接が 0 になります)。\n"
-                   "0 度以外の角度 (例えば 12 度) を入力して下さい。")
+        return Tr("Messages",
+                  "Ｘ線管ターゲット角度 %1 度では、ターゲット内の光子の経路が求められません "
+                  "(正接が 0 になります)。\n"
+                  "0 度以外の角度 (例えば 12 度) を入力して下さい。")
             .arg(value);
     case Limit::TargetAngleOutOfRange:
-        return QStringLiteral("Ｘ線管ターゲット角度 %1 度は、受け付ける範囲 "
+        return Tr("Messages", "Ｘ線管ターゲット角度 %1 度は、受け付ける範囲 "
                               "(0 度を超え %2 度以下) の外にあります。\n"
                               "0 度を超え %2 度以下の角度 (例えば 12 度) を入力して下さい。")
             .arg(value, Number(MaxTargetAngle));
     case Limit::NegativeFilter:
         // The thickness back in mm, as it was typed (the field stores mm times 0.1).
-        return QStringLiteral("「%1」の厚さ %2 mm は負の値です。\n"
+        return Tr("Messages", "「%1」の厚さ %2 mm は負の値です。\n"
                               "0 mm 以上の厚さを入力して下さい。")
             .arg(SubjectText(status.Subject),
                  QString::number(status.Value * CentimetresToMillimetres, 'g', 15));
     case Limit::NoAirKerma:
-        return QStringLiteral("この条件では、フィルタを通ったＸ線に空気カーマが残りません "
+        return Tr("Messages", "この条件では、フィルタを通ったＸ線に空気カーマが残りません "
                               "(管電圧が低すぎるか、フィルタが厚すぎます)。\n"
                               "管電圧を上げるか、フィルタを薄くして下さい。");
     case Limit::AirKermaNotFinite:
-        return QStringLiteral(
-            "この条件では、空気カーマが有限の値になりません "
-            "(フィルタの厚さかターゲット角度が極端な値です)。\n"
-            "フィルタの厚さ (0 mm 以上) とターゲット角度を通常の範囲の値にして下さい。");
+        return Tr("Messages",
+                  "この条件では、空気カーマが有限の値になりません "
+                  "(フィルタの厚さかターゲット角度が極端な値です)。\n"
+                  "フィルタの厚さ (0 mm 以上) とターゲット角度を通常の範囲の値にして下さい。");
     case Limit::LowEnergyKermaShare:
         if (status.Subject == Subject::TubeVoltage)
-            return QStringLiteral(
-                       "2 keV 以下の光子が空気カーマの %1 % を占めています "
-                       "(変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。\n"
-                       "フィルタを厚くしてもこの割合は下がりません (アルミニウムは K 吸収端 "
-                       "1.56 keV の直下で数 keV より透過しやすいため)。"
-                       "管電圧が低すぎて変換係数を求められません。管電圧を上げて下さい。")
+            return Tr("Messages",
+                      "2 keV 以下の光子が空気カーマの %1 % を占めています "
+                      "(変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。\n"
+                      "フィルタを厚くしてもこの割合は下がりません (アルミニウムは K 吸収端 "
+                      "1.56 keV の直下で数 keV より透過しやすいため)。"
+                      "管電圧が低すぎて変換係数を求められません。管電圧を上げて下さい。")
                 .arg(QString::fromStdString(FormatFixed(status.Value * 100.0, 2, 1)),
                      Number(FirstFactorEnergy));
-        return QStringLiteral(
-                   "2 keV 以下の光子が空気カーマの %1 % を占めています "
-                   "(変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。\n"
-                   "固有フィルタ (Al当量) を厚くして下さい。")
+        return Tr("Messages",
+                  "2 keV 以下の光子が空気カーマの %1 % を占めています "
+                  "(変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。\n"
+                  "固有フィルタ (Al当量) を厚くして下さい。")
             .arg(QString::fromStdString(FormatFixed(status.Value * 100.0, 2, 1)),
                  Number(FirstFactorEnergy));
     case Limit::HvlBeyondCurve:
-        return QStringLiteral(
-            "半価層がアルミニウム 3 cm (30 mm) 以上になり、計算できる範囲を超えています。\n"
-            "フィルタを薄くするか、管電圧を下げて下さい。");
+        return Tr("Messages",
+                  "半価層がアルミニウム 3 cm (30 mm) 以上になり、計算できる範囲を超えています。\n"
+                  "フィルタを薄くするか、管電圧を下げて下さい。");
     case Limit::HvlNotPositive:
-        return QStringLiteral("半価層が正の値になりません (%1 cm Al)。\n"
+        return Tr("Messages", "半価層が正の値になりません (%1 cm Al)。\n"
                               "フィルタの厚さ (0 mm 以上) と管電圧を確かめて下さい。")
             .arg(value);
     case Limit::NoEnergyBracket:
-        return QStringLiteral("このＸ線の実効減弱係数 %1 /cm より小さいアルミニウムの減弱係数が "
+        return Tr("Messages", "このＸ線の実効減弱係数 %1 /cm より小さいアルミニウムの減弱係数が "
                               "%2 keV までになく、実効エネルギーを求められません。\n"
                               "フィルタを薄くするか、管電圧を下げて下さい。")
             .arg(value, Number(GridEndEnergy));
     case Limit::EffectiveEnergyOutOfRange:
-        return QStringLiteral("実効エネルギー %1 keV が、変換係数を求められる範囲 "
+        return Tr("Messages", "実効エネルギー %1 keV が、変換係数を求められる範囲 "
                               "(%2 keV 以上 %3 keV 未満) の外にあります。\n"
                               "フィルタか管電圧を変えて下さい。")
             .arg(value, Number(BinWidth), Number(GridEndEnergy));
     case Limit::NonPositiveCoefficient:
         if (status.Subject == Subject::Transmission)
-            return QStringLiteral("アルミニウム %1 cm での透過率が正の値になりません (%2 %)。\n"
+            return Tr("Messages", "アルミニウム %1 cm での透過率が正の値になりません (%2 %)。\n"
                                   "フィルタの厚さ (0 mm 以上) と管電圧を確かめて下さい。")
                 .arg(Number(status.Bin * 0.01), value);
-        return QStringLiteral("係数ファイル %1 の %2 の値 %3 が正の数ではないため、"
+        return Tr("Messages", "係数ファイル %1 の %2 の値 %3 が正の数ではないため、"
                               "対数を取れません。\n")
                    .arg(FileName(), ColumnAtBin(status.Subject, status.Bin), value) +
-               CheckTable.arg(FileName());
+               CheckTable().arg(FileName());
     case Limit::ZeroAirCoefficient:
-        return QStringLiteral("係数ファイル %1 の %2 の値が 0 のため、変換係数を計算できません。\n")
+        return Tr("Messages", "係数ファイル %1 の %2 の値が 0 のため、変換係数を計算できません。\n")
                    .arg(FileName(), ColumnAtBin(Subject::MuenAir, status.Bin)) +
-               CheckTable.arg(FileName());
+               CheckTable().arg(FileName());
     case Limit::FactorOutsideBand:
         // The value is not shown as a result: it is what a damaged table gives.
-        return QStringLiteral("%1の変換係数が %2 になり、ありうる範囲 (%3〜%4) の外にあります。"
+        return Tr("Messages", "%1の変換係数が %2 になり、ありうる範囲 (%3〜%4) の外にあります。"
                               "係数ファイル %5 が壊れています。\n")
                    .arg(MaterialText(status.Subject), value, Number(FactorBand(status.Subject).Low),
                         Number(FactorBand(status.Subject).High), FileName()) +
-               CheckTable.arg(FileName());
+               CheckTable().arg(FileName());
     }
     return QString::fromStdString(Describe(status));
 }
 
 QString HvlFitTitle()
 {
-    return QStringLiteral("実測HVLから固有フィルタを求められません");
+    return Tr("Messages", "実測HVLから固有フィルタを求められません");
 }
 
 QString MeasuredHvlNotPositiveMessage(const QString& typed)
 {
-    return QStringLiteral("実測HVL「%1」は 0 mm Al より大きい数ではありません。\n"
+    return Tr("Messages", "実測HVL「%1」は 0 mm Al より大きい数ではありません。\n"
                           "測定した第1半価層を mm Al で入力して下さい (例えば 3.2)。")
         .arg(typed);
 }
@@ -205,7 +209,7 @@ QString HvlOutOfReachMessage(double measuredMm, const HvlMatchError& error)
 {
     const QString measured = Number(measuredMm);
     if (!error.Reach)
-        return QStringLiteral("実測HVL %1 mm Al に %2 mm 以内で一致する固有フィルタが、"
+        return Tr("Messages", "実測HVL %1 mm Al に %2 mm 以内で一致する固有フィルタが、"
                               "%3 mm Al から %4 mm Al の間に見つかりません。\n"
                               "実測HVLと主画面の条件を確かめて下さい。")
             .arg(measured, QString::fromStdString(FormatFixed(HvlMatchToleranceMm, 4, 1)),
@@ -213,14 +217,14 @@ QString HvlOutOfReachMessage(double measuredMm, const HvlMatchError& error)
     const HvlReach& r = *error.Reach;
     const auto hvl = [](double mm) { return QString::fromStdString(FormatFixed(mm, 3, 1)); };
     const bool below = measuredMm < r.LowestHvlMm;
-    return QStringLiteral("実測HVL %1 mm Al には、主画面の条件 (管電圧、整流方式、ターゲット角度、"
+    return Tr("Messages", "実測HVL %1 mm Al には、主画面の条件 (管電圧、整流方式、ターゲット角度、"
                           "付加フィルタ) では届きません (%2)。\n"
                           "この条件で届く半価層は %3 mm Al から %4 mm Al までです "
                           "(固有フィルタ %5 mm Al から %6 mm Al)。\n"
                           "実測HVLと主画面の条件を確かめて下さい。")
         .arg(measured,
-             below ? QStringLiteral("届く範囲より小さい値です")
-                   : QStringLiteral("届く範囲より大きい値です"),
+             below ? Tr("Messages", "届く範囲より小さい値です")
+                   : Tr("Messages", "届く範囲より大きい値です"),
              hvl(r.LowestHvlMm), hvl(r.HighestHvlMm), Number(r.LowestAtFilterMm),
              Number(r.HighestAtFilterMm));
 }
@@ -242,17 +246,17 @@ QString TableRuleTitle(TableRule rule)
     case TableRule::None:
         break;
     case TableRule::PhysicalRange:
-        return QStringLiteral("係数のとりうる範囲");
+        return Tr("Messages", "係数のとりうる範囲");
     case TableRule::RisesWithoutEdge:
-        return QStringLiteral("吸収端の間では減少");
+        return Tr("Messages", "吸収端の間では減少");
     case TableRule::EdgeJump:
-        return QStringLiteral("K 吸収端での跳躍");
+        return Tr("Messages", "K 吸収端での跳躍");
     case TableRule::RatioToAir:
-        return QStringLiteral("空気との比");
+        return Tr("Messages", "空気との比");
     case TableRule::SlopeChange:
-        return QStringLiteral("両対数での傾きのなめらかさ");
+        return Tr("Messages", "両対数での傾きのなめらかさ");
     case TableRule::NearNist:
-        return QStringLiteral("NIST の評価値との近さ");
+        return Tr("Messages", "NIST の評価値との近さ");
     }
     return {};
 }
@@ -266,26 +270,26 @@ QString TableRuleText(const TableRuleBreach& breach)
     case TableRule::None:
         break;
     case TableRule::PhysicalRange:
-        return QStringLiteral("この列の係数がとりうる範囲 (%1〜%2) を大きく外れています")
+        return Tr("Messages", "この列の係数がとりうる範囲 (%1〜%2) を大きく外れています")
             .arg(low, high);
     case TableRule::RisesWithoutEdge:
-        return QStringLiteral("前のビンの値より小さくなっていません (前のビンは %1、その間にこの"
+        return Tr("Messages", "前のビンの値より小さくなっていません (前のビンは %1、その間にこの"
                               "元素の吸収端はありません)")
             .arg(high);
     case TableRule::EdgeJump:
-        return QStringLiteral("K 吸収端をはさむ前のビンとの比が %1 倍で、%2〜%3 倍の範囲の外に"
+        return Tr("Messages", "K 吸収端をはさむ前のビンとの比が %1 倍で、%2〜%3 倍の範囲の外に"
                               "あります")
             .arg(QString::fromStdString(FormatFixed(breach.Value, 3, 1)), low, high);
     case TableRule::RatioToAir:
-        return QStringLiteral("%1 の空気の質量エネルギー吸収係数との比が %2 で、"
+        return Tr("Messages", "%1 の空気の質量エネルギー吸収係数との比が %2 で、"
                               "%3〜%4 の範囲の外にあります")
             .arg(QString::fromUtf8(TableItemName(breach.RatioItem)),
                  QString::fromStdString(FormatFixed(breach.Value, 3, 1)), low, high);
     case TableRule::SlopeChange:
-        return QStringLiteral("両対数グラフでの傾きが隣のビンとの間で %1 を超えて変わっています")
+        return Tr("Messages", "両対数グラフでの傾きが隣のビンとの間で %1 を超えて変わっています")
             .arg(high);
     case TableRule::NearNist:
-        return QStringLiteral("NIST の評価値の %1 倍で、%2〜%3 倍の範囲の外にあります")
+        return Tr("Messages", "NIST の評価値の %1 倍で、%2〜%3 倍の範囲の外にあります")
             .arg(QString::fromStdString(FormatFixed(breach.Value, 3, 1)), low, high);
     }
     return {};
@@ -297,7 +301,7 @@ QString CoefficientFileToolTip(const TableSource& source)
 {
     // Plain text made safe for the tooltip's rich-text guess (a path may hold "<"); the tooltip
     // wraps at blanks, so a no-break space keeps the digest beside its name.
-    QString text = QStringLiteral("係数ファイル: %1\nSHA-256:\u00A0%2")
+    QString text = Tr("Messages", "係数ファイル: %1\nSHA-256:\u00A0%2")
                        .arg(QString::fromStdU16String(source.File.u16string()),
                             QString::fromStdString(source.Sha256));
     if (const QString note = ForeignTableNote(source); !note.isEmpty())
@@ -307,7 +311,7 @@ QString CoefficientFileToolTip(const TableSource& source)
 
 QString TableFailureTitle()
 {
-    return QStringLiteral("係数ファイルを読み込めません");
+    return Tr("Messages", "係数ファイルを読み込めません");
 }
 
 QString TableReasonText(const TableLoadError& error)
@@ -316,59 +320,59 @@ QString TableReasonText(const TableLoadError& error)
     case TableFault::None:
         break;
     case TableFault::FileMissing:
-        return QStringLiteral("ファイルがありません");
+        return Tr("Messages", "ファイルがありません");
     case TableFault::NotAFile:
         switch (error.FileType) {
         case std::filesystem::file_type::directory:
-            return QStringLiteral("ファイルではなくフォルダです");
+            return Tr("Messages", "ファイルではなくフォルダです");
         case std::filesystem::file_type::fifo:
-            return QStringLiteral("ファイルではなく名前付きパイプ (FIFO) です");
+            return Tr("Messages", "ファイルではなく名前付きパイプ (FIFO) です");
         case std::filesystem::file_type::block:
         case std::filesystem::file_type::character:
-            return QStringLiteral("ファイルではなくデバイスです");
+            return Tr("Messages", "ファイルではなくデバイスです");
         case std::filesystem::file_type::socket:
-            return QStringLiteral("ファイルではなくソケットです");
+            return Tr("Messages", "ファイルではなくソケットです");
         default:
-            return QStringLiteral("通常のファイルではありません");
+            return Tr("Messages", "通常のファイルではありません");
         }
     case TableFault::CannotOpen:
-        return QStringLiteral("ファイルを読み取り用に開けません") + SystemReason(error);
+        return Tr("Messages", "ファイルを読み取り用に開けません") + SystemReason(error);
     case TableFault::CannotRead:
-        return QStringLiteral("ファイルを読み取れません") + SystemReason(error);
+        return Tr("Messages", "ファイルを読み取れません") + SystemReason(error);
     case TableFault::EndsEarly:
-        return QStringLiteral(
-                   "ファイルが途中で終わっています (数値 %1 個のうち %2 個しかありません)")
+        return Tr("Messages",
+                  "ファイルが途中で終わっています (数値 %1 個のうち %2 個しかありません)")
             .arg(ItemsPerRecord * BinCount)
             .arg(error.NumbersRead);
     case TableFault::EmptyItem:
-        return QStringLiteral("区切りの間に数値がありません");
+        return Tr("Messages", "区切りの間に数値がありません");
     case TableFault::EmptyItemAtLineEnd:
-        return QStringLiteral("数値がありません (空行か、行末のコンマ)");
+        return Tr("Messages", "数値がありません (空行か、行末のコンマ)");
     case TableFault::NotANumber:
-        return QStringLiteral("数値ではありません");
+        return Tr("Messages", "数値ではありません");
     case TableFault::OutOfRange:
-        return QStringLiteral("数値が倍精度の範囲を超えています");
+        return Tr("Messages", "数値が倍精度の範囲を超えています");
     case TableFault::ItemTooLong:
-        return QStringLiteral("項目が長すぎます (数値ではありません)");
+        return Tr("Messages", "項目が長すぎます (数値ではありません)");
     case TableFault::EnergyOffGrid:
-        return QStringLiteral("レコード %1 のエネルギーが %2 keV になっています (正しくは %3 keV)。"
+        return Tr("Messages", "レコード %1 のエネルギーが %2 keV になっています (正しくは %3 keV)。"
                               "レコードの抜け・重複・順序の入れ替わり、または手前の数値の分割・"
                               "結合が考えられます")
             .arg(error.Record)
             .arg(QString::fromStdString(error.Found))
             .arg(QString::fromStdString(FormatShortest(BinWidth * error.Record)));
     case TableFault::NotPositive:
-        return QStringLiteral("レコード %1 の %2 が %3 です。係数はすべて 0 より大きい値でなければ"
+        return Tr("Messages", "レコード %1 の %2 が %3 です。係数はすべて 0 より大きい値でなければ"
                               "なりません")
             .arg(error.Record)
             .arg(QString::fromUtf8(TableItemName(error.Item)))
             .arg(QString::fromStdString(error.Found));
     case TableFault::TooLarge:
-        return QStringLiteral("ファイルが大きすぎます (%1 バイト。係数ファイルは 1 MiB まで、"
+        return Tr("Messages", "ファイルが大きすぎます (%1 バイト。係数ファイルは 1 MiB まで、"
                               "正しい表は約 24 KB です)")
             .arg(error.FileSize);
     case TableFault::BreaksPhysicalRule:
-        return QStringLiteral("レコード %1 (%2 keV) の %3 の値 %4 は物理的にありえません。"
+        return Tr("Messages", "レコード %1 (%2 keV) の %3 の値 %4 は物理的にありえません。"
                               "規則「%5」: %6 (出典: %7)")
             .arg(QString::number(error.Record),
                  QString::fromStdString(FormatShortest(BinWidth * error.Record)),
@@ -382,9 +386,9 @@ QString TableReasonText(const TableLoadError& error)
 QString TableFailureMessage(std::span<const TableAttempt> attempts, bool insideZip)
 {
     QStringList lines;
-    lines << QStringLiteral("係数ファイル %1 を読み込めなかったため、プログラムを終了します。")
+    lines << Tr("Messages", "係数ファイル %1 を読み込めなかったため、プログラムを終了します。")
                  .arg(FileName())
-          << QString() << QStringLiteral("探した場所と読み込めなかった理由:");
+          << QString() << Tr("Messages", "探した場所と読み込めなかった理由:");
     for (const TableAttempt& attempt : attempts) {
         std::error_code ec;
         // The places are the program's own: shown whole, with the system's folder separator.
@@ -392,28 +396,28 @@ QString TableFailureMessage(std::span<const TableAttempt> attempts, bool insideZ
         if (ec)
             shown = attempt.File;
         shown.make_preferred();
-        lines << QStringLiteral("・%1").arg(QString::fromStdString(PathToUtf8(shown)));
+        lines << Tr("Messages", "・%1").arg(QString::fromStdString(PathToUtf8(shown)));
         const TableLoadError& e = attempt.Error;
         QString why = TableReasonText(e);
         // The value faults name what was found in their own sentence.
         if (!e.Found.empty() && e.Fault != TableFault::EnergyOffGrid &&
             e.Fault != TableFault::NotPositive && e.Fault != TableFault::BreaksPhysicalRule)
-            why += QStringLiteral("「%1」").arg(QString::fromStdString(e.Found));
+            why += Tr("Messages", "「%1」").arg(QString::fromStdString(e.Found));
         if (e.Line > 0)
-            why = QStringLiteral("%1 行 %2 文字目 (レコード %3 の %4 番目の数値): ")
+            why = Tr("Messages", "%1 行 %2 文字目 (レコード %3 の %4 番目の数値): ")
                       .arg(e.Line)
                       .arg(e.Column)
                       .arg(e.Record)
                       .arg(e.Item) +
                   why;
-        lines << QStringLiteral("　%1").arg(why);
+        lines << Tr("Messages", "　%1").arg(why);
     }
     if (insideZip)
         lines << QString()
-              << QStringLiteral(
-                     "プログラムが zip ファイルの中から起動されています。zip ファイルを"
-                     "右クリックして「すべて展開」でフォルダに展開し、展開したフォルダの "
-                     "kermacf.exe を起動して下さい。");
+              << Tr("Messages",
+                    "プログラムが zip ファイルの中から起動されています。zip ファイルを"
+                    "右クリックして「すべて展開」でフォルダに展開し、展開したフォルダの "
+                    "kermacf.exe を起動して下さい。");
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -4,6 +4,7 @@
 #include "factors/display_format.h"
 #include "number_format.h"
 #include "setting_columns.h"
+#include "text/language.h"
 #include "text/program_identity.h"
 #include "text/setting_text.h"
 
@@ -54,6 +55,16 @@ QString ValueText(const QuantityRow& row, const CalculatedValues& values)
                              : row.Pattern == Display::Energy ? FormatEnergy(*value)
                                                               : FormatShortest(*value);
     return QString::fromStdString(text);
+}
+
+QString CaptionText(const QuantityRow& row)
+{
+    if (CurrentLanguage() == Language::Japanese)
+        return Utf8Text(row.Japanese);
+    QString english = Utf8Text(row.English);
+    if (!english.isEmpty())
+        english[0] = english[0].toUpper();
+    return english;
 }
 
 } // namespace kermacf

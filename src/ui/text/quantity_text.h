@@ -19,4 +19,8 @@ namespace kermacf {
 // A caption or unit of the table.
 [[nodiscard]] QString Utf8Text(std::string_view text);
 
+// A row's caption in the windows' current language: its Japanese, or its English with a capital
+// first letter, as a caption begins.
+[[nodiscard]] QString CaptionText(const QuantityRow& row);
+
 } // namespace kermacf

@@ -198,4 +198,305 @@
         <translation>Value from the effective energy (conventional method)</translation>
     </message>
 </context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>アルミニウムの透過率</source>
+        <translation>transmission through aluminium</translation>
+    </message>
+    <message>
+        <source>%1 の %2 keV (ビン %3)</source>
+        <translation>%1 at %2 keV (bin %3)</translation>
+    </message>
+    <message>
+        <source>%1 kV 以上 %2 kV 以下の管電圧を入力して下さい。</source>
+        <translation>Enter a tube voltage from %1 kV to %2 kV.</translation>
+    </message>
+    <message>
+        <source>軟部組織</source>
+        <translation>soft tissue</translation>
+    </message>
+    <message>
+        <source>皮膚組織</source>
+        <translation>skin</translation>
+    </message>
+    <message>
+        <source>水</source>
+        <translation>water</translation>
+    </message>
+    <message>
+        <source>係数ファイル %1 を確認して下さい。</source>
+        <translation>Check the coefficient file %1.</translation>
+    </message>
+    <message>
+        <source>計算できません</source>
+        <translation>Cannot calculate</translation>
+    </message>
+    <message>
+        <source>「%1」に入力された数が大きすぎて、計算に使えません (有限の数になりません)。
+通常の範囲の数値を入力して下さい。</source>
+        <translation>The number entered for &quot;%1&quot; is too large to calculate with (it is not finite).
+Enter a number in the usual range.</translation>
+    </message>
+    <message>
+        <source>Ｘ線管電圧 %1 kV は、計算できる上限の %2 kV を超えています。
+</source>
+        <translation>The tube voltage of %1 kV is above the highest that can be calculated, %2 kV.
+</translation>
+    </message>
+    <message>
+        <source>Ｘ線管電圧 %1 kV は、計算できる下限の %2 kV より低い値です。
+</source>
+        <translation>The tube voltage of %1 kV is below the lowest that can be calculated, %2 kV.
+</translation>
+    </message>
+    <message>
+        <source>Ｘ線管ターゲット角度 %1 度では、ターゲット内の光子の経路が求められません (正接が 0 になります)。
+0 度以外の角度 (例えば 12 度) を入力して下さい。</source>
+        <translation>At a target angle of %1 degrees the photons&apos; path in the target cannot be found (its tangent is 0).
+Enter an angle other than 0 degrees (for instance 12 degrees).</translation>
+    </message>
+    <message>
+        <source>Ｘ線管ターゲット角度 %1 度は、受け付ける範囲 (0 度を超え %2 度以下) の外にあります。
+0 度を超え %2 度以下の角度 (例えば 12 度) を入力して下さい。</source>
+        <translation>The target angle of %1 degrees lies outside the accepted range (above 0 and up to %2 degrees).
+Enter an angle above 0 and up to %2 degrees (for instance 12 degrees).</translation>
+    </message>
+    <message>
+        <source>「%1」の厚さ %2 mm は負の値です。
+0 mm 以上の厚さを入力して下さい。</source>
+        <translation>The thickness of %2 mm for &quot;%1&quot; is negative.
+Enter a thickness of 0 mm or more.</translation>
+    </message>
+    <message>
+        <source>この条件では、フィルタを通ったＸ線に空気カーマが残りません (管電圧が低すぎるか、フィルタが厚すぎます)。
+管電圧を上げるか、フィルタを薄くして下さい。</source>
+        <translation>With this setting no air kerma is left behind the filters (the tube voltage is too low or the filters are too thick).
+Raise the tube voltage or make the filters thinner.</translation>
+    </message>
+    <message>
+        <source>この条件では、空気カーマが有限の値になりません (フィルタの厚さかターゲット角度が極端な値です)。
+フィルタの厚さ (0 mm 以上) とターゲット角度を通常の範囲の値にして下さい。</source>
+        <translation>With this setting the air kerma is not finite (a filter thickness or the target angle is extreme).
+Enter filter thicknesses (0 mm or more) and a target angle in the usual range.</translation>
+    </message>
+    <message>
+        <source>2 keV 以下の光子が空気カーマの %1 % を占めています (変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。
+フィルタを厚くしてもこの割合は下がりません (アルミニウムは K 吸収端 1.56 keV の直下で数 keV より透過しやすいため)。管電圧が低すぎて変換係数を求められません。管電圧を上げて下さい。</source>
+        <translation>Photons of 2 keV and below carry %1 % of the air kerma (the factors are summed from %2 keV, so at most 0.1 % is accepted).
+Thicker filters do not lower this share (just below its K edge at 1.56 keV aluminium lets more through than at a few keV). The tube voltage is too low for the factors to be found: raise the tube voltage.</translation>
+    </message>
+    <message>
+        <source>2 keV 以下の光子が空気カーマの %1 % を占めています (変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。
+固有フィルタ (Al当量) を厚くして下さい。</source>
+        <translation>Photons of 2 keV and below carry %1 % of the air kerma (the factors are summed from %2 keV, so at most 0.1 % is accepted).
+Make the inherent filtration (Al equivalent) thicker.</translation>
+    </message>
+    <message>
+        <source>半価層がアルミニウム 3 cm (30 mm) 以上になり、計算できる範囲を超えています。
+フィルタを薄くするか、管電圧を下げて下さい。</source>
+        <translation>The half-value layer is 3 cm (30 mm) of aluminium or more, beyond what can be calculated.
+Make the filters thinner or lower the tube voltage.</translation>
+    </message>
+    <message>
+        <source>半価層が正の値になりません (%1 cm Al)。
+フィルタの厚さ (0 mm 以上) と管電圧を確かめて下さい。</source>
+        <translation>The half-value layer is not positive (%1 cm Al).
+Check the filter thicknesses (0 mm or more) and the tube voltage.</translation>
+    </message>
+    <message>
+        <source>このＸ線の実効減弱係数 %1 /cm より小さいアルミニウムの減弱係数が %2 keV までになく、実効エネルギーを求められません。
+フィルタを薄くするか、管電圧を下げて下さい。</source>
+        <translation>Aluminium has no attenuation coefficient below this beam&apos;s effective attenuation coefficient of %1 /cm up to %2 keV, so the effective energy cannot be found.
+Make the filters thinner or lower the tube voltage.</translation>
+    </message>
+    <message>
+        <source>実効エネルギー %1 keV が、変換係数を求められる範囲 (%2 keV 以上 %3 keV 未満) の外にあります。
+フィルタか管電圧を変えて下さい。</source>
+        <translation>The effective energy of %1 keV lies outside the range where factors can be found (from %2 keV to below %3 keV).
+Change the filters or the tube voltage.</translation>
+    </message>
+    <message>
+        <source>アルミニウム %1 cm での透過率が正の値になりません (%2 %)。
+フィルタの厚さ (0 mm 以上) と管電圧を確かめて下さい。</source>
+        <translation>The transmission through %1 cm of aluminium is not positive (%2 %).
+Check the filter thicknesses (0 mm or more) and the tube voltage.</translation>
+    </message>
+    <message>
+        <source>係数ファイル %1 の %2 の値 %3 が正の数ではないため、対数を取れません。
+</source>
+        <translation>The value %3 of %2 in the coefficient file %1 is not a positive number, so its logarithm cannot be taken.
+</translation>
+    </message>
+    <message>
+        <source>係数ファイル %1 の %2 の値が 0 のため、変換係数を計算できません。
+</source>
+        <translation>The value of %2 in the coefficient file %1 is 0, so no conversion factor can be calculated.
+</translation>
+    </message>
+    <message>
+        <source>%1の変換係数が %2 になり、ありうる範囲 (%3〜%4) の外にあります。係数ファイル %5 が壊れています。
+</source>
+        <translation>The conversion factor for %1 comes out as %2, outside the possible range (%3 to %4). The coefficient file %5 is damaged.
+</translation>
+    </message>
+    <message>
+        <source>実測HVLから固有フィルタを求められません</source>
+        <translation>Cannot find the inherent filtration from the measured HVL</translation>
+    </message>
+    <message>
+        <source>実測HVL「%1」は 0 mm Al より大きい数ではありません。
+測定した第1半価層を mm Al で入力して下さい (例えば 3.2)。</source>
+        <translation>The measured HVL &quot;%1&quot; is not a number above 0 mm Al.
+Enter the measured first half-value layer in mm Al (for instance 3.2).</translation>
+    </message>
+    <message>
+        <source>実測HVL %1 mm Al に %2 mm 以内で一致する固有フィルタが、%3 mm Al から %4 mm Al の間に見つかりません。
+実測HVLと主画面の条件を確かめて下さい。</source>
+        <translation>No inherent filtration from %3 mm Al to %4 mm Al matches the measured HVL of %1 mm Al within %2 mm.
+Check the measured HVL and the setting in the main window.</translation>
+    </message>
+    <message>
+        <source>実測HVL %1 mm Al には、主画面の条件 (管電圧、整流方式、ターゲット角度、付加フィルタ) では届きません (%2)。
+この条件で届く半価層は %3 mm Al から %4 mm Al までです (固有フィルタ %5 mm Al から %6 mm Al)。
+実測HVLと主画面の条件を確かめて下さい。</source>
+        <translation>The measured HVL of %1 mm Al cannot be reached with the setting of the main window (tube voltage, waveform, target angle, added filtration): %2.
+This setting reaches half-value layers from %3 mm Al to %4 mm Al (inherent filtration from %5 mm Al to %6 mm Al).
+Check the measured HVL and the setting in the main window.</translation>
+    </message>
+    <message>
+        <source>届く範囲より小さい値です</source>
+        <translation>it is below the range reached</translation>
+    </message>
+    <message>
+        <source>届く範囲より大きい値です</source>
+        <translation>it is above the range reached</translation>
+    </message>
+    <message>
+        <source>この列の係数がとりうる範囲を大きく外れています</source>
+        <translation>it lies far outside the range this column&apos;s coefficients can take</translation>
+    </message>
+    <message>
+        <source>前のビンの値より小さくなっていません (その間にこの元素の吸収端はありません)</source>
+        <translation>it is not below the value of the bin before (no absorption edge of this element lies between them)</translation>
+    </message>
+    <message>
+        <source>空気の質量エネルギー吸収係数との比が %1〜%2 の外にあります</source>
+        <translation>its ratio to the mass energy-absorption coefficient of air lies outside %1 to %2</translation>
+    </message>
+    <message>
+        <source>両対数グラフでの傾きが隣のビンとの間で %1 を超えて変わっています</source>
+        <translation>its slope on a log-log scale changes by more than %1 from the neighbouring bin</translation>
+    </message>
+    <message>
+        <source>係数ファイル: %1
+SHA-256:&#xa0;%2</source>
+        <translation>Coefficient file: %1
+SHA-256:&#xa0;%2</translation>
+    </message>
+    <message>
+        <source>係数ファイルを読み込めません</source>
+        <translation>Cannot read the coefficient file</translation>
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>there is no such file</translation>
+    </message>
+    <message>
+        <source>ファイルではなくフォルダです</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>ファイルではなく名前付きパイプ (FIFO) です</source>
+        <translation>it is a named pipe (FIFO), not a file</translation>
+    </message>
+    <message>
+        <source>ファイルではなくデバイスです</source>
+        <translation>it is a device, not a file</translation>
+    </message>
+    <message>
+        <source>ファイルではなくソケットです</source>
+        <translation>it is a socket, not a file</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>ファイルを読み取り用に開けません</source>
+        <translation>the file cannot be opened for reading</translation>
+    </message>
+    <message>
+        <source>ファイルを読み取れません</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>ファイルが途中で終わっています (数値 %1 個のうち %2 個しかありません)</source>
+        <translation>the file ends early (only %2 of %1 numbers)</translation>
+    </message>
+    <message>
+        <source>区切りの間に数値がありません</source>
+        <translation>no number between two separators</translation>
+    </message>
+    <message>
+        <source>数値がありません (空行か、行末のコンマ)</source>
+        <translation>no number (an empty line or a comma at the end of a line)</translation>
+    </message>
+    <message>
+        <source>数値ではありません</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>数値が倍精度の範囲を超えています</source>
+        <translation>the number lies beyond the range of double precision</translation>
+    </message>
+    <message>
+        <source>項目が長すぎます (数値ではありません)</source>
+        <translation>the item is too long (not a number)</translation>
+    </message>
+    <message>
+        <source>レコード %1 のエネルギーが %2 keV になっています (正しくは %3 keV)。レコードの抜け・重複・順序の入れ替わり、または手前の数値の分割・結合が考えられます</source>
+        <translation>the energy of record %1 is %2 keV (it should be %3 keV): a record may be missing, repeated or out of order, or a number before it split or joined</translation>
+    </message>
+    <message>
+        <source>レコード %1 の %2 が %3 です。係数はすべて 0 より大きい値でなければなりません</source>
+        <translation>%2 of record %1 is %3; every coefficient must be above 0</translation>
+    </message>
+    <message>
+        <source>ファイルが大きすぎます (%1 バイト。係数ファイルは 1 MiB まで、正しい表は約 24 KB です)</source>
+        <translation>the file is too large (%1 bytes; a coefficient file may have up to 1 MiB, the right table has about 24 KB)</translation>
+    </message>
+    <message>
+        <source>レコード %1 (%2 keV) の %3 の値 %4 は物理的にありえません: %5</source>
+        <translation>the value %4 of %3 in record %1 (%2 keV) is physically impossible: %5</translation>
+    </message>
+    <message>
+        <source>係数ファイル %1 を読み込めなかったため、プログラムを終了します。</source>
+        <translation>The coefficient file %1 could not be read; the program ends.</translation>
+    </message>
+    <message>
+        <source>探した場所と読み込めなかった理由:</source>
+        <translation>Places searched and why the file could not be read there:</translation>
+    </message>
+    <message>
+        <source>・%1</source>
+        <translation>• %1</translation>
+    </message>
+    <message>
+        <source>「%1」</source>
+        <translation> &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 行 %2 文字目 (レコード %3 の %4 番目の数値): </source>
+        <translation>line %1, character %2 (number %4 of record %3): </translation>
+    </message>
+    <message>
+        <source>&#x3000;%1</source>
+        <translation>  %1</translation>
+    </message>
+    <message>
+        <source>プログラムが zip ファイルの中から起動されています。zip ファイルを右クリックして「すべて展開」でフォルダに展開し、展開したフォルダの kermacf.exe を起動して下さい。</source>
+        <translation>The program was started from inside a zip file. Right-click the zip file, choose &quot;Extract All&quot; to extract it to a folder, and start kermacf.exe in that folder.</translation>
+    </message>
+</context>
 </TS>
