@@ -349,6 +349,8 @@ the calculator's copy (Ctrl+Shift+C) given after it:
                           computed HVL is within 0.0005 mm of it, and the row is computed with
                           the fitted value; inherent_filter_mm_al may then be empty. Where it is
                           empty, the row is computed as it stands.
+  measured_hvl2_mm_al     実測HVL2 (mm Al): optional, a measured second HVL, mm Al, set
+                          beside the model's in hvl2_difference_percent and hvl2_note
 A name is compared exactly, case included, after removing spaces and tabs around it. A
 caption is compared after Unicode compatibility normalisation (NFKC: full- and half-width
 letters, digits, brackets and katakana alike) with every space removed, the unit in round or
@@ -382,6 +384,18 @@ Output columns, after the input columns:
                                 25 % point lies beyond 30 mm Al
   homogeneity_coefficient       first HVL over second HVL; empty with hvl2_mm_al
   mean_energy_kev               photon-fluence-weighted mean energy of the filtered beam, keV
+  hvl_mm_cu                     first half-value layer in copper, mm Cu (the air kerma
+                                through the table's copper, as hvl_mm_al through aluminium)
+  total_filtration_mm_al        total filtration, mm Al: inherent and added aluminium and
+                                cu_al_equivalent_mm_al
+  cu_al_equivalent_mm_al        the added copper's aluminium equivalent for this beam: the
+                                aluminium with the copper's air-kerma transmission for the
+                                beam that meets the copper, mm Al (0 without copper)
+  hvl2_difference_percent       (measured - model) / model second HVL, percent (only with
+                                measured_hvl2_mm_al; empty without either)
+  hvl2_note                     a note when that difference exceeds 5 %: the beam differs
+                                from the model's for this setting (only with
+                                measured_hvl2_mm_al)
   error                         empty when the row computed; otherwise the column or the limit
                                 concerned and what is accepted (the results are then empty)
 

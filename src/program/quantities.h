@@ -26,8 +26,20 @@ struct CalculatedValues
     MaterialFactors SpectrumFactors;                 // spectrum-weighted
     std::optional<MaterialFactors> ReferenceFactors; // at the effective energy; none when refused
     BeamDescriptors Descriptors;
-    std::optional<double> MeasuredHvlMm; // the HVL the inherent filtration was fitted to
+    std::optional<double> MeasuredHvlMm;  // the HVL the inherent filtration was fitted to
+    std::optional<double> MeasuredHvl2Mm; // a measured second HVL, set beside the model's
 };
+
+// The measured second HVL beside the model's, when one was given and the model has one.
+[[nodiscard]] std::optional<Hvl2Comparison> Hvl2ComparisonOf(const CalculatedValues& values);
+
+// The note of a measured second HVL more than 5 % from the model's.
+inline constexpr std::string_view Hvl2NoteJapanese =
+    "実測HVL2 が計算値と 5 % を超えて異なります: 実際のビームはこの条件のモデルのビームと異なり"
+    "ます (管電圧、ろ過または整流方式を確認してください)";
+inline constexpr std::string_view Hvl2NoteEnglish =
+    "the measured HVL2 differs from the model's by more than 5 %: the beam differs from the "
+    "model's beam for this setting (check the voltage, the filtration and the waveform)";
 
 enum class Quantity
 {
@@ -51,6 +63,12 @@ enum class Quantity
     Homogeneity,
     MeanEnergy,
     MeasuredHvl,
+    HvlCu,
+    TotalFiltration,
+    CopperEquivalent,
+    MeasuredHvl2,
+    Hvl2Difference,
+    Hvl2Note,
 };
 
 // How the windows' outputs write a value. The batch tool writes every number alike, in the
@@ -66,6 +84,10 @@ enum class Display
     // A setting found by a search (the fitted inherent filtration): the text the row was
     // computed with, whatever the number of decimals of the results.
     ComputedSetting,
+    Percent, // one decimal, with its sign: "+7.3"
+    // A note that stands only when its value says so: the measured second HVL's, when it
+    // differs from the model's by more than 5 %.
+    Hvl2Note,
 };
 
 // Where a row is shown: bits of QuantityRow::Outputs.
@@ -79,6 +101,11 @@ enum Output : unsigned
     Descriptors = 1U << 5U,  // the descriptor table: the spectrum window's and the report's
     // The batch tool writes the column only when its input has a measured HVL.
     OnlyWithMeasuredHvl = 1U << 6U,
+    // The table of every shown beam, side by side: the spectrum window's and the report's.
+    Comparison = 1U << 7U,
+    // Shown only where a measured second HVL is given: the batch tool's input has the column,
+    // a window's calculation has the value.
+    OnlyWithMeasuredHvl2 = 1U << 8U,
 };
 
 // One quantity as one output (or several alike) shows it. A quantity shown with another caption

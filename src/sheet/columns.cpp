@@ -96,6 +96,9 @@ const std::vector<JapaneseNames>& JapaneseNameTable()
         {SheetColumn::MeasuredHvl,
          {"実測hvl", "実測半価層", "測定hvl", "測定半価層", "hvl実測値", "実測第1半価層"},
          {"mmal", "mm"}},
+        {SheetColumn::MeasuredHvl2,
+         {"実測hvl2", "測定hvl2", "hvl2実測値", "実測第2半価層", "測定第2半価層"},
+         {"mmal", "mm"}},
     };
     return table;
 }
@@ -171,17 +174,30 @@ public:
         }
         BeamParameters& p = result.Settings.Parameters;
 
-        if (map_.MeasuredHvl) {
-            const std::string_view text = Field(*map_.MeasuredHvl);
+        const struct
+        {
+            const std::optional<std::size_t>& column;
+            std::string_view name;
+            const char* what;
+            std::optional<double>& target;
+        } measured[] = {
+            {map_.MeasuredHvl, MeasuredHvlColumnName, "a measured HVL in mm Al",
+             result.Settings.MeasuredHvlMm},
+            {map_.MeasuredHvl2, MeasuredHvl2ColumnName, "a measured second HVL in mm Al",
+             result.Settings.MeasuredHvl2Mm},
+        };
+        for (const auto& m : measured) {
+            if (!m.column)
+                continue;
+            const std::string_view text = Field(*m.column);
             std::optional<double> hvl;
             if (!TrimBlanks(text).empty())
-                hvl = Number(MeasuredHvlColumnName, text);
+                hvl = Number(m.name, text);
             if (hvl) {
                 if (*hvl > 0.0)
-                    result.Settings.MeasuredHvlMm = *hvl;
+                    m.target = *hvl;
                 else
-                    Fault(MeasuredHvlColumnName,
-                          Quoted(text) + " is not above 0; a measured HVL in mm Al is needed");
+                    Fault(m.name, Quoted(text) + " is not above 0; " + m.what + " is needed");
             }
         }
         // With a measured HVL to fit, the inherent filtration is what is sought: its value may
@@ -298,14 +314,17 @@ std::string_view SheetColumnName(SheetColumn column)
 {
     if (column == SheetColumn::MeasuredHvl)
         return MeasuredHvlColumnName;
+    if (column == SheetColumn::MeasuredHvl2)
+        return MeasuredHvl2ColumnName;
     return SettingColumnNames[static_cast<std::size_t>(column)];
 }
 
 std::string_view SheetColumnCaption(SheetColumn column)
 {
     static constexpr Quantity Quantities[SheetColumnCount] = {
-        Quantity::TargetAngle, Quantity::InherentFilter, Quantity::AddedAl,    Quantity::AddedCu,
-        Quantity::TubeVoltage, Quantity::Rectification,  Quantity::MeasuredHvl};
+        Quantity::TargetAngle, Quantity::InherentFilter, Quantity::AddedAl,
+        Quantity::AddedCu,     Quantity::TubeVoltage,    Quantity::Rectification,
+        Quantity::MeasuredHvl, Quantity::MeasuredHvl2};
     return CopyHeading(RowOf(Quantities[static_cast<std::size_t>(column)]));
 }
 
@@ -365,6 +384,8 @@ HeaderResult MapHeader(const std::vector<std::string>& header,
         std::optional<std::size_t>* slot = nullptr;
         if (match.Column == SheetColumn::MeasuredHvl)
             slot = &map.MeasuredHvl;
+        else if (match.Column == SheetColumn::MeasuredHvl2)
+            slot = &map.MeasuredHvl2;
         else if (match.Column)
             slot = &found[static_cast<std::size_t>(*match.Column)];
         if (slot == nullptr) {

@@ -21,9 +21,11 @@ namespace kermacf::batch {
 
 // Optional: a measured first half-value layer to which the inherent filtration is fitted.
 inline constexpr std::string_view MeasuredHvlColumnName = "measured_hvl_mm_al";
+// Optional: a measured second half-value layer, set beside the model's in the results.
+inline constexpr std::string_view MeasuredHvl2ColumnName = "measured_hvl2_mm_al";
 
 // A column that a sheet's header can name: the six settings, in the order of SettingColumn,
-// then the measured HVL.
+// then the measured HVL and the measured second HVL.
 enum class SheetColumn
 {
     TargetAngle,
@@ -33,8 +35,9 @@ enum class SheetColumn
     TubeVoltage,
     Rectification,
     MeasuredHvl,
+    MeasuredHvl2,
 };
-inline constexpr int SheetColumnCount = 7;
+inline constexpr int SheetColumnCount = 8;
 
 // The column's name in a settings file ("target_angle_deg", ..., "measured_hvl_mm_al").
 [[nodiscard]] std::string_view SheetColumnName(SheetColumn column);
@@ -63,6 +66,7 @@ struct ColumnMap
 {
     std::array<std::size_t, SettingColumnCount> Settings{};
     std::optional<std::size_t> MeasuredHvl;
+    std::optional<std::size_t> MeasuredHvl2;
     std::vector<std::size_t> Labels; // the columns the tool does not know, in header order
     std::size_t Width = 0;           // number of header columns
 };
@@ -85,7 +89,8 @@ struct HeaderResult
 struct RowSettings
 {
     BeamParameters Parameters;
-    std::optional<double> MeasuredHvlMm; // mm Al; when set, the inherent filtration is fitted
+    std::optional<double> MeasuredHvlMm;  // mm Al; when set, the inherent filtration is fitted
+    std::optional<double> MeasuredHvl2Mm; // mm Al; set beside the model's second HVL
 };
 
 struct RowReadResult
@@ -96,7 +101,8 @@ struct RowReadResult
 };
 
 // Reads the known columns of one data row. Each number must be a plain decimal; the filters
-// must be 0 or more, the target angle above 0 and at most 90 degrees, a measured HVL above 0.
+// must be 0 or more, the target angle above 0 and at most 90 degrees, a measured HVL (first or
+// second) above 0.
 // The tube voltage is left to the calculation's own limits. A row with fewer fields than the
 // header lacks the values of the missing columns; a row with more fields is refused.
 // `fieldCount` is the number of fields of the row when more were read than `fields` holds.

@@ -25,7 +25,8 @@ const std::vector<const QuantityRow*>& ResultColumns()
 
 bool Written(const QuantityRow& column, const ColumnMap& map)
 {
-    return map.MeasuredHvl || (column.Outputs & OnlyWithMeasuredHvl) == 0;
+    return (map.MeasuredHvl || (column.Outputs & OnlyWithMeasuredHvl) == 0) &&
+           (map.MeasuredHvl2 || (column.Outputs & OnlyWithMeasuredHvl2) == 0);
 }
 
 CalculatedValues ValuesOf(const RowOutcome& outcome)
@@ -36,6 +37,7 @@ CalculatedValues ValuesOf(const RowOutcome& outcome)
     values.SpectrumFactors = outcome.SpectrumFactors;
     values.ReferenceFactors = outcome.ReferenceFactors;
     values.Descriptors = outcome.Descriptors;
+    values.MeasuredHvl2Mm = outcome.MeasuredHvl2Mm;
     return values;
 }
 
@@ -161,6 +163,8 @@ void AppendResultRow(std::string& out, const std::vector<std::string>& fields, c
             record.emplace_back();
         else if (column->Pattern == Display::ComputedSetting)
             record.push_back(outcome.FittedInherentFilterText);
+        else if (column->Pattern == Display::Hvl2Note)
+            record.emplace_back(column->Value(values) ? Hvl2NoteEnglish : std::string_view{});
         else
             record.push_back(Optional(column->Value(values), number));
     }

@@ -83,6 +83,7 @@ RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings, bo
     outcome.SpectrumFactors = state.SpectrumFactors;
     outcome.ReferenceFactors = state.ReferenceFactors;
     outcome.Descriptors = DescribeBeam(state);
+    outcome.MeasuredHvl2Mm = settings.MeasuredHvl2Mm;
     if (keepSpectra) {
         SpectrumTable spectrum;
         if (const Status status = TabulateSpectrum(state, spectrum); !status.Ok()) {

@@ -25,6 +25,7 @@ struct RowOutcome
     std::string Error; // when !Ok: the column or limit concerned and what is accepted
 
     std::optional<double> FittedInherentFilterMm; // mm Al, when a measured HVL was matched
+    std::optional<double> MeasuredHvl2Mm;         // mm Al, as the row gives it
     // The fitted filtration as the row was computed with it and as it is printed, whatever the
     // number of decimals of the results: a setting, not a result (empty without a match).
     std::string FittedInherentFilterText;

@@ -158,6 +158,80 @@ TEST(BatchProgramTest, DescribesTheBeamBeyondTheCalculatorsValues)
     EXPECT_LT(meanEnergy, 75.0);
 }
 
+// hvl_mm_cu against a solve of the air-kerma transmission through the table's copper, and the
+// total filtration as the aluminium and the copper's aluminium equivalent, on rows soft to hard.
+TEST(BatchProgramTest, GivesTheHvlInCopperAndTheTotalFiltration)
+{
+    const std::vector<std::vector<std::string>> fields = {{"12", "2.5", "0", "0", "40"},
+                                                          {"12", "2.5", "1.0", "0", "80"},
+                                                          {"12", "2.5", "1.0", "0.1", "80"},
+                                                          {"12", "3", "0", "0.3", "150"}};
+    std::string input = Header;
+    for (const auto& f : fields)
+        input += "x," + f[0] + ',' + f[1] + ',' + f[2] + ',' + f[3] + ',' + f[4] + ",1\n";
+    const ProgramRun run = RunBatch({}, input);
+    ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+    const std::vector<Row> rows = ReadRows(run.Out);
+    ASSERT_EQ(rows.size(), fields.size());
+    for (std::size_t r = 0; r < fields.size(); ++r) {
+        SCOPED_TRACE(fields[r][4] + " kV, " + fields[r][3] + " mm Cu");
+        const CalculationState window = AsTheWindowComputes(fields[r], 1);
+        const auto transmission = [&window](double cm) {
+            double behind = 0.0;
+            double total = 0.0;
+            for (int i = 2; i <= 2 * window.Parameters.TubeVoltage; ++i) {
+                behind += window.KermaWeights[i] * std::exp(-window.Table.MuCu[i] * cm);
+                total += window.KermaWeights[i];
+            }
+            return behind / total;
+        };
+        double low = 0.0;
+        double high = 1.0;
+        for (int k = 0; k < 100; ++k)
+            (transmission((low + high) / 2) > 0.5 ? low : high) = (low + high) / 2;
+        const double solvedMm = (low + high) / 2 * 10;
+        EXPECT_NEAR(Number(rows[r].at("hvl_mm_cu")), solvedMm, 0.002 * solvedMm);
+        const double aluminiumMm = Number(fields[r][1]) + Number(fields[r][2]);
+        const double equivalent = Number(rows[r].at("cu_al_equivalent_mm_al"));
+        EXPECT_DOUBLE_EQ(Number(rows[r].at("total_filtration_mm_al")), aluminiumMm + equivalent);
+        if (fields[r][3] == "0")
+            EXPECT_EQ(equivalent, 0.0);
+        else
+            EXPECT_GT(equivalent, 10 * Number(fields[r][3]));
+    }
+    // Without a measured second HVL the comparison's columns are not written.
+    EXPECT_EQ(run.Out.find("hvl2_difference_percent"), std::string::npos);
+}
+
+// A measured second HVL beside the model's: the difference in percent, and a note beyond 5 %.
+TEST(BatchProgramTest, SetsAMeasuredSecondHvlBesideTheModels)
+{
+    const CalculationState window = AsTheWindowComputes({"12", "2.5", "1.0", "0", "80"}, 1);
+    CalculationState copy = window;
+    const ThicknessResult quarter = ThicknessAtTransmission(copy, 25);
+    ASSERT_TRUE(quarter.Ok);
+    const double modelMm = (quarter.ThicknessCm - window.Hvl) * 10;
+    const std::string header = "room,target_angle_deg,inherent_filter_mm_al,added_al_mm,"
+                               "added_cu_mm,tube_voltage_kv,rectification,measured_hvl2_mm_al\n";
+    const std::string row = "x,12,2.5,1.0,0,80,1,";
+    const ProgramRun run =
+        RunBatch({}, header + row + FormatShortest(modelMm * 1.03) + '\n' + row +
+                         FormatShortest(modelMm * 0.9) + '\n' + row + "\n" + row + "-1\n");
+    ASSERT_EQ(run.ExitStatus, 1) << run.Err;
+    const std::vector<Row> rows = ReadRows(run.Out);
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_NEAR(Number(rows[0].at("hvl2_difference_percent")), 3.0, 1e-9);
+    EXPECT_EQ(rows[0].at("hvl2_note"), "");
+    EXPECT_NEAR(Number(rows[1].at("hvl2_difference_percent")), -10.0, 1e-9);
+    EXPECT_NE(rows[1].at("hvl2_note").find("differs from the model's beam"), std::string::npos);
+    // An empty field measures nothing; a value not above 0 is refused by name.
+    EXPECT_EQ(rows[2].at("hvl2_difference_percent"), "");
+    EXPECT_EQ(rows[2].at("error"), "");
+    EXPECT_NE(rows[3].at("error").find("measured_hvl2_mm_al: '-1' is not above 0"),
+              std::string::npos)
+        << rows[3].at("error");
+}
+
 TEST(BatchProgramTest, LeavesTheSecondHvlEmptyWhenTheQuarterPointIsBeyondTheCurve)
 {
     // 150 kV behind 3 mm Cu: first HVL about 14 mm Al, so the 25 % point lies beyond 30 mm.

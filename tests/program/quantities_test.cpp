@@ -23,7 +23,10 @@ TEST(QuantitiesTest, BatchResultColumnsKeepTheirOrder)
               (std::vector<std::string_view>{
                   "fitted_inherent_filter_mm_al", "hvl_mm_al", "effective_energy_kev", "cf_water",
                   "cf_soft_tissue", "cf_skin", "ref_cf_water", "ref_cf_soft_tissue", "ref_cf_skin",
-                  "hvl2_mm_al", "homogeneity_coefficient", "mean_energy_kev"}));
+                  "hvl2_mm_al", "homogeneity_coefficient", "mean_energy_kev",
+                  // Added at the end, so that sheets on the earlier columns keep working.
+                  "hvl_mm_cu", "total_filtration_mm_al", "cu_al_equivalent_mm_al",
+                  "hvl2_difference_percent", "hvl2_note"}));
 }
 
 TEST(QuantitiesTest, EveryRowHoldsWhatItsOutputsRead)
@@ -56,6 +59,15 @@ TEST(QuantitiesTest, EveryRowHoldsWhatItsOutputsRead)
     // The places run from 1 without a gap.
     EXPECT_EQ(*csvPlaces.begin(), 1);
     EXPECT_EQ(*csvPlaces.rbegin(), static_cast<int>(csvPlaces.size()));
+}
+
+TEST(QuantitiesTest, TheHvl2ComparisonIsWrittenOnlyBesideAMeasuredHvl2)
+{
+    std::set<Quantity> rows;
+    for (const QuantityRow* row : RowsShownIn(OnlyWithMeasuredHvl2))
+        rows.insert(row->Id);
+    EXPECT_EQ(rows, (std::set<Quantity>{Quantity::MeasuredHvl2, Quantity::Hvl2Difference,
+                                        Quantity::Hvl2Note}));
 }
 
 TEST(QuantitiesTest, TheFittedFiltrationIsWrittenOnlyBesideAMeasuredHvl)

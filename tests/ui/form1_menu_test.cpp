@@ -258,8 +258,10 @@ private slots:
         QCOMPARE(rows.size(), 2);
         const QStringList header = rows[0].split(u'\t');
         const QStringList values = rows[1].split(u'\t');
-        // The columns of the first edition, then the beam's descriptors and the measured HVL.
-        QCOMPARE(header.size(), 19);
+        // The columns of the first edition, then the beam's descriptors and the measured HVL,
+        // then the HVL in copper, the total filtration, the copper's aluminium equivalent and
+        // the measured second HVL with its difference from the model's.
+        QCOMPARE(header.size(), 24);
         QCOMPARE(values.size(), header.size());
         QCOMPARE(header.first(), QStringLiteral("ターゲット角度 (度)"));
         QVERIFY(header.contains(QStringLiteral("管電圧 (kV)")));
@@ -275,8 +277,11 @@ private slots:
             reference << LabelText(form1->ReferenceWindow(), name);
         QCOMPARE(values.mid(9, 5), reference);
         QVERIFY(values[14].startsWith(QStringLiteral("kermacf ")));
-        QCOMPARE(header.mid(15), QStringList({"第2半価層 (mm Al)", "均等度", "平均エネルギー (keV)",
-                                              "実測HVL (mm Al)"}));
+        QCOMPARE(header.mid(15),
+                 QStringList({"第2半価層 (mm Al)", "均等度", "平均エネルギー (keV)",
+                              "実測HVL (mm Al)", "第1半価層 (mm Cu)", "総ろ過 (mm Al)",
+                              "付加フィルタ (銅) のAl当量 (mm Al)", "実測HVL2 (mm Al)",
+                              "HVL2 の差 (%)"}));
         QCOMPARE(values[18], QString()); // not fitted
     }
 

@@ -196,11 +196,14 @@ private slots:
         QStringList descriptors;
         for (const DescriptorText& d : DescriptorTexts(*record))
             descriptors << d.Value;
-        QCOMPARE(descriptors,
-                 QStringList({Factor(batch.value("hvl_mm_al")), Factor(batch.value("hvl2_mm_al")),
-                              Factor(batch.value("homogeneity_coefficient")),
-                              Energy(batch.value("effective_energy_kev")),
-                              Energy(batch.value("mean_energy_kev"))}));
+        QCOMPARE(
+            descriptors,
+            QStringList({Factor(batch.value("hvl_mm_al")), Factor(batch.value("hvl2_mm_al")),
+                         Factor(batch.value("homogeneity_coefficient")),
+                         Energy(batch.value("effective_energy_kev")),
+                         Energy(batch.value("mean_energy_kev")), Factor(batch.value("hvl_mm_cu")),
+                         Factor(batch.value("total_filtration_mm_al")),
+                         Factor(batch.value("cu_al_equivalent_mm_al"))}));
         // The measured HVL is met within the match's tolerance.
         QVERIFY(std::fabs(record->State.Hvl * 10 - Read(asciiHvl)) <= HvlMatchToleranceMm);
         QCOMPARE(form1->focusWidget(), Find<QPushButton>(form1.get(), "Command3"));

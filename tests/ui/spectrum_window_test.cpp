@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "data/energy_grid.h"
@@ -311,28 +312,77 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
-    // The table under the plot: every descriptor of the beam with its unit, from the core's own
-    // steps for the same setting; a refused calculation empties it.
+    // The table under the plot: a row for the beam, labelled by its setting, with every
+    // descriptor from the core's own steps for the same setting and the unit in its column's
+    // header; a refused calculation empties it.
     void showsTheBeamsDescriptors()
     {
         Calculate(At100kV);
         SpectrumWindow* window = OpenSpectrum();
         CalculationState state = Calculated(At100kV);
         const BeamDescriptors d = DescribeBeam(state);
-        QVERIFY(d.Hvl2Mm && d.HomogeneityCoefficient && d.MeanEnergyKeV);
-        const QStringList expected{FromStd(FormatFactor(state.Hvl * 10)) + " mm Al",
-                                   FromStd(FormatFactor(*d.Hvl2Mm)) + " mm Al",
+        QVERIFY(d.Hvl2Mm && d.HomogeneityCoefficient && d.MeanEnergyKeV && d.HvlCuMm);
+        const QStringList expected{FromStd(FormatFactor(state.Hvl * 10)),
+                                   FromStd(FormatFactor(*d.Hvl2Mm)),
                                    FromStd(FormatFactor(*d.HomogeneityCoefficient)),
-                                   FromStd(FormatEnergy(state.EffectiveEnergy)) + " keV",
-                                   FromStd(FormatEnergy(*d.MeanEnergyKeV)) + " keV"};
+                                   FromStd(FormatEnergy(state.EffectiveEnergy)),
+                                   FromStd(FormatEnergy(*d.MeanEnergyKeV)),
+                                   FromStd(FormatFactor(*d.HvlCuMm)),
+                                   FromStd(FormatFactor(*d.Filtration.TotalMm())),
+                                   FromStd(FormatFactor(*d.Filtration.CopperEquivalentMm)),
+                                   FromStd(FormatFactor(state.SpectrumFactors.Water)),
+                                   FromStd(FormatFactor(state.SpectrumFactors.SoftTissue)),
+                                   FromStd(FormatFactor(state.SpectrumFactors.Skin))};
+        const auto* table = Find<QTableWidget>(window, "BeamDescriptors");
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->columnCount(), int(expected.size()));
         QStringList shown;
-        for (int k = 1; k <= 5; ++k)
-            shown << LabelText(window, ("Descriptor" + std::to_string(k)).c_str());
+        for (int k = 0; k < table->columnCount(); ++k)
+            shown << table->item(0, k)->text();
         QCOMPARE(shown, expected);
+        QVERIFY(table->verticalHeaderItem(0)->text().contains(QStringLiteral("100 kV")));
+        QCOMPARE(table->horizontalHeaderItem(0)->text(),
+                 QStringLiteral("第1半価層 (HVL1)\n(mm Al)"));
+        QCOMPARE(table->horizontalHeaderItem(5)->text(),
+                 QStringLiteral("第1半価層 (mm Cu)\n(mm Cu)"));
+        QCOMPARE(table->horizontalHeaderItem(6)->text(), QStringLiteral("総ろ過\n(mm Al)"));
 
         Calculate(Refused);
-        for (int k = 1; k <= 5; ++k)
-            QCOMPARE(LabelText(window, ("Descriptor" + std::to_string(k)).c_str()), QString());
+        QCOMPARE(table->rowCount(), 0);
+    }
+
+    // Every shown beam has its row: the current one and each pinned one, labelled by its
+    // setting, each with its own first HVLs and total filtration; Ctrl+K pins, as its tooltip
+    // says.
+    void pinnedBeamsHaveTheirRows()
+    {
+        const Setting withCopper{{"12", "2.5", "1.0", "0.1", "80"}, 1};
+        const Setting without{{"12", "2.5", "1.0", "0", "80"}, 1};
+        Calculate(without);
+        SpectrumWindow* window = OpenSpectrum();
+        QVERIFY(
+            Find<QPushButton>(window, "PinCurve")->toolTip().contains(QStringLiteral("Ctrl+K")));
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+        // A button's shortcut clicks it as the mouse would, after a short press shown.
+        QTRY_COMPARE(window->Pins().size(), std::size_t{1});
+        Calculate(withCopper);
+        const auto* table = Find<QTableWidget>(window, "BeamDescriptors");
+        QCOMPARE(table->rowCount(), 2);
+        QVERIFY(table->verticalHeaderItem(0)->text().startsWith(QStringLiteral("現在: 80 kV")));
+        QVERIFY(table->verticalHeaderItem(0)->text().contains(QStringLiteral("Cu 0.1 mm")));
+        QVERIFY(table->verticalHeaderItem(1)->text().startsWith(QStringLiteral("比較1: 80 kV")));
+        QVERIFY(table->verticalHeaderItem(1)->text().contains(QStringLiteral("Cu 0 mm")));
+        const Setting rows[] = {withCopper, without};
+        for (int row = 0; row < 2; ++row) {
+            CalculationState state = Calculated(rows[row]);
+            const BeamDescriptors d = DescribeBeam(state);
+            QCOMPARE(table->item(row, 0)->text(), FromStd(FormatFactor(state.Hvl * 10)));
+            QCOMPARE(table->item(row, 5)->text(), FromStd(FormatFactor(*d.HvlCuMm)));
+            QCOMPARE(table->item(row, 6)->text(), FromStd(FormatFactor(*d.Filtration.TotalMm())));
+        }
+        // The copper adds its aluminium equivalent to the total filtration.
+        QVERIFY(table->item(0, 6)->text().toDouble() > table->item(1, 6)->text().toDouble() + 2);
     }
 
     // The legend and the peak labels stand clear of the curves and of each other, on screen, in
@@ -437,10 +487,10 @@ private slots:
             for (std::size_t b = 2; b < a; ++b)
                 QVERIFY(curves[a].Style != curves[b].Style);
         }
-        QVERIFY2(
-            curves[2].Name.startsWith(QStringLiteral("比較1: 75 kV 定電圧・インバータ, 固有 2.5 "
-                                                     "+ Al 1 mm, Cu 0 mm, 12°")),
-            qPrintable(curves[2].Name));
+        QVERIFY2(curves[2].Name.startsWith(
+                     QStringLiteral("比較1: 75 kV 定電圧・インバータ, 固有 2.5 mm Al "
+                                    "+ Al 1 mm, Cu 0 mm, 12°")),
+                 qPrintable(curves[2].Name));
         QVERIFY(curves[5].Name.startsWith(QStringLiteral("比較4: 120 kV 三相12ピーク")));
 
         // Removing the first leaves the others in their order.
@@ -480,7 +530,11 @@ private slots:
         QVERIFY(proposedNames.back().startsWith(QStringLiteral("kermacf_comparison_100kV")));
         QFile saved(answerPath);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(saved.readAll()).split(u'\n');
+        QByteArray bytes = saved.readAll();
+        // UTF-8 with a byte order mark and CR LF, as a spreadsheet set up for Japanese reads it.
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+        const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), BinCount + 2); // the header, the bins, the empty end
         const QStringList header = lines[0].split(QStringLiteral("\",\""));
         QCOMPARE(header.size(), 4);
@@ -558,9 +612,13 @@ private slots:
                     {QStringLiteral("--spectrum"), settings});
         QVERIFY(batch.waitForFinished(30000));
         QCOMPARE(batch.exitCode(), 0);
-        const QByteArray expected = batch.readAllStandardOutput();
+        // For a spreadsheet set up for Japanese: a byte order mark and CR LF line ends around the
+        // tool's own lines.
+        QByteArray expected = batch.readAllStandardOutput();
+        expected.replace("\n", "\r\n").prepend("\xEF\xBB\xBF");
         QCOMPARE(csv.left(csv.indexOf('\n')), expected.left(expected.indexOf('\n')));
         QCOMPARE(csv.count('\n'), BinCount + 1);
+        QCOMPARE(csv.count("\r\n"), BinCount + 1);
         QCOMPARE(csv, expected);
     }
 

@@ -34,7 +34,7 @@ QString PinLabel(const CalculationRecord& record)
 {
     const BeamParameters& p = record.State.Parameters;
     QString label =
-        QStringLiteral("%1 kV %2, 固有 %3 + Al %4 mm, Cu %5 mm, %6°")
+        QStringLiteral("%1 kV %2, 固有 %3 mm Al + Al %4 mm, Cu %5 mm, %6°")
             .arg(Column(p, SettingColumn::TubeVoltage), RectificationCaption(p.Rectification),
                  Column(p, SettingColumn::InherentFilter), Column(p, SettingColumn::AddedAl),
                  Column(p, SettingColumn::AddedCu), Column(p, SettingColumn::TargetAngle));
@@ -50,6 +50,7 @@ PinnedCurve PinCurve(const CalculationRecord& record)
     pin.Label = PinLabel(record);
     pin.Setting = SettingSummary(record.State.Parameters, record.MeasuredHvlMm);
     pin.TubeVoltage = record.State.Parameters.TubeVoltage;
+    pin.Record = std::make_shared<const CalculationRecord>(record);
     if (record.Spectrum)
         for (int k = 0; k < BinCount; ++k)
             pin.PhotonFluence[k] =

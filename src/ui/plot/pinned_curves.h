@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include <QString>
@@ -23,12 +24,15 @@ struct PinnedCurve
     QString Setting; // the setting in full, for the table's header
     double TubeVoltage = 0.0;
     std::array<double, BinCount> PhotonFluence{}; // bin k + 1 at index k
+    // The calculation itself, for its descriptors and factors beside those of the others.
+    std::shared_ptr<const CalculationRecord> Record;
 };
 
 // The photon fluence of a record with a tabulated spectrum, as a reference curve.
 [[nodiscard]] PinnedCurve PinCurve(const CalculationRecord& record);
 
-// "80 kV 定電圧・インバータ, 固有 3 + Al 1 mm, Cu 0.1 mm, 12°" (with "(実測HVL …)" after a fit).
+// "80 kV 定電圧・インバータ, 固有 3 mm Al + Al 1 mm, Cu 0.1 mm, 12°" (with "(実測HVL …)" after a
+// fit): every number with its unit.
 [[nodiscard]] QString PinLabel(const CalculationRecord& record);
 
 // Reference curve `index` (0..3) as plot data, named "比較1: " and its label: a colour and a

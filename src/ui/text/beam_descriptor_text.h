@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "quantities.h"
 #include "windows/calculation_record.h"
 
 namespace kermacf {
@@ -20,7 +21,12 @@ struct DescriptorText
     bool Known = true;
 };
 
-// The descriptors in the order of the quantities' table.
+// The descriptors in the order of the quantities' table: the rows of `part` (the report's
+// descriptor section, or the table of every shown beam), those of a measured second HVL only
+// `withMeasuredHvl2`.
+[[nodiscard]] std::vector<DescriptorText> DescriptorTexts(const CalculationRecord& record,
+                                                          Output part, bool withMeasuredHvl2);
+// The report's descriptor section, with the measured second HVL where the record has one.
 [[nodiscard]] std::vector<DescriptorText> DescriptorTexts(const CalculationRecord& record);
 
 } // namespace kermacf

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "text/quantity_text.h"
 
+#include <cmath>
+
 #include "factors/display_format.h"
 #include "number_format.h"
 #include "setting_columns.h"
@@ -22,6 +24,7 @@ CalculatedValues ValuesOf(const CalculationRecord& record)
     values.ReferenceFactors = record.ReferenceFactors;
     values.Descriptors = record.Descriptors;
     values.MeasuredHvlMm = record.MeasuredHvlMm;
+    values.MeasuredHvl2Mm = record.MeasuredHvl2Mm;
     return values;
 }
 
@@ -46,11 +49,18 @@ QString ValueText(const QuantityRow& row, const CalculatedValues& values)
     case Display::Factor:
     case Display::Energy:
     case Display::Shortest:
+    case Display::Percent:
+    case Display::Hvl2Note:
         break;
     }
     const std::optional<double> value = row.Value(values);
     if (!value)
         return {};
+    if (row.Pattern == Display::Hvl2Note)
+        return Utf8Text(Hvl2NoteJapanese);
+    if (row.Pattern == Display::Percent)
+        return QString::fromStdString((*value >= 0 ? "+" : "-") +
+                                      FormatFixed(std::fabs(*value), 1, 1));
     const std::string text = row.Pattern == Display::Factor   ? FormatFactor(*value)
                              : row.Pattern == Display::Energy ? FormatEnergy(*value)
                                                               : FormatShortest(*value);

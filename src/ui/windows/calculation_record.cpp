@@ -9,8 +9,8 @@ namespace kermacf {
 CalculationRecord RecordCalculation(const CalculationState& state)
 {
     CalculationRecord record{
-        state, std::nullopt, std::nullopt, std::nullopt, QDateTime::currentDateTime(), std::nullopt,
-        {}};
+        state,        std::nullopt, std::nullopt, std::nullopt, QDateTime::currentDateTime(),
+        std::nullopt, {},           std::nullopt};
     if (CalculateReferenceFactors(record.State).Ok())
         record.ReferenceFactors = record.State.ReferenceFactors;
     SpectrumTable table;

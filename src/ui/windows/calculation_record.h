@@ -29,6 +29,8 @@ struct CalculationRecord
     // The second HVL, the homogeneity coefficient and the mean energy, as the batch tool's
     // columns give them.
     BeamDescriptors Descriptors;
+    // A measured second HVL given with the fit, mm Al, set beside the model's.
+    std::optional<double> MeasuredHvl2Mm;
 };
 
 // Records a state whose spectrum factors have just been calculated; the state itself is left

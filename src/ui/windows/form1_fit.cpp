@@ -28,7 +28,8 @@ bool SameSetting(const BeamParameters& a, const BeamParameters& b)
 
 void Form1::ShowHvlFit()
 {
-    if (hvlDialog_.isNull()) {
+    const bool created = hvlDialog_.isNull();
+    if (created) {
         hvlDialog_ = new HvlFitDialog(this);
         hvlDialog_->setAttribute(Qt::WA_DeleteOnClose);
         connect(hvlDialog_, &HvlFitDialog::FitRequested, this, [this](const QString& text) {
@@ -38,7 +39,10 @@ void Form1::ShowHvlFit()
     }
     // Modal to the main window, without blocking the event loop that the calculation runs in.
     hvlDialog_->open();
-    KeepInsideScreen(*hvlDialog_);
+    if (created)
+        PlaceBeside(*hvlDialog_, *this);
+    else
+        KeepInsideScreen(*hvlDialog_);
     hvlDialog_->raise();
     hvlDialog_->activateWindow();
 }

@@ -153,12 +153,20 @@ void Form1::ShowSpectrum()
 {
     if (!last_)
         return;
-    if (spectrum_.isNull()) {
+    const bool created = spectrum_.isNull();
+    if (created) {
         spectrum_ = new SpectrumWindow(presenter_, InSaveFolder(chooser_, saveFolder_));
         spectrum_->ShowRecord(LastCalculation());
     }
+    // A minimised window is brought back as it was, not left on the task bar.
+    if (spectrum_->isMinimized())
+        spectrum_->setWindowState((spectrum_->windowState() & ~Qt::WindowMinimized) |
+                                  Qt::WindowActive);
     spectrum_->show();
-    KeepInsideScreen(*spectrum_);
+    if (created)
+        PlaceBeside(*spectrum_, *this);
+    else
+        KeepInsideScreen(*spectrum_);
     spectrum_->raise();
     spectrum_->activateWindow();
 }

@@ -94,4 +94,25 @@ void KeepInsideScreen(QWidget& window)
         window.move(window.pos() + QPoint(left - frame.left(), top - frame.top()));
 }
 
+void PlaceBeside(QWidget& window, const QWidget& main)
+{
+    const QRect available = AvailableArea(&main);
+    const QRect beside = main.frameGeometry();
+    // The window's frame around its client area, as it will be once shown.
+    const QSize frame = window.frameGeometry().size().expandedTo(
+        window.size() + QSize(FrameWidthPx, FrameHeightPx));
+    const int top = std::max(available.top(), beside.top());
+    QPoint corner(beside.right() + 1, top);
+    if (corner.x() + frame.width() > available.right() + 1) {
+        if (beside.left() - frame.width() >= available.left())
+            corner = QPoint(beside.left() - frame.width(), top);
+        else if (beside.bottom() + 1 + frame.height() <= available.bottom() + 1)
+            corner = QPoint(std::max(available.left(), beside.left()), beside.bottom() + 1);
+        else
+            corner = QPoint(available.right() + 1 - frame.width(), top);
+    }
+    window.move(corner);
+    KeepInsideScreen(window);
+}
+
 } // namespace kermacf

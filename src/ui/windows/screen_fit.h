@@ -23,4 +23,10 @@ void ChooseLayoutScaleOnce();
 // the screen it is on, or of the primary screen.
 void KeepInsideScreen(QWidget& window);
 
+// Moves `window` beside `main`: to the right of its frame where the free area has room there, else
+// to the left, else below it, else over its right part; then kept inside the screen as
+// KeepInsideScreen keeps it, so that it opens over none of the main window's fields where the
+// screen allows.
+void PlaceBeside(QWidget& window, const QWidget& main);
+
 } // namespace kermacf

@@ -5,13 +5,14 @@
 #include <string>
 
 #include <QCheckBox>
-#include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "look/fonts.h"
@@ -22,6 +23,7 @@
 #include "report/file_write.h"
 #include "spectrum_csv.h"
 #include "text/beam_descriptor_text.h"
+#include "text/quantity_text.h"
 #include "text/setting_text.h"
 
 namespace kermacf {
@@ -36,7 +38,27 @@ QString WriteFailed(const QString& path, const QString& reason)
     return QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, reason);
 }
 
+// A command's shortcut, and its tooltip with the keys at the end.
+void GiveShortcut(QAbstractButton& button, const QKeySequence& keys, const QString& tip)
+{
+    button.setShortcut(keys);
+    const QString shown = keys.toString(QKeySequence::NativeText);
+    button.setToolTip(tip.isEmpty() ? shown : tip + QStringLiteral(" (") + shown + u')');
+}
+
 } // namespace
+
+QByteArray SpreadsheetCsvBytes(const std::string& text)
+{
+    QByteArray bytes("\xEF\xBB\xBF");
+    bytes.reserve(static_cast<qsizetype>(text.size() + text.size() / 16 + 3));
+    for (const char c : text) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
 
 QString SpectrumWindowTitle(const CalculationRecord* record)
 {
@@ -70,7 +92,30 @@ SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser choos
     close->setObjectName(QStringLiteral("Close"));
     pin_ = new QPushButton(QStringLiteral("比較用に固定"), this);
     pin_->setObjectName(QStringLiteral("PinCurve"));
-    pin_->setToolTip(QStringLiteral("今の光子フルエンスを比較用の曲線として残します (4 本まで)"));
+    GiveShortcut(*pin_, QKeySequence(Qt::CTRL | Qt::Key_K),
+                 QStringLiteral("今の光子フルエンスを比較用の曲線として残します (4 本まで)"));
+    GiveShortcut(*fluence_, QKeySequence(Qt::CTRL | Qt::Key_1),
+                 QStringLiteral("相対光子フルエンスの曲線を表示します"));
+    GiveShortcut(*kerma_, QKeySequence(Qt::CTRL | Qt::Key_2),
+                 QStringLiteral("空気カーマ重みの曲線を表示します"));
+    GiveShortcut(*png_, QKeySequence(Qt::CTRL | Qt::Key_I), QStringLiteral("図を PNG 画像で保存"));
+    GiveShortcut(*pdf_, QKeySequence(Qt::CTRL | Qt::Key_D), QStringLiteral("図を PDF で保存"));
+    GiveShortcut(*csv_, QKeySequence(Qt::CTRL | Qt::Key_E),
+                 QStringLiteral("数値を CSV (UTF-8, BOM 付き) で保存"));
+    GiveShortcut(*close, QKeySequence(Qt::CTRL | Qt::Key_W), QStringLiteral("閉じる (Esc でも)"));
+    descriptors_ = new QTableWidget(this);
+    descriptors_->setObjectName(QStringLiteral("BeamDescriptors"));
+    descriptors_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    descriptors_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    descriptors_->setWordWrap(false);
+    descriptors_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    descriptors_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    descriptors_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    hvl2Note_ = new QLabel(this);
+    hvl2Note_->setObjectName(QStringLiteral("Hvl2Note"));
+    hvl2Note_->setWordWrap(true);
+    hvl2Note_->setStyleSheet(QStringLiteral("color: #c00000"));
+    hvl2Note_->hide();
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(fluence_);
@@ -81,7 +126,8 @@ SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser choos
         controls->addWidget(button);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(plot_, 1);
-    layout->addWidget(BuildDescriptorTable());
+    layout->addWidget(descriptors_);
+    layout->addWidget(hvl2Note_);
     pinBar_ = new QWidget(this);
     pinBar_->setObjectName(QStringLiteral("PinnedCurves"));
     auto* pinRow = new QHBoxLayout(pinBar_);
@@ -91,6 +137,7 @@ SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser choos
         auto* unpin = new QPushButton(pinBar_);
         unpin->setObjectName(QStringLiteral("Unpin%1").arg(k + 1));
         connect(unpin, &QPushButton::clicked, this, [this, k] { RemovePin(k); });
+        unpin->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | (Qt::Key_1 + static_cast<int>(k))));
         pinRow->addWidget(unpin);
         unpinButtons_.push_back(unpin);
     }
@@ -106,7 +153,7 @@ SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser choos
     connect(csv_, &QPushButton::clicked, this, &SpectrumWindow::SaveCsvAs);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
-    resize(780, 540);
+    resize(960, 640);
     ShowRecord(nullptr);
 }
 
@@ -117,7 +164,6 @@ void SpectrumWindow::ShowRecord(const CalculationRecord* record)
     else
         record_.reset();
     setWindowTitle(SpectrumWindowTitle(record_ ? &*record_ : nullptr));
-    ShowDescriptors();
     Replot();
 }
 
@@ -142,6 +188,7 @@ void SpectrumWindow::Replot()
         button->setEnabled(shown);
     pin_->setEnabled(record_ && record_->Spectrum && pins_.size() < MaxPinnedCurves);
     ShowPins();
+    ShowDescriptors();
 }
 
 bool SpectrumWindow::AnythingShown() const
@@ -174,46 +221,70 @@ void SpectrumWindow::ShowPins()
         if (k < pins_.size()) {
             unpinButtons_[k]->setText(QStringLiteral("× 比較%1").arg(k + 1));
             unpinButtons_[k]->setToolTip(
-                QStringLiteral("この比較用の曲線を外します: %1").arg(pins_[k].Label));
+                QStringLiteral("この比較用の曲線を外します: %1 (%2)")
+                    .arg(pins_[k].Label,
+                         unpinButtons_[k]->shortcut().toString(QKeySequence::NativeText)));
         }
     }
 }
 
-QWidget* SpectrumWindow::BuildDescriptorTable()
-{
-    auto* table = new QFrame(this);
-    table->setObjectName(QStringLiteral("BeamDescriptors"));
-    table->setFrameShape(QFrame::StyledPanel);
-    auto* grid = new QGridLayout(table);
-    grid->setContentsMargins(6, 3, 6, 3);
-    grid->setVerticalSpacing(1);
-    // The names are the same for every record; a blank record gives them.
-    const std::vector<DescriptorText> texts = DescriptorTexts(CalculationRecord{});
-    for (int k = 0; k < static_cast<int>(texts.size()); ++k) {
-        auto* name = new QLabel(texts[k].Name, table);
-        auto* value = new QLabel(table);
-        value->setObjectName(QStringLiteral("Descriptor%1").arg(k + 1));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        name->setAlignment(Qt::AlignCenter);
-        value->setAlignment(Qt::AlignCenter);
-        grid->addWidget(name, 0, k);
-        grid->addWidget(value, 1, k);
-        descriptorValues_.push_back(value);
-    }
-    return table;
-}
-
 void SpectrumWindow::ShowDescriptors()
 {
-    if (!record_) {
-        for (QLabel* value : descriptorValues_)
-            value->clear();
-        return;
+    struct Beam
+    {
+        QString Label;
+        const CalculationRecord* Record;
+    };
+    std::vector<Beam> beams;
+    if (record_ && record_->Spectrum)
+        beams.push_back({QStringLiteral("現在: ") + PinLabel(*record_), &*record_});
+    for (std::size_t k = 0; k < pins_.size(); ++k)
+        if (pins_[k].Record)
+            beams.push_back({QStringLiteral("比較%1: %2").arg(k + 1).arg(pins_[k].Label),
+                             pins_[k].Record.get()});
+    const bool withHvl2 = std::any_of(beams.begin(), beams.end(), [](const Beam& beam) {
+        return beam.Record->MeasuredHvl2Mm.has_value();
+    });
+    // The names are the same for every record; a blank record gives them.
+    const std::vector<DescriptorText> names =
+        DescriptorTexts(CalculationRecord{}, Comparison, withHvl2);
+    descriptors_->clear();
+    descriptors_->setColumnCount(static_cast<int>(names.size()));
+    descriptors_->setRowCount(static_cast<int>(beams.size()));
+    QStringList headers;
+    for (const DescriptorText& name : names)
+        headers << (name.Unit.isEmpty() ? name.Name
+                                        : name.Name + QStringLiteral("\n(") + name.Unit + u')');
+    descriptors_->setHorizontalHeaderLabels(headers);
+    QStringList notes;
+    for (int row = 0; row < static_cast<int>(beams.size()); ++row) {
+        const Beam& beam = beams[static_cast<std::size_t>(row)];
+        auto* label = new QTableWidgetItem(beam.Label);
+        label->setToolTip(
+            SettingSummary(beam.Record->State.Parameters, beam.Record->MeasuredHvlMm));
+        descriptors_->setVerticalHeaderItem(row, label);
+        const std::vector<DescriptorText> texts =
+            DescriptorTexts(*beam.Record, Comparison, withHvl2);
+        for (int column = 0; column < static_cast<int>(texts.size()); ++column) {
+            auto* item = new QTableWidgetItem(texts[static_cast<std::size_t>(column)].Value);
+            item->setTextAlignment(Qt::AlignCenter);
+            descriptors_->setItem(row, column, item);
+        }
+        if (const std::optional<Hvl2Comparison> c = Hvl2ComparisonOf(ValuesOf(*beam.Record));
+            c && c->Differs())
+            notes << beam.Label.section(u':', 0, 0) + QStringLiteral(": ") +
+                         Utf8Text(Hvl2NoteJapanese);
     }
-    const std::vector<DescriptorText> texts = DescriptorTexts(*record_);
-    for (std::size_t k = 0; k < texts.size() && k < descriptorValues_.size(); ++k)
-        descriptorValues_[k]->setText(
-            texts[k].Unit.isEmpty() ? texts[k].Value : texts[k].Value + u' ' + texts[k].Unit);
+    hvl2Note_->setText(notes.join(u'\n'));
+    hvl2Note_->setVisible(!notes.isEmpty());
+    // Every row shown without a vertical scroll bar; a horizontal one where the columns need it.
+    descriptors_->resizeColumnsToContents();
+    descriptors_->resizeRowsToContents();
+    int height = descriptors_->horizontalHeader()->height() + 2 * descriptors_->frameWidth();
+    for (int row = 0; row < descriptors_->rowCount(); ++row)
+        height += descriptors_->rowHeight(row);
+    height += descriptors_->horizontalScrollBar()->sizeHint().height();
+    descriptors_->setFixedHeight(height);
 }
 
 bool SpectrumWindow::Refuse(const QString& text)
@@ -264,7 +335,7 @@ bool SpectrumWindow::SaveCsv(const QString& path)
     } else {
         text = ComparisonCsv(ShownColumns());
     }
-    const FileWriteResult written = WriteFileBytes(path, QByteArray::fromStdString(text));
+    const FileWriteResult written = WriteFileBytes(path, SpreadsheetCsvBytes(text));
     if (!written.Ok)
         return Refuse(WriteFailed(path, written.Reason));
     return true;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The spectrum window: the filtered beam of the last calculation plotted against photon energy,
 // titled with its setting, with the air-kerma weights as a second curve to switch on, a table of
-// the beam's descriptors (half-value layers, homogeneity, effective and mean energy), up to four
-// reference curves of earlier beams kept for comparison, and saving
+// the descriptors and factors of every shown beam (half-value layers in aluminium and
+// copper, homogeneity, effective and mean energy, total filtration), up to four reference
+// curves of earlier beams kept for comparison, a shortcut for every command, and saving
 // of the plot as PNG or vector PDF and of the numbers as CSV. It follows every calculation while
 // it exists and is cleared when a calculation is refused.
 #pragma once
@@ -20,6 +21,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QTableWidget;
 
 namespace kermacf {
 
@@ -62,8 +64,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The small table of the beam's descriptors under the plot.
-    QWidget* BuildDescriptorTable();
+    // The table under the plot: one row for each shown beam, the current one and each reference
+    // curve's, labelled by its setting, with its descriptors and factors.
     void ShowDescriptors();
     // The plot of the record with the reference curves after its own, and the buttons that
     // depend on what is shown.
@@ -84,12 +86,17 @@ private:
     QPushButton* png_ = nullptr;
     QPushButton* pdf_ = nullptr;
     QPushButton* csv_ = nullptr;
-    std::vector<QLabel*> descriptorValues_; // "3.456 mm Al", in the order of DescriptorTexts
+    QTableWidget* descriptors_ = nullptr;
+    QLabel* hvl2Note_ = nullptr; // the note of a measured second HVL far from the model's
     std::vector<PinnedCurve> pins_;
     QPushButton* pin_ = nullptr;
     QWidget* pinBar_ = nullptr; // one button per reference curve, which removes it
     std::vector<QPushButton*> unpinButtons_;
 };
+
+// The window's CSV as a file for a spreadsheet: UTF-8 with a byte order mark and CR LF line ends,
+// which a spreadsheet set up for Japanese reads without garbling the Japanese headers.
+[[nodiscard]] QByteArray SpreadsheetCsvBytes(const std::string& text);
 
 // "Ｘ線スペクトル - " and the setting of the record, or the bare words without one.
 [[nodiscard]] QString SpectrumWindowTitle(const CalculationRecord* record);
