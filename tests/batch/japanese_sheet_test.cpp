@@ -127,7 +127,8 @@ TEST(JapaneseSheetTest, JapaneseHeaderAndExcelWriteTheCopysCaptions)
         "管電圧 (kV),高電圧整流方式,実測HVL (mm Al),固有フィルタ (実測HVLに合わせた値) (mm Al),"
         "半価層 (mm Al),実効エネルギー (keV),水吸収線量 CF,軟部組織吸収線量 CF,皮膚組織吸収線量 CF,"
         "水吸収線量 CF (従来法),軟部組織吸収線量 CF (従来法),皮膚組織吸収線量 CF (従来法),"
-        "第2半価層 (mm Al),均等度,平均エネルギー (keV),エラー";
+        "第2半価層 (mm Al),均等度,平均エネルギー (keV),第1半価層 (mm Cu),総ろ過 (mm Al),"
+        "付加フィルタ (銅) のAl当量 (mm Al),エラー";
     const std::string rows = plain.Out.substr(plain.Out.find('\n') + 1);
     const ProgramRun japanese = RunBatch({"--japanese-header"}, settings);
     EXPECT_EQ(japanese.ExitStatus, 1);
