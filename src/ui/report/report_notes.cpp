@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "look/fonts.h"
+#include "text/language.h"
 
 namespace kermacf {
 
@@ -16,10 +17,10 @@ const std::array<ReportNoteField, 4>& ReportNoteFields()
 {
     // Long enough for a hospital's name or a sentence, short enough that the page stays one page.
     static const std::array<ReportNoteField, 4> fields{{
-        {"施設", &ReportNotes::Facility, 60},
-        {"装置/室", &ReportNotes::Unit, 60},
-        {"測定者", &ReportNotes::Operator, 40},
-        {"コメント", &ReportNotes::Comment, 200},
+        {QT_TRANSLATE_NOOP("ReportNotes", "施設"), &ReportNotes::Facility, 60},
+        {QT_TRANSLATE_NOOP("ReportNotes", "装置/室"), &ReportNotes::Unit, 60},
+        {QT_TRANSLATE_NOOP("ReportNotes", "測定者"), &ReportNotes::Operator, 40},
+        {QT_TRANSLATE_NOOP("ReportNotes", "コメント"), &ReportNotes::Comment, 200},
     }};
     return fields;
 }
@@ -37,7 +38,7 @@ QString NoteOnOneLine(const QString& text)
 ReportNotesDialog::ReportNotesDialog(const ReportNotes& notes, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReportNotesDialog"));
-    setWindowTitle(QStringLiteral("レポートの記載事項"));
+    setWindowTitle(Tr("ReportNotes", "レポートの記載事項"));
     setFont(MakeFont(GothicFace, 9.75));
     auto* form = new QFormLayout;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -46,12 +47,12 @@ ReportNotesDialog::ReportNotesDialog(const ReportNotes& notes, QWidget* parent) 
         edit->setObjectName(QString::fromUtf8(field.Caption));
         edit->setMaxLength(field.MaxLength);
         edit->setMinimumWidth(320);
-        form->addRow(QString::fromUtf8(field.Caption), edit);
+        form->addRow(Tr("ReportNotes", field.Caption), edit);
         fields_[i] = edit;
     }
     auto* hint = new QLabel(
-        QStringLiteral("どれも任意です。プログラムを終了するまで次のレポートにも使われます\n"
-                       "(ファイルには保存されません)。"),
+        Tr("ReportNotes", "どれも任意です。プログラムを終了するまで次のレポートにも使われます\n"
+                          "(ファイルには保存されません)。"),
         this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);

@@ -13,6 +13,7 @@
 #include "plot/plot_output.h"
 #include "plot/spectrum_plot.h"
 #include "text/beam_descriptor_text.h"
+#include "text/language.h"
 #include "text/quantity_text.h"
 #include "text/setting_text.h"
 #include "windows/twips.h"
@@ -171,7 +172,7 @@ void PaintNotes(Page& page, const ReportNotes& notes)
 {
     page.Gap(0.3);
     for (const ReportNoteField& field : ReportNoteFields())
-        page.NoteRow(QString::fromUtf8(field.Caption), NoteOnOneLine(notes.*field.Member));
+        page.NoteRow(Tr("ReportNotes", field.Caption), NoteOnOneLine(notes.*field.Member));
     page.Gap(0.3);
 }
 

@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 
 #include "report/report_pdf.h"
+#include "text/language.h"
 #include "text/setting_text.h"
 #include "windows/message_presenter.h"
 
@@ -17,16 +18,15 @@ bool AskToPrint(QWidget* parent, QPrinter& printer)
 #ifdef _WIN32
     // Windows opens no print dialog while no printer is installed: say so, rather than nothing.
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        ShowMessageBox(
-            parent, QStringLiteral("印刷できません"),
-            QStringLiteral("プリンターが登録されていません。Windows の設定の「プリンターと"
-                           "スキャナー」でプリンター (Microsoft Print to PDF など) を"
-                           "追加してください。"));
+        ShowMessageBox(parent, Tr("Report", "印刷できません"),
+                       Tr("Report", "プリンターが登録されていません。Windows の設定の「プリンターと"
+                                    "スキャナー」でプリンター (Microsoft Print to PDF など) を"
+                                    "追加してください。"));
         return false;
     }
 #endif
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("レポートを印刷"));
+    dialog.setWindowTitle(Tr("Report", "レポートを印刷"));
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -43,13 +43,13 @@ FileWriteResult PrintReportPage(QPrinter& printer, const CalculationRecord& reco
 {
     QPainter painter;
     if (!painter.begin(&printer))
-        return {false, QStringLiteral("プリンターを使い始められません。")};
+        return {false, Tr("Report", "プリンターを使い始められません。")};
     // The painter's origin is the top left of the printable area, as on the PDF page.
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     PaintReportPage(painter, QRectF(QPointF(), page.size()), printer.resolution(), record, table,
                     notes);
     if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return {false, QStringLiteral("プリンターがエラーを返しました。")};
+        return {false, Tr("Report", "プリンターがエラーを返しました。")};
     return {true, {}};
 }
 

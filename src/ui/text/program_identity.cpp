@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "program_version.h"
+#include "text/language.h"
 #include "windows/window_layouts.h"
 
 namespace kermacf {
@@ -12,7 +13,7 @@ namespace {
 
 QString Caption(const char* label)
 {
-    return QString::fromUtf8(FindControl(Form1Controls(), label)->Text);
+    return CaptionOf(Form1Window(), *FindControl(Form1Controls(), label));
 }
 
 } // namespace
@@ -33,7 +34,7 @@ QString LiteratureReference()
 QString TableFileText(const TableSource& table)
 {
     if (table.File.empty())
-        return QStringLiteral("(なし)");
+        return Tr("About", "(なし)");
     // UTF-16 on both systems: a Windows path may hold characters beyond its code page.
     const QString path = QString::fromStdU16String(table.File.u16string());
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -41,30 +42,30 @@ QString TableFileText(const TableSource& table)
 
 QString TableDigestText(const TableSource& table)
 {
-    return table.Sha256.empty() ? QStringLiteral("(不明)") : QString::fromStdString(table.Sha256);
+    return table.Sha256.empty() ? Tr("About", "(不明)") : QString::fromStdString(table.Sha256);
 }
 
 QString ForeignTableNote(const TableSource& table)
 {
-    return table.DiffersFromShipped ? QStringLiteral("係数ファイルは同梱のものと異なります")
+    return table.DiffersFromShipped ? Tr("About", "係数ファイルは同梱のものと異なります")
                                     : QString();
 }
 
 QString AboutTitle()
 {
-    return QStringLiteral("バージョン情報");
+    return Tr("About", "バージョン情報");
 }
 
 QString AboutText(const TableSource& table)
 {
     // The note of a table that is not the shipped one stands on a line of its own.
     const QString note = ForeignTableNote(table);
-    return QStringLiteral("%1\n"
-                          "%5\n\n"
-                          "係数ファイル: %2\n"
-                          "SHA-256: %3\n%6\n"
-                          "計算方法の文献:\n%4\n\n"
-                          "ライセンス: MIT License (SPDX: MIT)")
+    return Tr("About", "%1\n"
+                       "%5\n\n"
+                       "係数ファイル: %2\n"
+                       "SHA-256: %3\n%6\n"
+                       "計算方法の文献:\n%4\n\n"
+                       "ライセンス: MIT License (SPDX: MIT)")
                .arg(ProgramNameAndVersionText(), TableFileText(table), TableDigestText(table),
                     LiteratureReference(), Caption("Label21"),
                     note.isEmpty() ? QString() : note + QLatin1Char('\n')) +

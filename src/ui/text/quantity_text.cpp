@@ -33,13 +33,13 @@ QString Utf8Text(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString ValueText(const QuantityRow& row, const CalculatedValues& values)
+QString ValueText(const QuantityRow& row, const CalculatedValues& values, CaptionLanguage language)
 {
     switch (row.Pattern) {
     case Display::Setting:
         return QString::fromStdString(SettingTexts(values.Parameters)[row.Setting]);
     case Display::Waveform:
-        return RectificationCaption(values.Parameters.Rectification);
+        return RectificationCaption(values.Parameters.Rectification, language);
     case Display::Program:
         return ProgramNameAndVersionText();
     case Display::ComputedSetting:

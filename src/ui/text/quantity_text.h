@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "quantities.h"
+#include "text/setting_text.h"
 #include "windows/calculation_record.h"
 
 namespace kermacf {
@@ -14,7 +15,9 @@ namespace kermacf {
 
 // A row's value as the windows show it ("#0.000", "#00.00", the setting's text, ...); a null
 // QString when it cannot be formed (a second HVL beyond the curve, refused reference factors).
-[[nodiscard]] QString ValueText(const QuantityRow& row, const CalculatedValues& values);
+// The waveform's caption is in the windows' language, or in Japanese for the copy (`language`).
+[[nodiscard]] QString ValueText(const QuantityRow& row, const CalculatedValues& values,
+                                CaptionLanguage language = CaptionLanguage::Current);
 
 // A caption or unit of the table.
 [[nodiscard]] QString Utf8Text(std::string_view text);

@@ -13,12 +13,14 @@ QStringList ResultHeader()
     return header;
 }
 
+// The copy is a sheet's row: in Japanese whatever the windows speak, since the batch tool and
+// the batch window read it back by these captions.
 QStringList ResultValues(const CalculationRecord& record)
 {
     const CalculatedValues values = ValuesOf(record);
     QStringList texts;
     for (const QuantityRow* row : RowsShownIn(CopyColumn))
-        texts << ValueText(*row, values);
+        texts << ValueText(*row, values, CaptionLanguage::Japanese);
     return texts;
 }
 

@@ -3,6 +3,7 @@
 
 #include "number_format.h"
 #include "setting_columns.h"
+#include "text/language.h"
 #include "windows/window_layouts.h"
 
 namespace kermacf {
@@ -25,17 +26,19 @@ QString FileNamePart(QString text)
 
 } // namespace
 
-QString RectificationCaption(Rectification rectification)
+QString RectificationCaption(Rectification rectification, CaptionLanguage language)
 {
     const char* option = rectification == Rectification::ThreePhase12Peak      ? "Option2"
                          : rectification == Rectification::SinglePhaseFullWave ? "Option3"
                                                                                : "Option1";
-    return QString::fromUtf8(FindControl(Form1Controls(), option)->Text);
+    const ControlRow& row = *FindControl(Form1Controls(), option);
+    return language == CaptionLanguage::Japanese ? QString::fromUtf8(row.Text)
+                                                 : CaptionOf(Form1Window(), row);
 }
 
 QString FittedFilterNote(const BeamParameters& parameters, double measuredHvlMm)
 {
-    return QStringLiteral("固有フィルタ %1 mm Al (実測HVL %2 mm Al から)")
+    return Tr("Setting", "固有フィルタ %1 mm Al (実測HVL %2 mm Al から)")
         .arg(Column(parameters, SettingColumn::InherentFilter),
              QString::fromStdString(FormatShortest(measuredHvlMm)));
 }
@@ -44,9 +47,9 @@ QString SettingSummary(const BeamParameters& parameters, std::optional<double> m
 {
     const QString inherent = measuredHvlMm
                                  ? FittedFilterNote(parameters, *measuredHvlMm)
-                                 : QStringLiteral("固有フィルタ %1 mm Al")
+                                 : Tr("Setting", "固有フィルタ %1 mm Al")
                                        .arg(Column(parameters, SettingColumn::InherentFilter));
-    return QStringLiteral("%1 kV, %2, ターゲット角度 %3 度, %4, 付加フィルタ %5 mm Al + %6 mm Cu")
+    return Tr("Setting", "%1 kV, %2, ターゲット角度 %3 度, %4, 付加フィルタ %5 mm Al + %6 mm Cu")
         .arg(Column(parameters, SettingColumn::TubeVoltage),
              RectificationCaption(parameters.Rectification),
              Column(parameters, SettingColumn::TargetAngle), inherent,

@@ -12,7 +12,15 @@
 namespace kermacf {
 
 // The caption of the waveform's option button on the main window ("定電圧・インバータ", ...).
-[[nodiscard]] QString RectificationCaption(Rectification rectification);
+// The main window's caption of the waveform: in the windows' current language, or always in
+// Japanese for the copy, which the batch tool reads back by these captions.
+enum class CaptionLanguage
+{
+    Current,
+    Japanese,
+};
+[[nodiscard]] QString RectificationCaption(Rectification rectification,
+                                           CaptionLanguage language = CaptionLanguage::Current);
 
 // "75 kV, 定電圧・インバータ, ターゲット角度 12 度, 固有フィルタ 2.5 mm Al, 付加フィルタ 1 mm Al
 // + 0 mm Cu"; with a measured HVL the inherent filtration was fitted to, "固有フィルタ 3.405 mm Al

@@ -2,6 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ja_JP">
 <context>
+    <name>About</name>
+    <message>
+        <source>(なし)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>(不明)</source>
+        <translation>(unknown)</translation>
+    </message>
+    <message>
+        <source>係数ファイルは同梱のものと異なります</source>
+        <translation>The coefficient file differs from the one shipped with the program</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About kermacf</translation>
+    </message>
+    <message>
+        <source>%1
+%5
+
+係数ファイル: %2
+SHA-256: %3
+%6
+計算方法の文献:
+%4
+
+ライセンス: MIT License (SPDX: MIT)</source>
+        <translation>%1
+%5
+
+Coefficient file: %2
+SHA-256: %3
+%6
+The method of calculation:
+%4
+
+Licence: MIT License (SPDX: MIT)</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>一次Ｘ線の空気カーマから物質 (水, 軟部組織, 皮膚組織) 吸収線量への変換係数</source>
@@ -133,6 +174,24 @@
     <message>
         <source>表示言語</source>
         <translation>Display language</translation>
+    </message>
+    <message>
+        <source>レポートを保存</source>
+        <translation>Save report</translation>
+    </message>
+    <message>
+        <source>レポートを保存できません</source>
+        <translation>Cannot save the report</translation>
+    </message>
+    <message>
+        <source>ファイルに書き込めません: %1
+%2</source>
+        <translation>Cannot write the file: %1
+%2</translation>
+    </message>
+    <message>
+        <source>印刷できません</source>
+        <translation>Cannot print</translation>
     </message>
 </context>
 <context>
@@ -529,6 +588,77 @@ SHA-256:&#xa0;%2</translation>
     <message>
         <source>レコード %1 (%2 keV) の %3 の値 %4 は物理的にありえません。規則「%5」: %6 (出典: %7)</source>
         <translation>the value %4 of %3 in record %1 (%2 keV) is physically implausible. Rule &quot;%5&quot;: %6 (source: %7)</translation>
+    </message>
+    <message>
+        <source>Qt について</source>
+        <translation>About Qt</translation>
+    </message>
+</context>
+<context>
+    <name>Report</name>
+    <message>
+        <source>印刷できません</source>
+        <translation>Cannot print</translation>
+    </message>
+    <message>
+        <source>プリンターが登録されていません。Windows の設定の「プリンターとスキャナー」でプリンター (Microsoft Print to PDF など) を追加してください。</source>
+        <translation>No printer is installed. Add a printer (Microsoft Print to PDF, for instance) under &quot;Printers &amp; scanners&quot; in the Windows settings.</translation>
+    </message>
+    <message>
+        <source>レポートを印刷</source>
+        <translation>Print report</translation>
+    </message>
+    <message>
+        <source>プリンターを使い始められません。</source>
+        <translation>The printer cannot be started.</translation>
+    </message>
+    <message>
+        <source>プリンターがエラーを返しました。</source>
+        <translation>The printer reported an error.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportNotes</name>
+    <message>
+        <source>レポートの記載事項</source>
+        <translation>What the report names</translation>
+    </message>
+    <message>
+        <source>どれも任意です。プログラムを終了するまで次のレポートにも使われます
+(ファイルには保存されません)。</source>
+        <translation>Every field is optional. They are used for the next reports too until the program ends
+(they are never saved to a file).</translation>
+    </message>
+    <message>
+        <source>施設</source>
+        <translation>Facility</translation>
+    </message>
+    <message>
+        <source>装置/室</source>
+        <translation>Unit / room</translation>
+    </message>
+    <message>
+        <source>測定者</source>
+        <translation>Measured by</translation>
+    </message>
+    <message>
+        <source>コメント</source>
+        <translation>Comment</translation>
+    </message>
+</context>
+<context>
+    <name>Setting</name>
+    <message>
+        <source>固有フィルタ %1 mm Al (実測HVL %2 mm Al から)</source>
+        <translation>inherent %1 mm Al (from a measured HVL of %2 mm Al)</translation>
+    </message>
+    <message>
+        <source>固有フィルタ %1 mm Al</source>
+        <translation>inherent %1 mm Al</translation>
+    </message>
+    <message>
+        <source>%1 kV, %2, ターゲット角度 %3 度, %4, 付加フィルタ %5 mm Al + %6 mm Cu</source>
+        <translation>%1 kV, %2, target angle %3 deg, %4, added %5 mm Al + %6 mm Cu</translation>
     </message>
 </context>
 </TS>

@@ -186,7 +186,7 @@ void Form1::SaveReport()
     if (!last_ || !notesAsker_(this, notes_))
         return;
     const QString path = InSaveFolder(chooser_, saveFolder_)(
-        this, QStringLiteral("レポートを保存"), ReportFileName(last_->State.Parameters),
+        this, Tr("Form1Menu", "レポートを保存"), ReportFileName(last_->State.Parameters),
         QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty())
         WriteReport(path);
@@ -198,8 +198,8 @@ bool Form1::WriteReport(const QString& path)
         return false;
     const FileWriteResult written = WriteReportPdf(path, *last_, tableSource_, notes_);
     if (!written.Ok) {
-        presenter_(this, QStringLiteral("レポートを保存できません"),
-                   QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, written.Reason));
+        presenter_(this, Tr("Form1Menu", "レポートを保存できません"),
+                   Tr("Form1Menu", "ファイルに書き込めません: %1\n%2").arg(path, written.Reason));
         return false;
     }
     return true;
@@ -222,7 +222,7 @@ void Form1::PrintReport()
     }
     if (const FileWriteResult printed = PrintReportPage(printer, *last_, tableSource_, notes_);
         !printed.Ok)
-        presenter_(this, QStringLiteral("印刷できません"), printed.Reason);
+        presenter_(this, Tr("Form1Menu", "印刷できません"), printed.Reason);
 }
 
 void Form1::ShowAbout()

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "text/language.h"
+
 namespace kermacf {
 namespace {
 
@@ -73,7 +75,7 @@ void ShowInformationBox(QWidget* parent, const QString& title, const QString& te
 
 QString AboutQtButtonText()
 {
-    return QStringLiteral("Qt について");
+    return Tr("Messages", "Qt について");
 }
 
 } // namespace kermacf
