@@ -156,10 +156,10 @@ Qt::Alignment ToAlignment(TextAlignment alignment)
 }
 
 // A window's font at the layout scale (the face's stand-ins as MakeFont gives them).
-QFont WindowFont(const FontChoice& spec)
+QFont WindowFont(const FontChoice& choice)
 {
-    QFont font = MakeFont(spec.Face, spec.Points);
-    font.setPixelSize(ScaledPixels(spec.Points));
+    QFont font = MakeFont(choice.Face, choice.Points);
+    font.setPixelSize(ScaledPixels(choice.Points));
     return font;
 }
 
