@@ -551,6 +551,68 @@ private slots:
         QVERIFY(squeezed.contains(QStringLiteral("計算方法の文献")));
     }
 
+    // A comparison in the report: 80 kV calculated, Ctrl+G, Ctrl+K, then 0.1 mm Cu calculated,
+    // then Ctrl+S. The second page holds both beams' first HVLs and total filtration, the longest
+    // notes and a fit note on the first, and no word of either page lies outside it.
+    void reportComparesThePinnedBeams()
+    {
+        const Setting without{{"12", "2.5", "1.0", "0", "80"}, 1};
+        const Setting withCopper{{"12", "2.5", "1.0", "0.1", "80"}, 1};
+        Calculate(without);
+        form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        QTest::keyClick(form1.get(), Qt::Key_G, Qt::ControlModifier);
+        SpectrumWindow* spectrum = form1->SpectrumView();
+        QVERIFY(spectrum != nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(spectrum));
+        QTest::keyClick(spectrum, Qt::Key_K, Qt::ControlModifier);
+        QTRY_COMPARE(spectrum->Pins().size(), std::size_t{1});
+        form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        Calculate(withCopper);
+        ReportNotes notes;
+        for (const ReportNoteField& field : ReportNoteFields())
+            notes.*field.Member = QString(field.MaxLength, QChar(u'測'));
+        notesAnswer = notes;
+        QTemporaryDir folder;
+        answerPath = folder.filePath(QStringLiteral("comparison.pdf"));
+        QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFileInfo::exists(answerPath));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        QCOMPARE(PdfPageCount(answerPath), 2);
+        const QString second = Squeezed(RunPdfTool(
+            QStringLiteral("pdftotext"), {"-f", "2", "-l", "2", "-layout", answerPath, "-"}));
+        QVERIFY(second.contains(QStringLiteral("総ろ過(mmAl)")));
+        const CalculationRecord* record = form1->LastCalculation();
+        const CalculationRecord* pinned = spectrum->Pins()[0].Record.get();
+        for (const CalculationRecord* beam : {record, pinned}) {
+            for (const double value :
+                 {beam->State.Hvl * 10, *beam->Descriptors.Filtration.TotalMm(),
+                  *beam->Descriptors.HvlCuMm})
+                QVERIFY2(second.contains(QString::fromStdString(FormatFactor(value))),
+                         qPrintable(QString::fromStdString(FormatFactor(value))));
+        }
+        // Every word inside its page, by the boxes pdftotext gives them.
+        const QString boxes = RunPdfTool(QStringLiteral("pdftotext"), {"-bbox", answerPath, "-"});
+        const QRegularExpression page(
+            QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+                           "yMax=\"([-0-9.]+)\">([^<]*)<"));
+        const QRegularExpressionMatch size = page.match(boxes);
+        QVERIFY(size.hasMatch());
+        const double width = size.captured(1).toDouble();
+        const double height = size.captured(2).toDouble();
+        int words = 0;
+        for (auto it = word.globalMatch(boxes); it.hasNext(); ++words) {
+            const QRegularExpressionMatch w = it.next();
+            QVERIFY2(w.captured(1).toDouble() >= 0 && w.captured(2).toDouble() >= 0 &&
+                         w.captured(3).toDouble() <= width && w.captured(4).toDouble() <= height,
+                     qPrintable(w.captured(0)));
+        }
+        QVERIFY(words > 100);
+    }
+
     // 印刷... prints the same page through the print dialog (here, to a PDF file).
     void printsTheSamePage()
     {

@@ -3,6 +3,7 @@
 
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QStringList>
 
@@ -228,6 +229,105 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
     page.Line(QStringLiteral("計算方法の文献: ") + LiteratureReference(), small);
 }
 
+// The comparison page: the record's beam and every pinned one, their curves in one plot and one
+// column each in a table of their settings, descriptors and factors. Every cell wraps within its
+// column, so that no text runs past the page.
+void PaintComparison(QPainter& painter, double width, double height,
+                     const CalculationRecord& record, std::span<const PinnedCurve> pins)
+{
+    const QFont small = PageFont(9);
+    Page page(painter, width);
+    page.FittedLine(QStringLiteral("ビームの比較: 今の計算と比較用に固定したビーム"), 14, 10,
+                    QColor(0, 0, 255));
+    page.Line(ReportTitle(record), small);
+    page.Gap(0.3);
+
+    PlotData data = SpectrumPlot(&record);
+    double xHigh = data.XHigh;
+    for (std::size_t k = 0; k < pins.size(); ++k) {
+        data.Curves.push_back(PinnedPlotCurve(pins[k], k));
+        xHigh = std::max(xHigh, pins[k].TubeVoltage);
+    }
+    data.XHigh = xHigh;
+    const QRectF plotArea(0, page.Y(), width, std::min(360.0, height * 0.38));
+    PaintPlot(painter, plotArea, data, small);
+    page.MoveTo(plotArea.bottom() + 10);
+
+    std::vector<std::pair<QString, const CalculationRecord*>> beams{
+        {QStringLiteral("現在"), &record}};
+    for (std::size_t k = 0; k < pins.size(); ++k)
+        if (pins[k].Record)
+            beams.emplace_back(QStringLiteral("比較%1").arg(k + 1), pins[k].Record.get());
+    bool withHvl2 = false;
+    for (const auto& beam : beams)
+        withHvl2 = withHvl2 || beam.second->MeasuredHvl2Mm.has_value();
+
+    // The rows: the setting, then the descriptors and factors; a column per beam.
+    std::vector<QString> names;
+    std::vector<std::vector<QString>> cells(beams.size());
+    for (const QuantityRow* row : RowsShownIn(Conditions)) {
+        names.push_back(
+            Utf8Text(row->Japanese) +
+            (row->Unit.empty() ? QString() : QStringLiteral(" (") + Utf8Text(row->Unit) + u')'));
+        for (std::size_t b = 0; b < beams.size(); ++b)
+            cells[b].push_back(ValueText(*row, ValuesOf(*beams[b].second)));
+    }
+    names.push_back(QStringLiteral("実測HVL (mm Al)"));
+    for (std::size_t b = 0; b < beams.size(); ++b) {
+        const std::optional<double> measured = beams[b].second->MeasuredHvlMm;
+        cells[b].push_back(measured ? QString::fromStdString(FormatShortest(*measured))
+                                    : QStringLiteral("-"));
+    }
+    for (const DescriptorText& d : DescriptorTexts(CalculationRecord{}, Comparison, withHvl2))
+        names.push_back(d.Unit.isEmpty() ? d.Name : d.Name + QStringLiteral(" (") + d.Unit + u')');
+    for (std::size_t b = 0; b < beams.size(); ++b)
+        for (const DescriptorText& d : DescriptorTexts(*beams[b].second, Comparison, withHvl2))
+            cells[b].push_back(d.Value);
+
+    const QFont font = PageFont(9);
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const double nameWidth = 190;
+    const double columnWidth = (width - nameWidth) / static_cast<double>(beams.size());
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
+    double y = page.Y();
+    const auto drawRow = [&](const QString& name, const std::vector<QString>& values, bool bold) {
+        QFont rowFont = font;
+        rowFont.setBold(bold);
+        painter.setFont(rowFont);
+        double rowHeight = metrics.height();
+        const QRectF nameBox(0, y, nameWidth - 6, 10 * metrics.height());
+        rowHeight = std::max(rowHeight, painter.boundingRect(nameBox, flags, name).height());
+        for (std::size_t b = 0; b < values.size(); ++b) {
+            const QRectF box(nameWidth + columnWidth * static_cast<double>(b), y, columnWidth - 6,
+                             10 * metrics.height());
+            rowHeight = std::max(rowHeight, painter.boundingRect(box, flags, values[b]).height());
+        }
+        if (y + rowHeight > height)
+            return;
+        painter.drawText(nameBox, flags, name);
+        for (std::size_t b = 0; b < values.size(); ++b)
+            painter.drawText(QRectF(nameWidth + columnWidth * static_cast<double>(b), y,
+                                    columnWidth - 6, rowHeight),
+                             flags, values[b]);
+        y += rowHeight + 2;
+        painter.setPen(QColor(200, 200, 200));
+        painter.drawLine(QLineF(0, y - 1, width, y - 1));
+        painter.setPen(Qt::black);
+    };
+    std::vector<QString> heads;
+    for (const auto& beam : beams)
+        heads.push_back(beam.first);
+    drawRow(QString(), heads, true);
+    for (std::size_t r = 0; r < names.size(); ++r) {
+        std::vector<QString> values;
+        for (std::size_t b = 0; b < beams.size(); ++b)
+            values.push_back(r < cells[b].size() ? cells[b][r] : QString());
+        drawRow(names[r], values, false);
+    }
+}
+
 } // namespace
 
 QPageLayout ReportPageLayout()
@@ -244,7 +344,7 @@ QString ReportTitle(const CalculationRecord& record)
 
 void PaintReportPage(QPainter& painter, const QRectF& page, int resolution,
                      const CalculationRecord& record, const TableSource& table,
-                     const ReportNotes& notes)
+                     const ReportNotes& notes, std::span<const PinnedCurve> pins)
 {
     const double scale = resolution / PixelsPerInch;
     painter.save();
@@ -252,15 +352,24 @@ void PaintReportPage(QPainter& painter, const QRectF& page, int resolution,
     painter.scale(scale, scale);
     PaintReport(painter, page.width() / scale, page.height() / scale, record, table, notes);
     painter.restore();
+    auto* paged = dynamic_cast<QPagedPaintDevice*>(painter.device());
+    if (pins.empty() || paged == nullptr || !paged->newPage())
+        return;
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(scale, scale);
+    PaintComparison(painter, page.width() / scale, page.height() / scale, record, pins);
+    painter.restore();
 }
 
 FileWriteResult WriteReportPdf(const QString& path, const CalculationRecord& record,
-                               const TableSource& table, const ReportNotes& notes)
+                               const TableSource& table, const ReportNotes& notes,
+                               std::span<const PinnedCurve> pins)
 {
     return WritePdfPage(path, ReportTitle(record), ProgramNameAndVersionText(), ReportPageLayout(),
                         [&](QPainter& painter, const QRectF& page, int resolution) {
                             PaintReportPage(painter, QRectF(QPointF(), page.size()), resolution,
-                                            record, table, notes);
+                                            record, table, notes, pins);
                         });
 }
 

@@ -5,9 +5,12 @@
 // the values of the conventional method under their note, and the spectrum plot.
 #pragma once
 
+#include <span>
+
 #include <QPageLayout>
 #include <QString>
 
+#include "plot/pinned_curves.h"
 #include "report/pdf_page.h"
 #include "report/report_notes.h"
 #include "text/program_identity.h"
@@ -24,12 +27,15 @@ namespace kermacf {
 [[nodiscard]] QString ReportTitle(const CalculationRecord& record);
 
 // Draws the page into `page` (the printable area in device pixels of `resolution` dots per
-// inch), for the PDF writer and the printer alike.
+// inch), for the PDF writer and the printer alike. With pinned beams a second page compares
+// them with the record: the plot with every curve and the table of every beam's setting,
+// descriptors and factors (the first page is full with the record's own).
 void PaintReportPage(QPainter& painter, const QRectF& page, int resolution,
                      const CalculationRecord& record, const TableSource& table,
-                     const ReportNotes& notes);
+                     const ReportNotes& notes, std::span<const PinnedCurve> pins = {});
 
 [[nodiscard]] FileWriteResult WriteReportPdf(const QString& path, const CalculationRecord& record,
-                                             const TableSource& table, const ReportNotes& notes);
+                                             const TableSource& table, const ReportNotes& notes,
+                                             std::span<const PinnedCurve> pins = {});
 
 } // namespace kermacf

@@ -39,7 +39,8 @@ void PrepareReportPrinter(QPrinter& printer, const CalculationRecord& record)
 }
 
 FileWriteResult PrintReportPage(QPrinter& printer, const CalculationRecord& record,
-                                const TableSource& table, const ReportNotes& notes)
+                                const TableSource& table, const ReportNotes& notes,
+                                std::span<const PinnedCurve> pins)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -47,7 +48,7 @@ FileWriteResult PrintReportPage(QPrinter& printer, const CalculationRecord& reco
     // The painter's origin is the top left of the printable area, as on the PDF page.
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     PaintReportPage(painter, QRectF(QPointF(), page.size()), printer.resolution(), record, table,
-                    notes);
+                    notes, pins);
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         return {false, Tr("Report", "プリンターがエラーを返しました。")};
     return {true, {}};

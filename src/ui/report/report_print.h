@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 #include "data/table_reader.h"
+#include "plot/pinned_curves.h"
 #include "report/file_write.h"
 #include "report/report_notes.h"
 #include "windows/calculation_record.h"
@@ -24,6 +26,7 @@ void PrepareReportPrinter(QPrinter& printer, const CalculationRecord& record);
 
 // Prints the page on `printer`; a printer that cannot start or that fails is reported.
 [[nodiscard]] FileWriteResult PrintReportPage(QPrinter& printer, const CalculationRecord& record,
-                                              const TableSource& table, const ReportNotes& notes);
+                                              const TableSource& table, const ReportNotes& notes,
+                                              std::span<const PinnedCurve> pins = {});
 
 } // namespace kermacf

@@ -58,9 +58,11 @@ QString ValueText(const QuantityRow& row, const CalculatedValues& values, Captio
         return {};
     if (row.Pattern == Display::Hvl2Note)
         return Utf8Text(Hvl2NoteJapanese);
-    if (row.Pattern == Display::Percent)
-        return QString::fromStdString((*value >= 0 ? "+" : "-") +
-                                      FormatFixed(std::fabs(*value), 1, 1));
+    if (row.Pattern == Display::Percent) {
+        std::string text = FormatFixed(std::fabs(*value), 1, 1);
+        text.insert(text.begin(), *value >= 0 ? '+' : '-');
+        return QString::fromStdString(text);
+    }
     const std::string text = row.Pattern == Display::Factor   ? FormatFactor(*value)
                              : row.Pattern == Display::Energy ? FormatEnergy(*value)
                                                               : FormatShortest(*value);

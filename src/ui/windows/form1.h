@@ -18,6 +18,7 @@
 #include "data/calculation_state.h"
 #include "data/status.h"
 #include "data/table_reader.h"
+#include "plot/pinned_curves.h"
 #include "report/report_notes.h"
 #include "report/report_print.h"
 #include "report/save_path.h"
@@ -133,6 +134,8 @@ private:
     // window.
     void SetLastCalculation(const CalculationState* state);
     [[nodiscard]] int FieldNumber(const QObject* object) const; // 1..5, or 0
+    // The beams pinned in the spectrum window, which the report compares with the last one.
+    [[nodiscard]] std::span<const PinnedCurve> ShownPins() const;
     // The fit a record notes: its measured HVL, while the stored setting is the fitted one.
     void NoteFit(CalculationRecord& record, const BeamParameters& calculated);
 

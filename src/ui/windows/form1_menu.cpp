@@ -128,6 +128,13 @@ void Form1::SetLastCalculation(const CalculationState* state)
         spectrum_->ShowRecord(LastCalculation());
 }
 
+std::span<const PinnedCurve> Form1::ShownPins() const
+{
+    if (spectrum_.isNull())
+        return {};
+    return spectrum_->Pins();
+}
+
 SpectrumWindow* Form1::SpectrumView() const
 {
     return spectrum_.data();
@@ -196,7 +203,7 @@ bool Form1::WriteReport(const QString& path)
 {
     if (!last_)
         return false;
-    const FileWriteResult written = WriteReportPdf(path, *last_, tableSource_, notes_);
+    const FileWriteResult written = WriteReportPdf(path, *last_, tableSource_, notes_, ShownPins());
     if (!written.Ok) {
         presenter_(this, Tr("Form1Menu", "レポートを保存できません"),
                    Tr("Form1Menu", "ファイルに書き込めません: %1\n%2").arg(path, written.Reason));
@@ -220,7 +227,8 @@ void Form1::PrintReport()
         static_cast<void>(WriteReport(printer.outputFileName()));
         return;
     }
-    if (const FileWriteResult printed = PrintReportPage(printer, *last_, tableSource_, notes_);
+    if (const FileWriteResult printed =
+            PrintReportPage(printer, *last_, tableSource_, notes_, ShownPins());
         !printed.Ok)
         presenter_(this, Tr("Form1Menu", "印刷できません"), printed.Reason);
 }
