@@ -53,12 +53,21 @@ VersionReport MakeVersionReport(std::string_view program,
         report.TableUsable = true;
         return report;
     }
-    // A file too large to be a table is not read for its digest either.
-    if (loaded.Error.Fault != TableFault::TooLarge) {
-        if (const FileDigest digest = Sha256OfFile(file); digest.Ok)
+    // A file too large to be a table is not read for its digest either, and one that turns out
+    // to hold more than it reported (a /proc file reports 0) is read only up to the same limit
+    // and refused as too large.
+    TableLoadError refusal = loaded.Error;
+    if (refusal.Fault != TableFault::TooLarge) {
+        const FileDigest digest = Sha256OfFile(file, MaxCoefficientFileBytes);
+        if (digest.Ok) {
             report.Text += "SHA-256: " + digest.Hex + "\n";
+        } else if (digest.BeyondLimit) {
+            std::error_code sizeError;
+            const std::uintmax_t reported = std::filesystem::file_size(file, sizeError);
+            refusal = BeyondLimitError(sizeError ? 0 : reported);
+        }
     }
-    report.Text += "refused: " + Describe(loaded.Error, ec ? file : shown) + "\n";
+    report.Text += "refused: " + Describe(refusal, ec ? file : shown) + "\n";
     return report;
 }
 

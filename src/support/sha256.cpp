@@ -121,27 +121,31 @@ std::string Sha256Hex(std::string_view bytes)
     return digest.Hex();
 }
 
-FileDigest Sha256OfFile(const std::filesystem::path& file)
+FileDigest Sha256OfFile(const std::filesystem::path& file, std::uintmax_t maxBytes)
 {
     if (const PathCheck check = CheckPath(file); check.Kind != PathKind::RegularFile)
-        return {false, {}, check.Reason};
+        return {false, {}, check.Reason, false};
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return {false, {}, std::generic_category().message(errno)};
+        return {false, {}, std::generic_category().message(errno), false};
     Sha256 digest;
     char chunk[ChunkSize];
+    std::uintmax_t read = 0;
     try {
         for (;;) {
             const std::streamsize got = in.rdbuf()->sgetn(chunk, sizeof chunk);
             if (got <= 0)
                 break;
+            read += static_cast<std::uintmax_t>(got);
+            if (read > maxBytes)
+                return {false, {}, "more than " + std::to_string(maxBytes) + " bytes", true};
             digest.Update(chunk, static_cast<std::size_t>(got));
         }
     } catch (const std::ios_base::failure& failure) {
         // A read error (a failing disk or share) ends the read with the system's reason.
-        return {false, {}, failure.code().message()};
+        return {false, {}, failure.code().message(), false};
     }
-    return {true, digest.Hex(), {}};
+    return {true, digest.Hex(), {}, false};
 }
 
 } // namespace kermacf

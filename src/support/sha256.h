@@ -38,10 +38,15 @@ struct FileDigest
     bool Ok = false;
     std::string Hex;    // when Ok
     std::string Reason; // when !Ok: the system's reason, e.g. "Input/output error"
+    // When !Ok: the file held more than the bytes allowed, whatever size it reported (a /proc
+    // file reports 0); it was read no further.
+    bool BeyondLimit = false;
 };
 
-// The digest of the whole file. A path that is not a regular file (a folder, a FIFO, a device) is
-// refused without being opened, so that nothing blocks or reads without end.
-[[nodiscard]] FileDigest Sha256OfFile(const std::filesystem::path& file);
+// The digest of the whole file, of at most maxBytes. A path that is not a regular file (a folder,
+// a FIFO, a device) is refused without being opened, and a file is read no further than maxBytes,
+// so that nothing blocks or reads without end.
+[[nodiscard]] FileDigest Sha256OfFile(const std::filesystem::path& file,
+                                      std::uintmax_t maxBytes = UINTMAX_MAX);
 
 } // namespace kermacf

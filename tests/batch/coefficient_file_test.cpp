@@ -97,6 +97,21 @@ TEST_F(WorkingDirectory, AForeignTableIsUsedWithAWarningNamingItsDigest)
     EXPECT_EQ(shipped.Out.find("warning"), std::string::npos) << shipped.Out;
 }
 
+// --version hashed a named file whole: /proc/self/pagemap, which reports 0 bytes and holds
+// gigabytes, held it for hours. It is read up to the limit of a table and refused.
+TEST_F(WorkingDirectory, VersionRefusesAFileThatHoldsMoreThanItReports)
+{
+    KERMACF_LINUX_ONLY("/proc/self/pagemap");
+    const ProgramRun run = RunBatch({"--version", "--table", "/proc/self/pagemap"});
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_NE(run.Out.find("refused: /proc/self/pagemap: the file holds more than the 1048576 "
+                           "bytes (1 MiB) a coefficient file may have, though its size was given "
+                           "as 0 bytes"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_EQ(run.Out.find("SHA-256"), std::string::npos) << run.Out;
+}
+
 TEST_F(WorkingDirectory, OnlyAFileThatDoesNotExistMovesTheSearchOn)
 {
     // Nothing there: the table beside the program.

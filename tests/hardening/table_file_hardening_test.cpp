@@ -348,5 +348,28 @@ TEST_F(TablePath, UpToOneMebibyteIsReadAndALargerFileIsRefusedUnread)
     }
 }
 
+// A file that reports no size (a /proc file reports 0) or grows while it is read holds more than
+// its reported size: it is read up to the same 1 MiB and refused as too large, naming the size
+// it gave.
+TEST_F(TablePath, AFileThatHoldsMoreThanItReportsIsReadOnlyUpToTheLimit)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "/proc is Linux's";
+#else
+    auto table = Marked();
+    const TableLoadResult result = LoadCoefficientTable(*table, "/proc/self/pagemap");
+    ASSERT_FALSE(result.Ok);
+    EXPECT_EQ(result.Error.Fault, TableFault::TooLarge);
+    EXPECT_TRUE(result.Error.ReadPastReportedSize);
+    EXPECT_EQ(result.Error.FileSize, 0u);
+    const std::string message = Describe(result.Error, "/proc/self/pagemap");
+    EXPECT_NE(message.find("holds more than the 1048576 bytes (1 MiB) a coefficient file may have, "
+                           "though its size was given as 0 bytes"),
+              std::string::npos)
+        << message;
+    EXPECT_TRUE(SameTable(*table, *Marked()));
+#endif
+}
+
 } // namespace
 } // namespace kermacf

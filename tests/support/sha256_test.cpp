@@ -3,13 +3,17 @@
 // committed table against CMake's own digest of it, and paths that are no ordinary file.
 #include "sha256.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <streambuf>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "hashing_buffer.h"
 #include "scratch_folder.h"
 #include "synthetic_table.h"
 
@@ -112,6 +116,47 @@ TEST(Sha256OfFile, RefusesWhatIsNoOrdinaryFileWithTheSystemsReason)
         EXPECT_FALSE(digest.Ok) << c.Path;
         EXPECT_EQ(digest.Reason, c.Reason) << c.Path;
     }
+}
+
+// A source that never ends, as a file that grows while it is read.
+class EndlessSource : public std::streambuf
+{
+protected:
+    int_type underflow() override
+    {
+        setg(bytes_, bytes_, bytes_ + sizeof bytes_);
+        return traits_type::to_int_type(bytes_[0]);
+    }
+
+private:
+    char bytes_[4096] = {'7'};
+};
+
+TEST(HashingBuffer, StopsAtItsLimitOnASourceWithoutEnd)
+{
+    EndlessSource source;
+    Sha256 digest;
+    constexpr std::uintmax_t Limit = 1 << 20;
+    HashingBuffer hashing(source, digest, Limit);
+    hashing.Drain();
+    EXPECT_TRUE(hashing.Exceeded());
+    // What passed on ends at the limit.
+    std::istream in(&hashing);
+    EXPECT_EQ(in.get(), std::char_traits<char>::eof());
+}
+
+TEST(Sha256OfFile, ReadsAFileThatReportsNoSizeOnlyUpToTheLimit)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "/proc is Linux's";
+#else
+    // /proc/self/pagemap reports 0 bytes and holds 8 bytes for every page of the address space:
+    // read whole, it took hours.
+    const FileDigest digest = Sha256OfFile("/proc/self/pagemap", 1 << 20);
+    EXPECT_FALSE(digest.Ok);
+    EXPECT_TRUE(digest.BeyondLimit);
+    EXPECT_EQ(digest.Reason, "more than 1048576 bytes");
+#endif
 }
 
 } // namespace

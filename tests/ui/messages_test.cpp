@@ -120,6 +120,16 @@ private slots:
         }
     }
 
+    // A file that held more than it reported is said to be too large with the size it gave, and
+    // that it was read no further.
+    void tableBeyondItsReportedSizeIsTooLarge()
+    {
+        const QString text = TableReasonText(BeyondLimitError(0));
+        QVERIFY2(text.contains(QStringLiteral("大きさは 0 バイトとされていますが")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("1 MiB を超える内容があり")), qPrintable(text));
+    }
+
     // Started from inside a zip, the message says to extract it first, after the places.
     void tableFailureFromInsideAZipSaysToExtractIt()
     {

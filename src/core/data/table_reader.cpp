@@ -138,6 +138,7 @@ public:
                               {},
                               {},
                               {},
+                              {},
                               {}};
     }
 
@@ -159,6 +160,7 @@ private:
                                column,
                                index / ItemsPerRecord + 1,
                                index % ItemsPerRecord + 1,
+                               {},
                                {},
                                {},
                                {},
@@ -394,14 +396,15 @@ TableLoadResult LoadCoefficientTable(CoefficientTable& table, const std::filesys
     // Looked at before opening: a FIFO would block the open and the read, a device would feed
     // the reader without end.
     const PathCheck check = CheckPath(file);
+    std::error_code sizeError;
+    std::uintmax_t reportedBytes = std::filesystem::file_size(file, sizeError);
+    if (sizeError)
+        reportedBytes = 0;
     switch (check.Kind) {
-    case PathKind::RegularFile: {
-        std::error_code ec;
-        if (const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
-            !ec && bytes > MaxCoefficientFileBytes)
-            return {false, TooLargeError(bytes), {}};
+    case PathKind::RegularFile:
+        if (reportedBytes > MaxCoefficientFileBytes)
+            return {false, TooLargeError(reportedBytes), {}};
         break;
-    }
     case PathKind::Missing:
         return {false, FileError(TableFault::FileMissing, "the file does not exist"), {}};
     case PathKind::NotRegular: {
@@ -425,24 +428,43 @@ TableLoadResult LoadCoefficientTable(CoefficientTable& table, const std::filesys
             {}};
     }
     Sha256 digest;
-    HashingBuffer hashing(fileBuffer, digest);
+    HashingBuffer hashing(fileBuffer, digest, MaxCoefficientFileBytes);
     TableLoadResult result = ReadTable(hashing, table);
-    if (!result.Ok)
-        return result;
     try {
-        hashing.Drain();
-        // A file that grew past the limit while it was read is refused as one that stood so.
-        if (const auto bytes = fileBuffer.pubseekoff(0, std::ios::cur, std::ios::in);
-            bytes > static_cast<std::streamoff>(MaxCoefficientFileBytes))
-            return {false, TooLargeError(static_cast<std::uintmax_t>(bytes)), {}};
+        // A refused file that held more than it reported (a /proc file reports 0) is read on up
+        // to the limit, so that it is refused as too large as --version refuses it; a sound one is
+        // read to its end for the digest.
+        if (result.Ok ||
+            (hashing.Passed() > reportedBytes && result.Error.Fault != TableFault::CannotRead))
+            hashing.Drain();
     } catch (const std::exception& failure) {
         return {false,
                 FileError(TableFault::CannotRead, "the file cannot be read",
                           ReadFailureReason(failure)),
                 {}};
     }
+    // The limit ended the read: the file is no table, whatever it reported.
+    if (hashing.Exceeded())
+        return {false, BeyondLimitError(reportedBytes), {}};
+    if (!result.Ok)
+        return result;
     result.Source = {file, digest.Hex()};
     return result;
+}
+
+TableLoadError BeyondLimitError(std::uintmax_t reportedBytes)
+{
+    TableLoadError error =
+        FileError(TableFault::TooLarge,
+                  "the file holds more than the " + std::to_string(MaxCoefficientFileBytes) +
+                      " bytes (1 MiB) a coefficient file may have, though its size "
+                      "was given as " +
+                      std::to_string(reportedBytes) +
+                      " bytes (a file of the system, or one that grew while it was "
+                      "read); it was read no further; the table takes about 24 KB");
+    error.FileSize = reportedBytes;
+    error.ReadPastReportedSize = true;
+    return error;
 }
 
 const char* TableItemName(int item)

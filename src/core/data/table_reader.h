@@ -67,8 +67,11 @@ struct TableLoadError
     std::filesystem::file_type FileType = std::filesystem::file_type::none;
     // The rule of a BreaksPhysicalRule fault, what it measured and the band it accepts.
     TableRuleBreach Breach;
-    // The size in bytes of a TooLarge file.
+    // The size in bytes of a TooLarge file, as the system reported it; ReadPastReportedSize when
+    // the file held more than the limit though it reported less (a /proc file reports 0; a file
+    // may grow while it is read), and was read only up to the limit.
     std::uintmax_t FileSize = 0;
+    bool ReadPastReportedSize = false;
 };
 
 // Where a loaded table came from: the file it was read from and the SHA-256 of all its bytes,
@@ -103,6 +106,10 @@ struct TableLoadResult
 [[nodiscard]] TableLoadResult
 LoadCoefficientTable(CoefficientTable& table,
                      const std::filesystem::path& file = CoefficientFileName);
+
+// The refusal of a file that held more than MaxCoefficientFileBytes though its size was given as
+// `reportedBytes`, read up to the limit.
+[[nodiscard]] TableLoadError BeyondLimitError(std::uintmax_t reportedBytes);
 
 // The name of item 1..8 of a record: "energy", then the column names MuW .. MuenWater.
 [[nodiscard]] const char* TableItemName(int item);

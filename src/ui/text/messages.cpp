@@ -368,6 +368,11 @@ QString TableReasonText(const TableLoadError& error)
             .arg(QString::fromUtf8(TableItemName(error.Item)))
             .arg(QString::fromStdString(error.Found));
     case TableFault::TooLarge:
+        if (error.ReadPastReportedSize)
+            return Tr("Messages", "ファイルが大きすぎます (大きさは %1 バイトとされていますが、係数"
+                                  "ファイルの上限の 1 MiB を超える内容があり、その先は読みません"
+                                  "でした。正しい表は約 24 KB です)")
+                .arg(error.FileSize);
         return Tr("Messages", "ファイルが大きすぎます (%1 バイト。係数ファイルは 1 MiB まで、"
                               "正しい表は約 24 KB です)")
             .arg(error.FileSize);

@@ -593,6 +593,10 @@ SHA-256:&#xa0;%2</translation>
         <source>Qt について</source>
         <translation>About Qt</translation>
     </message>
+    <message>
+        <source>ファイルが大きすぎます (大きさは %1 バイトとされていますが、係数ファイルの上限の 1 MiB を超える内容があり、その先は読みませんでした。正しい表は約 24 KB です)</source>
+        <translation>the file is too large (its size is given as %1 bytes, but it holds more than the 1 MiB a coefficient file may have, and was read no further; a sound table takes about 24 KB)</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>
