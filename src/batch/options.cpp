@@ -5,6 +5,11 @@
 #include <charconv>
 #include <system_error>
 
+#include "data/calculation_state.h"
+#include "data/energy_grid.h"
+#include "data/parameter_checks.h"
+#include "matching/hvl_match.h"
+#include "number_format.h"
 #include "path_text.h"
 #include "printable_text.h"
 
@@ -332,21 +337,27 @@ Options:
 )";
     for (const OptionRow& row : Rows)
         AppendOptionHelp(help, row);
+    // The limits as the core holds them.
+    const auto N = [](double value) { return FormatShortest(value); };
     return help + R"(
 Input: a header row naming these columns, in any order, by the name or by the caption of
 the calculator's copy (Ctrl+Shift+C) given after it:
-  target_angle_deg        ターゲット角度 (度): target angle, degrees (above 0, at most 90)
+  target_angle_deg        ターゲット角度 (度): target angle, degrees (above 0, at most )" +
+           N(MaxTargetAngle) + R"()
   inherent_filter_mm_al   固有フィルタ (mm Al): inherent filtration, mm Al equivalent (0 or
                           more)
   added_al_mm             付加フィルタ Al (mm): added aluminium filter, mm (0 or more)
   added_cu_mm             付加フィルタ Cu (mm): added copper filter, mm (0 or more)
-  tube_voltage_kv         管電圧 (kV): tube voltage, kV peak (2.5 to 150)
+  tube_voltage_kv         管電圧 (kV): tube voltage, kV peak ()" +
+           N(MinTubeVoltage) + " to " + N(MaxTubeVoltage) + R"()
   rectification           高電圧整流方式: 1, constant-potential or 定電圧・インバータ
                           (定電圧, インバータ); 2, three-phase-12-peak or 三相12ピーク (三相);
                           3, single-phase-full-wave or 単相全波 (単相)
   measured_hvl_mm_al      実測HVL (mm Al): optional, a measured first HVL, mm Al. Where it is
-                          given, the inherent filtration (0 to 30 mm Al) is fitted so that the
-                          computed HVL is within 0.0005 mm of it, and the row is computed with
+                          given, the inherent filtration (0 to )" +
+           N(MaxFittedInherentFilterMm) + R"( mm Al) is fitted so that the
+                          computed HVL is within )" +
+           FormatFixed(HvlMatchToleranceMm, 4, 1) + R"( mm of it, and the row is computed with
                           the fitted value; inherent_filter_mm_al may then be empty. Where it is
                           empty, the row is computed as it stands.
   measured_hvl2_mm_al     実測HVL2 (mm Al): optional, a measured second HVL, mm Al, set
@@ -362,7 +373,9 @@ A name that could mean two columns (付加フィルタ (mm), フィルタ), or a
 refused.
 Any other column (a label such as room or quality) is copied to the output unchanged.
 Numbers are plain decimals (70, 2.5, 1e-1; blanks around them are ignored). The filters are
-entered in mm and multiplied by 0.1 as the calculator's fields do, so a row gives bit for bit
+entered in mm and multiplied by )" +
+           N(MillimetresToCentimetres) +
+           R"( as the calculator's fields do, so a row gives bit for bit
 the calculator's results. Quoting follows RFC 4180; CRLF, LF and CR line ends are read; a
 header row with tabs and no commas makes the file tab-separated text (as a spreadsheet saves
 text (tab-delimited) or copies its cells), read by the same rules; a UTF-8 byte order mark at
@@ -381,7 +394,8 @@ Output columns, after the input columns:
                                 conversion factors at the effective energy (conventional
                                 method, larger theoretical error)
   hvl2_mm_al                    second half-value layer (50 % to 25 %), mm Al; empty when the
-                                25 % point lies beyond 30 mm Al
+                                25 % point lies beyond )" +
+           N(TransmissionCurveCm * CentimetresToMillimetres) + R"( mm Al
   homogeneity_coefficient       first HVL over second HVL; empty with hvl2_mm_al
   mean_energy_kev               photon-fluence-weighted mean energy of the filtered beam, keV
   hvl_mm_cu                     first half-value layer in copper, mm Cu (the air kerma
@@ -399,7 +413,9 @@ Output columns, after the input columns:
   error                         empty when the row computed; otherwise the column or the limit
                                 concerned and what is accepted (the results are then empty)
 
-With --spectrum, the output has 300 lines per row, one for each bin of 0.5 to 150 keV, or one
+With --spectrum, the output has )" +
+           std::to_string(BinCount) + R"( lines per row, one for each bin of )" + N(BinWidth) +
+           " to " + N(GridEndEnergy) + R"( keV, or one
 line with the error, in the columns:
   row                           the data row, counted from 1
   the input columns             the row's fields as given, on every line

@@ -6,6 +6,7 @@
 
 #include "compatibility_text.h"
 #include "data/parameter_checks.h"
+#include "number_format.h"
 #include "plain_decimal.h"
 #include "printable_text.h"
 #include "quantities.h"
@@ -210,7 +211,8 @@ public:
             else
                 Fault(Name(SettingColumn::TargetAngle),
                       Quoted(Text(SettingColumn::TargetAngle)) +
-                          " is outside the accepted range: above 0 up to 90 degrees");
+                          " is outside the accepted range: above 0 up to " +
+                          FormatShortest(MaxTargetAngle) + " degrees");
         }
         const struct
         {

@@ -45,9 +45,9 @@ private slots:
         row("air kerma not finite", {Limit::AirKermaNotFinite, HUGE_VAL, Subject::None, 0},
             {"空気カーマが有限の値になりません"});
         row("air kerma below 2 keV", {Limit::LowEnergyKermaShare, 0.0123, Subject::None, 0},
-            {"1.23 %", "0.1 %", "固有フィルタ (Al当量) を厚く"});
+            {"2 keV 以下", "1.23 %", "2.5 keV 以上", "0.1 %", "固有フィルタ (Al当量) を厚く"});
         row("half-value layer of 3 cm or more", {Limit::HvlBeyondCurve, 0, Subject::None, 0},
-            {"半価層", "3 cm"});
+            {"半価層", "3 cm (30 mm)"});
         row("half-value layer not positive", {Limit::HvlNotPositive, -0.5, Subject::None, 0},
             {"半価層", "-0.5 cm"});
         row("no energy bracket", {Limit::NoEnergyBracket, 0.25, Subject::None, 0},

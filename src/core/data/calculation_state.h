@@ -13,6 +13,14 @@
 namespace kermacf {
 
 // Air kerma to absorbed dose conversion factors, one per material.
+// The transmission curve of the half-value layers: the beam behind 1 to TransmissionSteps steps
+// of AluminiumStep. A half-value layer (and a second one) beyond its end, TransmissionCurveCm,
+// is refused.
+inline constexpr int TransmissionSteps = 300;
+inline constexpr double AluminiumStep = 0.01; // cm, 0.1 mm per step of the transmission curve
+inline constexpr double TransmissionCurveCm = TransmissionSteps * AluminiumStep; // cm Al
+static_assert(TransmissionSteps <= BinCount && TransmissionCurveCm == 3.0);
+
 struct MaterialFactors
 {
     double Water = 0.0;
@@ -31,8 +39,8 @@ struct CalculationState
     BinArray KermaSpectrum{}; // air kerma per bin, normalised; attenuated in place by the HVL curve
     BinArray KermaWeights{};  // normalised air kerma per bin, the weights of the factors
     double UnattenuatedKerma = 0.0; // sum of the normalised air kerma: 1 up to rounding
-    BinArray Transmission{};        // entry k: percent of the air kerma behind k * 0.01 cm Al,
-    int TransmissionStepsDone = 0;  // for k up to this: 300 for a whole curve
+    BinArray Transmission{};        // entry k: percent of the air kerma behind k * AluminiumStep,
+    int TransmissionStepsDone = 0;  // for k up to this: TransmissionSteps for a whole curve
 
     double Hvl = 0.0;             // half-value layer, cm of aluminium
     double EffectiveEnergy = 0.0; // keV

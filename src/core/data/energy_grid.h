@@ -18,6 +18,11 @@ inline constexpr double GridEndEnergy = BinCount * BinWidth; // keV, the energy 
 // The conversion factors sum from bin 5 on, where the air kerma of a filtered beam lies.
 inline constexpr int FirstFactorBin = 5;
 inline constexpr double FirstFactorEnergy = FirstFactorBin * BinWidth; // keV
+// The bins the factors leave out end here.
+inline constexpr double LowEnergyEnd = (FirstFactorBin - 1) * BinWidth; // keV
+// The largest share of the air kerma in those bins that a calculation accepts.
+inline constexpr double MaxLowEnergyKermaShare = 0.001;
+inline constexpr double MaxLowEnergyKermaPercent = MaxLowEnergyKermaShare * 100.0; // %
 
 // The passes over the bins run to 2 * TubeVoltage, so the tube voltage may not exceed the end of
 // the grid; below the first bin of the factors they are undefined.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "data/status.h"
 
+#include "data/calculation_state.h"
 #include "data/energy_grid.h"
 #include "data/parameter_checks.h"
 #include "number_format.h"
@@ -92,14 +93,18 @@ std::string Describe(const Status& status)
         return "the air kerma of the beam is not finite (extreme filter or target angle)";
     case Limit::LowEnergyKermaShare:
         if (status.Subject == Subject::TubeVoltage)
-            return "bins up to 2 keV hold " + FormatFixed(status.Value * 100.0, 2, 1) +
-                   " % of the air kerma (at most 0.1 % accepted), and no filtration brings that "
+            return "bins up to " + Number(LowEnergyEnd) + " keV hold " +
+                   FormatFixed(status.Value * 100.0, 2, 1) + " % of the air kerma (at most " +
+                   Number(MaxLowEnergyKermaPercent) +
+                   " % accepted), and no filtration brings that "
                    "share down: the tube voltage is too low for the factors (aluminium is more "
                    "transparent just below its K edge at 1.56 keV than at a few keV)";
-        return "bins up to 2 keV hold " + FormatFixed(status.Value * 100.0, 2, 1) +
-               " % of the air kerma (at most 0.1 % accepted); increase the inherent filtration";
+        return "bins up to " + Number(LowEnergyEnd) + " keV hold " +
+               FormatFixed(status.Value * 100.0, 2, 1) + " % of the air kerma (at most " +
+               Number(MaxLowEnergyKermaPercent) + " % accepted); increase the inherent filtration";
     case Limit::HvlBeyondCurve:
-        return "the half-value layer is 3 cm of aluminium or more, beyond the transmission curve";
+        return "the half-value layer is " + Number(TransmissionCurveCm) +
+               " cm of aluminium or more, beyond the transmission curve";
     case Limit::HvlNotPositive:
         return "the half-value layer came out as " + value + " cm, not a positive number";
     case Limit::NoEnergyBracket:

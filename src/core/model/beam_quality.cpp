@@ -13,11 +13,9 @@
 namespace kermacf {
 namespace {
 
-constexpr int TransmissionSteps = 300;
 // Steps of the curve whose sums are formed in one pass over the bins.
 constexpr int StepsPerPass = 6;
 static_assert(TransmissionSteps % StepsPerPass == 0);
-constexpr double AluminiumStep = 0.01; // cm, 0.1 mm per step of the transmission curve
 // ln 2 as the beam quality has always been computed here: rounded to six decimals. The effective
 // energy is the energy at which aluminium's linear attenuation coefficient equals ln 2 / HVL: the
 // monoenergetic beam with the same first half-value layer.

@@ -15,13 +15,10 @@ namespace kermacf {
 // to a non-finite number.
 Status CalculateKermaWeights(CalculationState& state);
 
-// Share of the normalised air kerma held by bins 1 to 4 (up to 2 keV), which the factors leave
-// out (they sum from FirstFactorBin on, the weights from bin 2); for any real tube it is
+// Share of the normalised air kerma held by bins 1 to 4 (up to LowEnergyEnd), which the factors
+// leave out (they sum from FirstFactorBin on, the weights from bin 2); for any real tube it is
 // negligible, for a practically unfiltered beam it is not.
 [[nodiscard]] double LowEnergyKermaShare(const CalculationState& state);
-
-// The largest share of the air kerma below 2.5 keV that a calculation accepts.
-inline constexpr double MaxLowEnergyKermaShare = 0.001;
 
 // The refusal of a beam whose bins up to 2 keV hold `share` (above MaxLowEnergyKermaShare) of its
 // air kerma, read from KermaWeights and MuAl. Its Subject is TubeVoltage when no more aluminium

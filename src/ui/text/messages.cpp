@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "data/beam_parameters.h"
+#include "data/calculation_state.h"
 #include "data/energy_grid.h"
 #include "data/parameter_checks.h"
 #include "number_format.h"
@@ -138,23 +139,26 @@ QString RefusalMessage(const Status& status)
     case Limit::LowEnergyKermaShare:
         if (status.Subject == Subject::TubeVoltage)
             return Tr("Messages",
-                      "2 keV 以下の光子が空気カーマの %1 % を占めています "
-                      "(変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。\n"
+                      "%3 keV 以下の光子が空気カーマの %1 % を占めています "
+                      "(変換係数は %2 keV 以上で求めるため、%4 % までしか認められません)。\n"
                       "フィルタを厚くしてもこの割合は下がりません (アルミニウムは K 吸収端 "
                       "1.56 keV の直下で数 keV より透過しやすいため)。"
                       "管電圧が低すぎて変換係数を求められません。管電圧を上げて下さい。")
                 .arg(QString::fromStdString(FormatFixed(status.Value * 100.0, 2, 1)),
-                     Number(FirstFactorEnergy));
+                     Number(FirstFactorEnergy), Number(LowEnergyEnd),
+                     Number(MaxLowEnergyKermaPercent));
         return Tr("Messages",
-                  "2 keV 以下の光子が空気カーマの %1 % を占めています "
-                  "(変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。\n"
+                  "%3 keV 以下の光子が空気カーマの %1 % を占めています "
+                  "(変換係数は %2 keV 以上で求めるため、%4 % までしか認められません)。\n"
                   "固有フィルタ (Al当量) を厚くして下さい。")
             .arg(QString::fromStdString(FormatFixed(status.Value * 100.0, 2, 1)),
-                 Number(FirstFactorEnergy));
+                 Number(FirstFactorEnergy), Number(LowEnergyEnd), Number(MaxLowEnergyKermaPercent));
     case Limit::HvlBeyondCurve:
         return Tr("Messages",
-                  "半価層がアルミニウム 3 cm (30 mm) 以上になり、計算できる範囲を超えています。\n"
-                  "フィルタを薄くするか、管電圧を下げて下さい。");
+                  "半価層がアルミニウム %1 cm (%2 mm) 以上になり、計算できる範囲を超えています。\n"
+                  "フィルタを薄くするか、管電圧を下げて下さい。")
+            .arg(Number(TransmissionCurveCm),
+                 Number(TransmissionCurveCm * CentimetresToMillimetres));
     case Limit::HvlNotPositive:
         return Tr("Messages", "半価層が正の値になりません (%1 cm Al)。\n"
                               "フィルタの厚さ (0 mm 以上) と管電圧を確かめて下さい。")
@@ -173,7 +177,7 @@ QString RefusalMessage(const Status& status)
         if (status.Subject == Subject::Transmission)
             return Tr("Messages", "アルミニウム %1 cm での透過率が正の値になりません (%2 %)。\n"
                                   "フィルタの厚さ (0 mm 以上) と管電圧を確かめて下さい。")
-                .arg(Number(status.Bin * 0.01), value);
+                .arg(Number(status.Bin * AluminiumStep), value);
         return Tr("Messages", "係数ファイル %1 の %2 の値 %3 が正の数ではないため、"
                               "対数を取れません。\n")
                    .arg(FileName(), ColumnAtBin(status.Subject, status.Bin), value) +

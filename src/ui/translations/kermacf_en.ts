@@ -340,21 +340,21 @@ Raise the tube voltage or make the filters thinner.</translation>
 Enter filter thicknesses (0 mm or more) and a target angle in the usual range.</translation>
     </message>
     <message>
-        <source>2 keV 以下の光子が空気カーマの %1 % を占めています (変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。
+        <source>%3 keV 以下の光子が空気カーマの %1 % を占めています (変換係数は %2 keV 以上で求めるため、%4 % までしか認められません)。
 フィルタを厚くしてもこの割合は下がりません (アルミニウムは K 吸収端 1.56 keV の直下で数 keV より透過しやすいため)。管電圧が低すぎて変換係数を求められません。管電圧を上げて下さい。</source>
-        <translation>Photons of 2 keV and below carry %1 % of the air kerma (the factors are summed from %2 keV, so at most 0.1 % is accepted).
+        <translation>Photons of %3 keV and below carry %1 % of the air kerma (the factors are summed from %2 keV, so at most %4 % is accepted).
 Thicker filters do not lower this share (just below its K edge at 1.56 keV aluminium lets more through than at a few keV). The tube voltage is too low for the factors to be found: raise the tube voltage.</translation>
     </message>
     <message>
-        <source>2 keV 以下の光子が空気カーマの %1 % を占めています (変換係数は %2 keV 以上で求めるため、0.1 % までしか認められません)。
+        <source>%3 keV 以下の光子が空気カーマの %1 % を占めています (変換係数は %2 keV 以上で求めるため、%4 % までしか認められません)。
 固有フィルタ (Al当量) を厚くして下さい。</source>
-        <translation>Photons of 2 keV and below carry %1 % of the air kerma (the factors are summed from %2 keV, so at most 0.1 % is accepted).
+        <translation>Photons of %3 keV and below carry %1 % of the air kerma (the factors are summed from %2 keV, so at most %4 % is accepted).
 Make the inherent filtration (Al equivalent) thicker.</translation>
     </message>
     <message>
-        <source>半価層がアルミニウム 3 cm (30 mm) 以上になり、計算できる範囲を超えています。
+        <source>半価層がアルミニウム %1 cm (%2 mm) 以上になり、計算できる範囲を超えています。
 フィルタを薄くするか、管電圧を下げて下さい。</source>
-        <translation>The half-value layer is 3 cm (30 mm) of aluminium or more, beyond what can be calculated.
+        <translation>The half-value layer is %1 cm (%2 mm) of aluminium or more, beyond what can be calculated.
 Make the filters thinner or lower the tube voltage.</translation>
     </message>
     <message>
