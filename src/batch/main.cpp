@@ -4,6 +4,7 @@
 // maps the header, runs the rows and reports; each step is one function below.
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "processor_count.h"
 #include "report.h"
 #include "result_file.h"
+#include "row_blocks.h"
 #include "row_runner.h"
 #include "settings_encoding.h"
 #include "shipped_table.h"
@@ -40,6 +42,9 @@ constexpr int ExitSomeRowsRefused = 1;
 constexpr int ExitUsageOrFile = 2;
 // Output is handed to its stream in pieces of about this size.
 constexpr std::size_t FlushSize = 1 << 20;
+constexpr const char* EmptyInput =
+    " is empty; it needs a header row naming target_angle_deg, inherent_filter_mm_al, added_al_mm, "
+    "added_cu_mm, tube_voltage_kv and rectification";
 
 // A step's refusal: the line for standard error; nothing when the step succeeded.
 using Refusal = std::optional<std::string>;
@@ -82,29 +87,64 @@ int ExplainUsage()
     return ExitUsageOrFile;
 }
 
-// The settings as read: UTF-8 text, how messages name it, and its records.
+// The settings as checked: how messages name them, their header and their data rows in blocks,
+// and the text itself only when it is held whole (standard input, or a file that had to be
+// decoded); a UTF-8 file is read again by the threads, block by block, and never held whole.
 struct SettingsInput
 {
     std::string Text;
+    std::string File;
     std::string Name; // "a.csv" or "standard input", before a line number
-    // Where each record that is not blank starts, the header first: the threads read the rows
-    // again from there, each on its own.
-    std::vector<CsvPosition> RecordStarts;
+    std::string HeaderText;
+    int HeaderLine = 1;
     char Separator = ','; // a tab for tab-separated text
+    std::vector<RowBlock> Blocks;
 };
 
-// 1. Reads the settings: the bytes, decoded to UTF-8 (with one line on stderr when an
-// undeclared Shift-JIS was taken), then checked whole, so that damaged quoting stops the tool
-// before any output.
+unsigned ThreadCount(const Options& options)
+{
+    return options.Jobs ? *options.Jobs : platform::UsableProcessorCount();
+}
+
+void TakeScan(SettingsScanner& scanner, SettingsInput& input)
+{
+    input.HeaderText = scanner.HeaderText();
+    input.HeaderLine = scanner.HeaderLine();
+    input.Separator = scanner.Separator();
+    input.Blocks = std::move(scanner.Blocks());
+}
+
+// 1. Reads the settings, checked whole so that damaged quoting stops the tool before any output.
+// A file that is UTF-8 as it is goes through in pieces, so that memory stays flat in its length;
+// otherwise (and from standard input) the bytes are read whole and decoded to UTF-8 (with one line
+// on stderr when an undeclared Shift-JIS was taken).
 Refusal ReadSettings(const Options& options, SettingsInput& input)
 {
-    InputTextResult bytes = ReadInputText(options.Input);
-    if (!bytes.Ok)
-        return bytes.Error;
     const bool fromStandardInput = options.Input == "-";
     input.Name = fromStandardInput ? "standard input" : options.Input;
     const std::string described =
         fromStandardInput ? "standard input" : "the settings file " + options.Input;
+    if (!fromStandardInput && options.Encoding != InputEncoding::Cp932) {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(options.Input), ec);
+        SettingsScanner scanner(RowsPerBlockFor(ec ? MaxInputBytes : static_cast<std::size_t>(size),
+                                                ThreadCount(options)));
+        const FileScan scan =
+            ScanInputFile(options.Input, options.Encoding == InputEncoding::Detect, scanner);
+        if (scan.End == FileScanEnd::Failed)
+            return scan.Error;
+        if (scan.End == FileScanEnd::Done) {
+            if (!scanner.HasHeader())
+                return input.Name + EmptyInput;
+            input.File = options.Input;
+            TakeScan(scanner, input);
+            return std::nullopt;
+        }
+    }
+
+    InputTextResult bytes = ReadInputText(options.Input);
+    if (!bytes.Ok)
+        return bytes.Error;
     SettingsText decoded = DecodeSettingsText(std::move(bytes.Text), options.Encoding, described);
     if (!decoded.Ok)
         return decoded.Error;
@@ -112,23 +152,14 @@ Refusal ReadSettings(const Options& options, SettingsInput& input)
         Write("kermacf-batch: " + described + " " + decoded.Note + "\n", stderr);
     input.Text = std::move(decoded.Text);
 
-    input.Separator = DetectSeparator(input.Text);
-    CsvReader check(input.Text, input.Separator);
-    for (;;) {
-        const CsvPosition start = check.Position();
-        const std::optional<CsvRecord> record = check.Next();
-        if (!record)
-            break;
-        if (!IsBlankRecord(*record))
-            input.RecordStarts.push_back(start);
-    }
-    if (check.Failed())
-        return input.Name + ", line " + std::to_string(check.Error().Line) + ", column " +
-               std::to_string(check.Error().Column) + ": " + check.Error().Reason;
-    if (input.RecordStarts.empty())
-        return input.Name + " is empty; it needs a header row naming target_angle_deg, "
-                            "inherent_filter_mm_al, added_al_mm, added_cu_mm, tube_voltage_kv "
-                            "and rectification";
+    SettingsScanner scanner(RowsPerBlockFor(input.Text.size(), ThreadCount(options)));
+    (void)scanner.Feed(input.Text, 0, true);
+    if (scanner.Failed())
+        return input.Name + ", line " + std::to_string(scanner.Error().Line) + ", column " +
+               std::to_string(scanner.Error().Column) + ": " + scanner.Error().Reason;
+    if (!scanner.HasHeader())
+        return input.Name + EmptyInput;
+    TakeScan(scanner, input);
     return std::nullopt;
 }
 
@@ -142,7 +173,7 @@ struct SettingsHeader
 Refusal MapSettingsHeader(const SettingsInput& input, SettingsHeader& header)
 {
     std::optional<CsvRecord> record =
-        CsvReader(input.Text, input.RecordStarts.front(), input.Separator).Next();
+        CsvReader(input.HeaderText, {0, input.HeaderLine}, input.Separator).Next();
     if (!record)
         return input.Name + " could not be read again";
     const std::string at = input.Name + ", line " + std::to_string(record->Line) + ": ";
@@ -203,14 +234,14 @@ RowsWritten RunRows(const Options& options, const CalculationState& prototype,
                                      : ResultHeader(header.Fields, map, job.Look),
                     job.Look.LineEnd);
     job.Text = input.Text;
+    job.File = input.File;
     job.Separator = input.Separator;
-    job.RowStarts.assign(input.RecordStarts.begin() + 1, input.RecordStarts.end());
-    input.RecordStarts = {};
+    job.Blocks = std::move(input.Blocks);
     job.Map = &map;
     job.Prototype = &prototype;
     job.Spectrum = options.Spectrum;
     job.Digits = options.Digits;
-    const unsigned threads = options.Jobs ? *options.Jobs : platform::UsableProcessorCount();
+    const unsigned threads = ThreadCount(options);
     // A write may fail on any of the threads, whose errno is its own: the reason is carried here.
     int writeError = 0;
     RowsWritten written = WriteRows(job, threads, out, FlushSize, [&](std::string_view chunk) {
@@ -228,6 +259,8 @@ RowsWritten RunRows(const Options& options, const CalculationState& prototype,
 // 4. Reports: delivers the results and gives the exit status.
 int Report(const RowsWritten& totals, ResultDestination& destination)
 {
+    if (!totals.InputFailure.empty())
+        return Fail(totals.InputFailure);
     if (totals.WriteFailed)
         return Fail("cannot write the results to " + destination.Name() + ": " + WriteFailure());
     if (const Refusal refusal = destination.Finish())

@@ -44,7 +44,8 @@ std::optional<CsvRecord> CsvReader::Next()
         for (;;) {
             std::string field;
             bool quoted = false;
-            if (!ReadField(field, quoted))
+            bool filled = false;
+            if (!ReadField(&field, quoted, filled))
                 return std::nullopt;
             anyQuoted = anyQuoted || quoted;
             ++record.FieldCount;
@@ -63,6 +64,37 @@ std::optional<CsvRecord> CsvReader::Next()
             return record;
     }
     return std::nullopt;
+}
+
+bool CsvReader::Skip(bool& blank)
+{
+    while (!failed_ && pos_ < text_.size()) {
+        std::size_t fields = 0;
+        bool anyQuoted = false;
+        bool filled = false;
+        bool firstEmpty = false;
+        for (;;) {
+            const std::size_t start = pos_;
+            bool quoted = false;
+            if (!ReadField(nullptr, quoted, filled))
+                return false;
+            if (fields == 0)
+                firstEmpty = pos_ == start;
+            anyQuoted = anyQuoted || quoted;
+            ++fields;
+            if (pos_ < text_.size() && text_[pos_] == separator_) {
+                ++pos_;
+                continue;
+            }
+            SkipLineEnd();
+            break;
+        }
+        if (fields == 1 && firstEmpty && !anyQuoted)
+            continue; // an empty line
+        blank = !filled && fields <= MaxFieldsPerRecord;
+        return true;
+    }
+    return false;
 }
 
 bool CsvReader::AtLineEnd() const
@@ -97,24 +129,31 @@ bool CsvReader::Fail(std::string reason)
 }
 
 // Reads one field up to (not including) the comma, line end or end of text after it.
-bool CsvReader::ReadField(std::string& field, bool& quoted)
+bool CsvReader::ReadField(std::string* field, bool& quoted, bool& filled)
 {
     if (pos_ < text_.size() && text_[pos_] == '"') {
         quoted = true;
-        return ReadQuotedField(field);
+        return ReadQuotedField(field, filled);
     }
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && text_[pos_] != separator_ && !AtLineEnd()) {
-        if (text_[pos_] == '"')
+    while (pos_ < text_.size()) {
+        const char c = text_[pos_];
+        if (c == separator_ || c == '\n' || c == '\r')
+            break;
+        if (c == '"')
             return Fail("a quote inside a field that does not start with a quote; enclose the "
                         "whole field in quotes and double the quote");
         ++pos_;
     }
-    field.assign(text_.substr(start, pos_ - start));
+    const std::string_view text = text_.substr(start, pos_ - start);
+    if (field != nullptr)
+        field->assign(text);
+    else
+        filled = filled || text.find_first_not_of(" \t") != std::string_view::npos;
     return true;
 }
 
-bool CsvReader::ReadQuotedField(std::string& field)
+bool CsvReader::ReadQuotedField(std::string* field, bool& filled)
 {
     const int openLine = line_;
     const std::size_t openColumn = pos_ - lineStart_ + 1;
@@ -129,7 +168,9 @@ bool CsvReader::ReadQuotedField(std::string& field)
         const char c = text_[pos_];
         if (c == '"') {
             if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
-                field.push_back('"');
+                if (field != nullptr)
+                    field->push_back('"');
+                filled = true;
                 pos_ += 2;
                 continue;
             }
@@ -139,7 +180,10 @@ bool CsvReader::ReadQuotedField(std::string& field)
                             "field is written as two quotes");
             return true;
         }
-        field.push_back(c);
+        if (field != nullptr)
+            field->push_back(c);
+        else
+            filled = filled || (c != ' ' && c != '\t');
         ++pos_;
         // A line end inside quotes belongs to the field but still counts as a line.
         if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n')))

@@ -71,6 +71,10 @@ public:
 
     // The next record; none at the end of the text or at an error (then Failed()).
     [[nodiscard]] std::optional<CsvRecord> Next();
+    // Moves past the next record as Next() reads it, keeping none of its text: true when there
+    // was one, and then `blank` says whether IsBlankRecord holds for it. Nothing is allocated, so
+    // a whole file is checked at the speed of its bytes.
+    [[nodiscard]] bool Skip(bool& blank);
     [[nodiscard]] bool Failed() const { return failed_; }
     [[nodiscard]] const CsvError& Error() const { return error_; }
     // Where the next call to Next() reads on from.
@@ -81,8 +85,10 @@ private:
     void SkipLineEnd();
     void NewLine();
     bool Fail(std::string reason);
-    bool ReadField(std::string& field, bool& quoted);
-    bool ReadQuotedField(std::string& field);
+    // With no field to fill (Skip), `filled` is set when the field holds more than spaces and
+    // tabs.
+    bool ReadField(std::string* field, bool& quoted, bool& filled);
+    bool ReadQuotedField(std::string* field, bool& filled);
 
     std::string_view text_;
     char separator_ = ',';

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "input_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "open_file.h"
 #include "path_text.h"
+#include "settings_encoding.h"
 
 namespace kermacf::batch {
 namespace {
@@ -44,6 +46,23 @@ std::string Problem(ReadEnd end, const std::string& what, int readErrno)
 
 } // namespace
 
+// Opens the settings file, or says why not.
+std::FILE* OpenSettings(const std::string& path, std::string& error)
+{
+    const std::string what = "the settings file " + path;
+    // The name is UTF-8 on every system; the file is opened by the system's own path form.
+    const std::filesystem::path filePath = PathFromUtf8(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(filePath, ec)) {
+        error = "cannot read " + what + ": it is a directory";
+        return nullptr;
+    }
+    std::FILE* file = platform::OpenForReading(filePath);
+    if (file == nullptr)
+        error = "cannot open " + what + ": " + std::strerror(errno);
+    return file;
+}
+
 InputTextResult ReadInputText(const std::string& path)
 {
     InputTextResult result;
@@ -60,14 +79,10 @@ InputTextResult ReadInputText(const std::string& path)
         return result;
     }
     const std::string what = "the settings file " + path;
-    // The name is UTF-8 on every system; the file is opened by the system's own path form.
-    const std::filesystem::path filePath = PathFromUtf8(path);
-    std::error_code ec;
-    if (std::filesystem::is_directory(filePath, ec))
-        return fail("cannot read " + what + ": it is a directory");
-    std::FILE* file = platform::OpenForReading(filePath);
+    std::string error;
+    std::FILE* file = OpenSettings(path, error);
     if (file == nullptr)
-        return fail("cannot open " + what + ": " + std::strerror(errno));
+        return fail(error);
     const ReadEnd end = ReadAll(file, result.Text);
     const int readErrno = errno;
     std::fclose(file);
@@ -75,6 +90,85 @@ InputTextResult ReadInputText(const std::string& path)
         return fail(Problem(end, what, readErrno));
     result.Ok = true;
     return result;
+}
+
+FileScan ScanInputFile(const std::string& path, bool asciiUnlessMarked, SettingsScanner& scanner)
+{
+    constexpr std::size_t PieceSize = std::size_t{1} << 20;
+    FileScan scan;
+    std::FILE* file = OpenSettings(path, scan.Error);
+    if (file == nullptr)
+        return scan;
+    std::string piece;    // the text from byte `base` on that the scanner has not taken yet
+    std::size_t base = 0; // where `piece` starts in the file
+    std::vector<char> buffer(PieceSize);
+    bool marked = false; // the file starts with the UTF-8 byte order mark
+    scan.End = FileScanEnd::Done;
+    for (bool first = true;; first = false) {
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+        const int readErrno = errno;
+        if (got < buffer.size() && std::ferror(file) != 0) {
+            scan = {FileScanEnd::Failed,
+                    Problem(ReadEnd::Failed, "the settings file " + path, readErrno)};
+            break;
+        }
+        const bool last = got < buffer.size();
+        piece.append(buffer.data(), got);
+        if (base + piece.size() > MaxInputBytes) {
+            scan = {FileScanEnd::Failed, Problem(ReadEnd::TooLong, "the settings file " + path, 0)};
+            break;
+        }
+        // UTF-16 shows in the first bytes: its byte order mark, or NUL bytes beside the header's
+        // ASCII names.
+        const std::string_view start = std::string_view(piece).substr(0, 256);
+        if (first && (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF" ||
+                      start.find('\0') != std::string_view::npos)) {
+            scan.End = FileScanEnd::NotUtf8;
+            break;
+        }
+        const std::size_t done = scanner.Feed(piece, base, last);
+        // Checked as far as the scanner took it, to the end of a record and so of a character;
+        // the rest comes again with the next piece.
+        const std::size_t upTo = last ? piece.size() : done;
+        const std::string_view taken = std::string_view(piece).substr(0, upTo);
+        if (first)
+            marked = piece.substr(0, ByteOrderMark.size()) == ByteOrderMark;
+        const bool nonAscii =
+            asciiUnlessMarked && !marked && std::any_of(taken.begin(), taken.end(), [](char c) {
+                return static_cast<unsigned char>(c) >= 0x80;
+            });
+        if (scanner.Failed() || nonAscii || FirstInvalidUtf8(taken) < taken.size()) {
+            // Decoded whole, and a damaged record reported as in the decoded text.
+            scan.End = FileScanEnd::NotUtf8;
+            break;
+        }
+        if (last)
+            break;
+        piece.erase(0, done);
+        base += done;
+    }
+    std::fclose(file);
+    return scan;
+}
+
+FileBlockReader::~FileBlockReader()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+}
+
+bool FileBlockReader::Read(std::size_t offset, std::size_t length, std::string& into)
+{
+    if (file_ == nullptr) {
+        std::string error;
+        file_ = OpenSettings(path_, error);
+        if (file_ == nullptr)
+            return false;
+    }
+    // Settings files are below MaxInputBytes, within a long on every system.
+    into.resize(length);
+    return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 &&
+           std::fread(into.data(), 1, length, file_) == length;
 }
 
 } // namespace kermacf::batch

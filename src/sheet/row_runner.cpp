@@ -8,6 +8,7 @@
 #include "data/energy_grid.h"
 #include "data/status.h"
 #include "factors/all_factors.h"
+#include "input_text.h"
 #include "matching/hvl_match.h"
 #include "model/spectrum.h"
 #include "ordered_runner.h"
@@ -100,18 +101,23 @@ RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings, bo
 RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, std::size_t flushSize,
                       const std::function<bool(std::string_view)>& write)
 {
-    struct RowText
+    // The output of a block of rows.
+    struct BlockText
     {
-        std::string Text; // the row's lines of output
-        bool Refused = false;
+        std::string Text; // the rows' lines of output
+        std::size_t Refused = 0;
+        bool Unreadable = false; // the block did not read again as it was checked
     };
     const ColumnMap& map = *job.Map;
     const NumberText number(job.Digits);
-    const std::size_t rows = job.RowStarts.size();
-    threads = OrderedRunner<RowText>::ThreadsFor(rows, threads);
+    const std::size_t blocks = job.Blocks.size();
+    threads = OrderedRunner<BlockText>::ThreadsFor(blocks, threads);
     // One state per thread, the table copied into it once: each row starts from the prototype's
-    // other members (CopyAllButTable), so that nothing of an earlier row can show.
+    // other members (CopyAllButTable), so that nothing of an earlier row can show. The same for
+    // the reader of the file and the buffer its blocks are read into.
     std::vector<std::unique_ptr<CalculationState>> states(threads);
+    std::vector<std::unique_ptr<FileBlockReader>> readers(threads);
+    std::vector<std::string> buffers(threads);
     const auto stateOf = [&](unsigned worker) -> CalculationState& {
         std::unique_ptr<CalculationState>& state = states[worker];
         if (!state)
@@ -120,42 +126,77 @@ RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, st
             CopyAllButTable(*job.Prototype, *state);
         return *state;
     };
-    const auto record = [&](std::size_t r) {
-        // The text was read through once already, so every record reads again.
-        std::optional<CsvRecord> read = CsvReader(job.Text, job.RowStarts[r], job.Separator).Next();
-        return read ? std::move(*read) : CsvRecord{};
+    const auto textOf = [&](const RowBlock& block,
+                            unsigned worker) -> std::optional<std::string_view> {
+        if (job.File.empty())
+            return job.Text.substr(block.Offset, block.Length);
+        std::unique_ptr<FileBlockReader>& reader = readers[worker];
+        if (!reader)
+            reader = std::make_unique<FileBlockReader>(job.File);
+        if (!reader->Read(block.Offset, block.Length, buffers[worker]))
+            return std::nullopt;
+        return buffers[worker];
     };
     const auto format = [&](std::size_t r, const CsvRecord& fields, const RowOutcome& outcome,
-                            RowText& row) {
-        row.Refused = !outcome.Ok;
-        row.Text.clear();
+                            BlockText& into) {
+        into.Refused += outcome.Ok ? 0 : 1;
         if (job.Spectrum)
-            AppendSpectrumRows(row.Text, r + 1, fields.Fields, map, outcome, number, job.Look);
+            AppendSpectrumRows(into.Text, r + 1, fields.Fields, map, outcome, number, job.Look);
         else
-            AppendResultRow(row.Text, fields.Fields, map, outcome, number, job.Look);
+            AppendResultRow(into.Text, fields.Fields, map, outcome, number, job.Look);
     };
     // Read, computed and formatted on the thread that takes the row, so that nothing of a row but
     // its finished text passes through the one place where the rows are put in order.
-    const auto compute = [&](std::size_t r, unsigned worker, RowText& row) {
-        const CsvRecord fields = record(r);
-        const RowReadResult read = ReadRowSettings(fields.Fields, map, fields.FieldCount);
-        if (!read.Ok) {
-            RowOutcome refused;
-            refused.Error = read.Error;
-            format(r, fields, refused, row);
+    const auto computeRow = [&](std::size_t r, unsigned worker, const CsvRecord& fields,
+                                BlockText& into) {
+        RowOutcome outcome;
+        try {
+            const RowReadResult read = ReadRowSettings(fields.Fields, map, fields.FieldCount);
+            if (read.Ok)
+                outcome = ComputeRowIn(stateOf(worker), read.Settings, job.Spectrum);
+            else
+                outcome.Error = read.Error;
+        } catch (const std::exception& e) {
+            outcome = RowOutcome{};
+            outcome.Error = "internal error: " + std::string(e.what());
+        }
+        format(r, fields, outcome, into);
+    };
+    const auto compute = [&](std::size_t b, unsigned worker, BlockText& into) {
+        into.Text.clear();
+        into.Refused = 0;
+        into.Unreadable = false;
+        const RowBlock& block = job.Blocks[b];
+        const std::optional<std::string_view> text = textOf(block, worker);
+        if (!text) {
+            into.Unreadable = true;
             return;
         }
-        format(r, fields, ComputeRowIn(stateOf(worker), read.Settings, job.Spectrum), row);
+        // The block starts at a record, on its line: the rows read as the check read them.
+        CsvReader reader(*text, {0, block.Line}, job.Separator);
+        std::size_t r = block.FirstRow;
+        const std::size_t end = block.FirstRow + block.Rows;
+        while (const std::optional<CsvRecord> fields = reader.Next()) {
+            if (IsBlankRecord(*fields))
+                continue;
+            if (r == end)
+                break;
+            computeRow(r++, worker, *fields, into);
+        }
+        into.Unreadable = reader.Failed() || r != end || reader.Position().Offset < text->size();
     };
-    const auto failed = [&](std::size_t r, unsigned, std::string_view what, RowText& row) {
-        RowOutcome outcome;
-        outcome.Error = "internal error: " + std::string(what);
-        format(r, record(r), outcome, row);
+    const auto failed = [&](std::size_t, unsigned, std::string_view, BlockText& into) {
+        into.Unreadable = true;
     };
     RowsWritten written;
-    const auto emit = [&](std::size_t, RowText& row) {
-        written.Refused += row.Refused ? 1 : 0;
-        out += row.Text;
+    const auto emit = [&](std::size_t, BlockText& block) {
+        if (block.Unreadable) {
+            written.InputFailure = "the settings file changed while it was read; run again on a "
+                                   "copy that is not being written to";
+            return false;
+        }
+        written.Refused += block.Refused;
+        out += block.Text;
         if (out.size() >= flushSize) {
             // After a failed write no further row is computed: nothing could be delivered.
             written.WriteFailed = !write(out);
@@ -163,12 +204,16 @@ RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, st
         }
         return !written.WriteFailed;
     };
+    std::size_t rows = 0;
+    for (const RowBlock& block : job.Blocks)
+        rows += block.Rows;
+    const std::size_t rowsPerBlock = blocks == 0 ? 1 : std::max<std::size_t>(rows / blocks, 1);
     const std::size_t perThread = job.Spectrum ? SpectrumRowsAheadPerThread : RowsAheadPerThread;
     std::size_t window = perThread * threads;
     if (job.Spectrum)
         window = std::min(window, MostSpectrumRowsAhead);
-    OrderedRunner<RowText> runner(compute, failed, emit);
-    (void)runner.Run(rows, threads, window);
+    OrderedRunner<BlockText> runner(compute, failed, emit);
+    (void)runner.Run(blocks, threads, std::max<std::size_t>(window / rowsPerBlock, 1));
     return written;
 }
 

@@ -15,6 +15,7 @@
 #include "data/calculation_state.h"
 #include "model/beam_descriptors.h"
 #include "model/spectrum_table.h"
+#include "row_blocks.h"
 #include "table_look.h"
 
 namespace kermacf::batch {
@@ -58,10 +59,12 @@ struct RowOutcome
 // The rows of a settings file, computed side by side and written in input order.
 struct RowsJob
 {
-    std::string_view Text; // the settings text, its quoting checked before
-    char Separator = ',';  // between fields: a comma, or a tab (DetectSeparator)
-    std::vector<CsvPosition>
-        RowStarts;                  // where each data row starts (header and blank rows left out)
+    // The settings text when it is held whole (decoded, or from standard input); otherwise File
+    // names the settings file (UTF-8), whose blocks each thread reads again.
+    std::string_view Text;
+    std::string File;
+    char Separator = ',';           // between fields: a comma, or a tab (DetectSeparator)
+    std::vector<RowBlock> Blocks;   // the data rows, as SettingsScanner cut the text
     const ColumnMap* Map = nullptr; // the header's columns
     const CalculationState* Prototype = nullptr; // holds the coefficient table
     bool Spectrum = false;                       // the per-bin lines instead of the factor table
@@ -73,6 +76,9 @@ struct RowsWritten
 {
     std::size_t Refused = 0;  // rows with an error
     bool WriteFailed = false; // write() refused text; no row was started after that
+    // When not empty, the run stopped here: the settings file no longer reads as it was checked
+    // (it changed or went away meanwhile).
+    std::string InputFailure;
 };
 
 // Rows that may be under way or done and waiting for an earlier, slower one, per thread. On a host
