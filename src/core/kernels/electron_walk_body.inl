@@ -9,9 +9,6 @@
 namespace {
 
 constexpr int BinSlots = 301; // bins 0 .. 300
-// Density of tungsten (CRC Handbook of Chemistry and Physics), as the model's
-// Thomson-Whiddington depth uses it; the same value as in model/electron_walk.cpp.
-constexpr double TargetDensity = 19.3; // g/cm^3, tungsten
 
 // Electron steps between two exact evaluations of the self-attenuation. The step factor Q lies
 // close to 1 and is carried as q = Q - 1 (from e^x - 1, not e^x), so that its own rounding, which
@@ -200,7 +197,7 @@ const double* Row(const WalkInput& input, int t)
 void SeedSelfAttenuation(const WalkInput& input, int t, Walk& walk)
 {
     const double T = 0.5 * t;
-    const double d = ((input.V * input.V - T * T) / (TargetDensity * input.C)) * input.Cot;
+    const double d = PathOutOfTarget(input.V, T, input.C, input.Cot);
     // d(T - 0.5) - d(T), exact in the factor T - 0.25, since T^2 - (T - 0.5)^2 = T - 0.25.
     const double step = ((T - 0.25) / (TargetDensity * input.C)) * input.Cot;
     for (int i = 2; i <= t; ++i) {

@@ -9,6 +9,22 @@
 
 namespace kermacf {
 
+// Density of the tungsten target, g/cm^3 (CRC Handbook of Chemistry and Physics), as the
+// Thomson-Whiddington depth uses it.
+inline constexpr double TargetDensity = 19.3; // g/cm^3
+
+// The photon's path out of the target, d(T) = ((V^2 - T^2) / (TargetDensity C)) cot in cm: the
+// Thomson-Whiddington depth at which an electron that entered at V kV has slowed to T keV (C in
+// keV^2 cm^2/g), times the cotangent of the target angle. The model's walk and every instruction
+// set's walk form it here, so that they agree to the bit. Internal linkage: each instruction
+// set's object keeps a copy compiled with its own flags.
+namespace {
+constexpr double PathOutOfTarget(double V, double T, double C, double cot)
+{
+    return ((V * V - T * T) / (TargetDensity * C)) * cot;
+}
+} // namespace
+
 // What one phase angle's walks read and write. Plain pointers only, so that no inline function
 // of the standard library is compiled into the AVX2 object and shared with the rest of the
 // program (the linker could keep the AVX2 copy for everyone).

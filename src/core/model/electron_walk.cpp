@@ -10,10 +10,6 @@
 namespace kermacf {
 namespace {
 
-// Density of tungsten, g/cm^3 (CRC Handbook of Chemistry and Physics), as the model's
-// Thomson-Whiddington depth uses it.
-constexpr double TargetDensity = 19.3; // g/cm^3, tungsten
-
 // Every bin's walk with one exponential per step, in the order of the formula: T ascending from
 // E, each term added as it comes.
 void DirectWalks(const EmissionKernel& kernel, const BinArray& muW, const TargetPath& path,
@@ -53,7 +49,7 @@ const WalkFunctions& WalkFunctionsOf(CodePath path)
 
 double TargetPath::At(double T) const
 {
-    return ((V * V - T * T) / (TargetDensity * C)) * Cot;
+    return PathOutOfTarget(V, T, C, Cot);
 }
 
 int LastBinAt(double V)

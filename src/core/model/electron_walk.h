@@ -9,9 +9,10 @@
 
 namespace kermacf {
 
-// The photon's path out of the target, d(T) = ((V^2 - T^2) / (19.3 C)) cot in cm: the
-// Thomson-Whiddington depth (C in keV^2 cm^2/g, 19.3 g/cm^3 the density of tungsten) at which an
-// electron that entered at V kV has slowed to T keV, times the cotangent of the target angle.
+// The photon's path out of the target, d(T) = ((V^2 - T^2) / (19.3 C)) cot in cm
+// (PathOutOfTarget): the Thomson-Whiddington depth (C in keV^2 cm^2/g, 19.3 g/cm^3 the density
+// of tungsten) at which an electron that entered at V kV has slowed to T keV, times the
+// cotangent of the target angle.
 struct TargetPath
 {
     double V;   // kV, instantaneous voltage
