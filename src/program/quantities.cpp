@@ -118,7 +118,7 @@ constexpr QuantityRow Rows[] =
         {Quantity::MeasuredHvl, "", 0, "実測HVL (mm Al)", "実測HVL", "measured HVL", "mm Al",
          Display::Shortest, CopyColumn, [](const Values& v) { return v.MeasuredHvlMm; }},
         // The quantities of a QA record, after every column that sheets and copies were built on.
-        {Quantity::HvlCu, "hvl_mm_cu", 13, "第1半価層 (mm Cu)", "第1半価層 (mm Cu)",
+        {Quantity::HvlCu, "hvl_mm_cu", 13, "第1半価層 (mm Cu)", "第1半価層 (銅)",
          "first half-value layer in copper", "mm Cu", Display::Factor,
          CsvColumn | CopyColumn | Descriptors | Comparison,
          [](const Values& v) { return v.Descriptors.HvlCuMm; }},

@@ -579,6 +579,7 @@ private slots:
         QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(QFileInfo::exists(answerPath));
         KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        QFile::copy(answerPath, QStringLiteral(KERMACF_SCREENSHOT_DIR "/report-comparison.pdf"));
         QCOMPARE(PdfPageCount(answerPath), 2);
         const QString second = Squeezed(RunPdfTool(
             QStringLiteral("pdftotext"), {"-f", "2", "-l", "2", "-layout", answerPath, "-"}));

@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -22,6 +23,7 @@
 #include "number_format.h"
 #include "plot/pinned_curves.h"
 #include "plot/plot.h"
+#include "plot/plot_output.h"
 #include "plot/spectrum_plot.h"
 #include "ui/failing_file_systems.h"
 #include "ui/pdf_reading.h"
@@ -343,8 +345,7 @@ private slots:
         QVERIFY(table->verticalHeaderItem(0)->text().contains(QStringLiteral("100 kV")));
         QCOMPARE(table->horizontalHeaderItem(0)->text(),
                  QStringLiteral("第1半価層 (HVL1)\n(mm Al)"));
-        QCOMPARE(table->horizontalHeaderItem(5)->text(),
-                 QStringLiteral("第1半価層 (mm Cu)\n(mm Cu)"));
+        QCOMPARE(table->horizontalHeaderItem(5)->text(), QStringLiteral("第1半価層 (銅)\n(mm Cu)"));
         QCOMPARE(table->horizontalHeaderItem(6)->text(), QStringLiteral("総ろ過\n(mm Al)"));
 
         Calculate(Refused);
@@ -515,6 +516,56 @@ private slots:
 
     // Beside reference curves the CSV has one column per curve shown, its setting in the
     // header; the saved image draws them too.
+    // The longest titles, a fit note after the setting with four pinned beams shown, wrap
+    // within the width of the exported figure: every line fits, nothing of a title that fits in
+    // three lines is lost, and the saved PDF holds every word inside its page.
+    void titlesWrapWithinTheFigure()
+    {
+        const Setting longest{{"12.345678", "2.405123", "1.234567", "0.123456", "149.5"}, 3};
+        Calculate(longest);
+        QVERIFY(form1->FitMeasuredHvl(QStringLiteral("8.4321")));
+        SpectrumWindow* window = OpenSpectrum();
+        for (int k = 0; k < 4; ++k)
+            QVERIFY(window->PinCurrent());
+        QVERIFY(window->windowTitle().contains(QStringLiteral("実測HVL")));
+        const QString title = window->windowTitle();
+        const QString tooLong = QStringList(5, title).join(u' ');
+        for (const double points : {9.75, 14.0, 24.0}) {
+            const QFont font = MakeFont(GothicFace, points);
+            for (const QString& text : {title, tooLong}) {
+                const QStringList lines = TitleLines(text, font, 780);
+                QVERIFY(!lines.isEmpty() && lines.size() <= MaxTitleLines);
+                for (const QString& line : lines)
+                    QVERIFY2(QFontMetricsF(font).horizontalAdvance(line) <= 780, qPrintable(line));
+                const QString joined = Squeezed(lines.join(QString()));
+                if (joined.endsWith(u'…'))
+                    QVERIFY(Squeezed(text).startsWith(joined.chopped(1)));
+                else
+                    QCOMPARE(joined, Squeezed(text));
+            }
+        }
+        QTemporaryDir folder;
+        answerPath = folder.filePath(QStringLiteral("longest.pdf"));
+        QTest::mouseClick(Find<QPushButton>(window, "SavePdf"), Qt::LeftButton);
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        QVERIFY(Squeezed(PdfText(answerPath)).contains(Squeezed(title)));
+        const QString boxes = RunPdfTool(QStringLiteral("pdftotext"), {"-bbox", answerPath, "-"});
+        const QRegularExpression page(
+            QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+        const QRegularExpressionMatch size = page.match(boxes);
+        QVERIFY(size.hasMatch());
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
+                           "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\""));
+        for (auto it = word.globalMatch(boxes); it.hasNext();) {
+            const QRegularExpressionMatch w = it.next();
+            QVERIFY2(w.captured(1).toDouble() >= 0 && w.captured(2).toDouble() >= 0 &&
+                         w.captured(3).toDouble() <= size.captured(1).toDouble() &&
+                         w.captured(4).toDouble() <= size.captured(2).toDouble(),
+                     qPrintable(w.captured(0)));
+        }
+    }
+
     void savesThePinnedCurves()
     {
         Calculate(Default);

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 
 #include "look/fonts.h"
 
@@ -24,16 +25,46 @@ QFont PageTextFont(QFont font)
     return font;
 }
 
+QStringList TitleLines(const QString& title, const QFont& font, double width, int maxLines)
+{
+    const QFontMetricsF metrics(font);
+    QStringList lines;
+    QTextLayout layout(title, font);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (static_cast<int>(lines.size()) + 1 == maxLines) {
+            // The last line the title may take: the rest of the text, cut with an ellipsis
+            // where it does not fit.
+            lines << metrics.elidedText(title.mid(line.textStart()).trimmed(), Qt::ElideRight,
+                                        width);
+            break;
+        }
+        lines << title.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
 void PaintTitledPlot(QPainter& painter, const QRectF& area, const QString& title,
                      const PlotData& data, const QFont& font)
 {
     const QFontMetricsF metrics(font);
-    const double titleHeight = 1.6 * metrics.height();
+    // A margin of half a line at either end, as the title's centred line had before.
+    const double margin = metrics.height() / 2;
+    const QStringList lines = TitleLines(title, font, area.width() - 2 * margin);
+    const double titleHeight =
+        (static_cast<double>(std::max<qsizetype>(lines.size(), 1)) + 0.6) * metrics.height();
     painter.fillRect(area, Qt::white);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(area.left(), area.top(), area.width(), titleHeight),
-                     Qt::AlignHCenter | Qt::AlignVCenter, title);
+    double y = area.top() + 0.3 * metrics.height();
+    for (const QString& line : lines) {
+        painter.drawText(
+            QRectF(area.left() + margin, y, area.width() - 2 * margin, metrics.height()),
+            Qt::AlignHCenter | Qt::AlignVCenter, line);
+        y += metrics.height();
+    }
     PaintPlot(painter, area.adjusted(0, titleHeight, 0, 0), data, font);
 }
 

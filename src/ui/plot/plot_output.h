@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "plot/plot.h"
 #include "report/file_write.h"
@@ -16,7 +17,16 @@ namespace kermacf {
 // Unicode mapping, and a reader's search or copy loses them.
 [[nodiscard]] QFont PageTextFont(QFont font);
 
-// Draws `title` on one line at the top of `area` and the plot below it.
+// The most lines a title takes above its plot.
+inline constexpr int MaxTitleLines = 3;
+
+// `title` broken into lines no wider than `width` in `font`, at most `maxLines`: where the text
+// needs more, the last line ends in an ellipsis, so that no part of a line lies outside.
+[[nodiscard]] QStringList TitleLines(const QString& title, const QFont& font, double width,
+                                     int maxLines = MaxTitleLines);
+
+// Draws `title` at the top of `area`, wrapped within its width (TitleLines) and each line
+// centred, and the plot below it.
 void PaintTitledPlot(QPainter& painter, const QRectF& area, const QString& title,
                      const PlotData& data, const QFont& font);
 
