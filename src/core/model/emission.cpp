@@ -36,15 +36,22 @@ PhaseAngleSet PhaseAnglesOf(Rectification rectification)
     return {90, 90, 1};
 }
 
+// The share of the peak voltage from which a single-phase tube's current no longer rises: there
+// every electron the filament emits reaches the anode, and the current is the filament's
+// temperature-limited emission (the Richardson-Dushman law: S. Dushman, Phys. Rev. 21, 623
+// (1923)), which the voltage does not change. The knee at three quarters of the peak is this
+// model's assumption for a tube run at its rated current, not a measured value.
+constexpr double CurrentSaturationShare = 0.75; // of the peak voltage
+
 // Relative tube current at a phase angle (single-phase only): below saturation the current of a
 // space-charge-limited diode rises with the 1.5 power of the voltage (the Child-Langmuir law:
-// C. D. Child, Phys. Rev. 32, 492 (1911); I. Langmuir, Phys. Rev. 2, 450 (1913)); from 0.75 of the
-// peak voltage on the tube is taken as emission-limited, its current constant. Dimensionless.
+// C. D. Child, Phys. Rev. 32, 492 (1911); I. Langmuir, Phys. Rev. 2, 450 (1913)); from
+// CurrentSaturationShare of the peak voltage on it is constant. Dimensionless.
 double CurrentWeight(Rectification rectification, double phaseSine)
 {
     if (rectification != Rectification::SinglePhaseFullWave)
         return 1.0;
-    double s = phaseSine / 0.75;
+    double s = phaseSine / CurrentSaturationShare;
     if (s > 1.0)
         s = 1.0;
     return math::Pow(s, 1.5);
@@ -63,9 +70,12 @@ double WhiddingtonConstant(double V)
     return 141766 + 12157 * V - 111.046 * V2 + 0.552536 * V3 - 0.000970158 * V4;
 }
 
-// K-line output in percent of the continuum at voltage V (kV): the inverse of a quadratic fit of
-// that percentage against the voltage above the tungsten K edge, part of this beam model's fit to
-// measured tungsten spectra; zero up to 70 kV, used unclamped above.
+// K-line output in percent of the continuum at voltage V (kV). The lines are added as a ratio to
+// the continuum that grows with the voltage above the K edge, the approach of the spectrum model
+// of R. Birch and M. Marshall, Phys. Med. Biol. 24, 505 (1979), fitted to measured tungsten
+// spectra. Here the ratio is the inverse of a quadratic fit of the voltage against the
+// percentage, V = 70 + 4.55528 k + 2.19964 k^2 (kV, k in %): 1.3 % at 80 kV, 2.8 % at 100 kV,
+// 5.1 % at 150 kV. Zero up to 70 kV, used unclamped above.
 double CharacteristicPercent(double V)
 {
     if (V > KLineThreshold)

@@ -36,10 +36,13 @@ double ShapePolynomial(double x)
     return 1 - 5.049 * x + 10.847 * x2 - 10.516 * x3 + 3.842 * x4;
 }
 
-// Electron stopping-power term at electron energy T (keV): an exponential fit of the slowing down
-// of electrons in tungsten over the diagnostic range, made within this semi-empirical model (the
-// method of Tucker, Barnes and Chakraborty 1991); relative units, only its shape over T matters,
-// since the spectrum is relative.
+// Electron stopping-power term at electron energy T (keV): the factor (dT/d(rho x))^-1 of the
+// thick-target integral in the semi-empirical model of Tucker, Barnes and Chakraborty, Med. Phys.
+// 18, 211 (1991), which weights the emission at T by the mass path an electron spends there. The
+// stopping power of tungsten is represented by an exponential plus a constant, a parameter of the
+// model's fit to measured spectra rather than a tabulation (such as M. J. Berger and S. M.
+// Seltzer's, ICRU Report 37 (1984)). Relative units: only its shape over T matters, since the
+// spectrum is relative.
 double StoppingTerm(double T)
 {
     return 1036.1 * math::Exp(-0.04695 * T) + 202.41;
