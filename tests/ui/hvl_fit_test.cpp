@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "factors/display_format.h"
@@ -253,6 +255,63 @@ private slots:
         QCOMPARE(Results(), before);
         QVERIFY(form1->LastCalculation() != nullptr);
         QCOMPARE(form1->LastCalculation()->MeasuredHvlMm, std::optional<double>());
+    }
+
+    // A measured second HVL typed beside the first: kept with the fit, set beside the model's in
+    // the spectrum window's table with its difference, and noted there and in the report when it
+    // is more than 5 % away; one that is not a positive number is refused before any fit.
+    void measuredSecondHvl()
+    {
+        Enter(At80kVCopper);
+        HvlFitDialog* dialog = OpenDialog();
+        Retype(Find<QLineEdit>(dialog, "MeasuredHvl2"), QStringLiteral("-2"));
+        Fit(dialog, QStringLiteral("4.2"));
+        QCOMPARE(messages.size(), std::size_t{1});
+        QVERIFY2(messages[0].Text.contains(QStringLiteral("実測HVL2「-2」")),
+                 qPrintable(messages[0].Text));
+        QVERIFY(messages[0].Text.contains(QStringLiteral("空欄")));
+        QVERIFY(form1->LastCalculation() == nullptr);
+        messages.clear();
+
+        Fit(dialog, QStringLiteral("4.2")); // the second HVL still -2: refused again
+        QCOMPARE(messages.size(), std::size_t{1});
+        messages.clear();
+        Retype(Find<QLineEdit>(dialog, "MeasuredHvl2"), QStringLiteral("9"));
+        Fit(dialog, QStringLiteral("4.2"));
+        QVERIFY(messages.empty());
+        const CalculationRecord* record = form1->LastCalculation();
+        QVERIFY(record != nullptr && record->Descriptors.Hvl2Mm);
+        QCOMPARE(record->MeasuredHvl2Mm, std::optional<double>(9.0));
+        const double percent =
+            (9.0 - *record->Descriptors.Hvl2Mm) / *record->Descriptors.Hvl2Mm * 100;
+        QVERIFY(std::fabs(percent) > 5);
+
+        QStringList names;
+        QStringList values;
+        for (const DescriptorText& d : DescriptorTexts(*record)) {
+            names << d.Name;
+            values << d.Value;
+        }
+        const qsizetype at = names.indexOf(QStringLiteral("HVL2 の差 (実測 − 計算)"));
+        QVERIFY(at >= 0);
+        QCOMPARE(values[at], QStringLiteral("%1%2")
+                                 .arg(percent >= 0 ? "+" : "-")
+                                 .arg(std::fabs(percent), 0, 'f', 1));
+        QVERIFY(values.contains(QStringLiteral("9")));
+
+        form1->ShowSpectrum();
+        SpectrumWindow* window = form1->SpectrumView();
+        QVERIFY(window != nullptr);
+        QVERIFY(Find<QLabel>(window, "Hvl2Note")->isVisibleTo(window));
+        QVERIFY(Find<QLabel>(window, "Hvl2Note")->text().contains(QStringLiteral("5 % を超えて")));
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("report.pdf"));
+        QVERIFY(form1->WriteReport(path));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        const QString text = Squeezed(PdfText(path));
+        QVERIFY(text.contains(QStringLiteral("実測HVL2")));
+        QVERIFY(text.contains(QStringLiteral("5%を超えて異なります")));
     }
 
     // The range named is the core's, with the HVLs as the windows round them.

@@ -164,8 +164,15 @@ void PaintQuantities(Page& page, const CalculatedValues& values, Output part,
 void DescriptorRows(Page& page, const CalculationRecord& record)
 {
     page.Heading(QStringLiteral("線質"), 12);
-    for (const DescriptorText& d : DescriptorTexts(record))
+    for (const DescriptorText& d : DescriptorTexts(record)) {
+        // The note of a measured second HVL stands only when it applies, wrapped in its column.
+        if (d.Id == Quantity::Hvl2Note) {
+            if (d.Known)
+                page.NoteRow(d.Name, d.Value);
+            continue;
+        }
         page.Row(d.Name, d.Value, d.Unit);
+    }
 }
 
 // The facility, unit, person and comment of a quality-assurance record, under the heading.

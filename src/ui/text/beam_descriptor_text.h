@@ -19,6 +19,7 @@ struct DescriptorText
     QString Value; // "3.456"; "-" when it cannot be formed (a second HVL beyond the curve)
     QString Unit;  // "mm Al", "keV", or empty
     bool Known = true;
+    Quantity Id = Quantity::Hvl; // the quantity of the row
 };
 
 // The descriptors in the order of the quantities' table: the rows of `part` (the report's

@@ -209,6 +209,13 @@ QString MeasuredHvlNotPositiveMessage(const QString& typed)
         .arg(typed);
 }
 
+QString MeasuredHvl2NotPositiveMessage(const QString& typed)
+{
+    return Tr("Messages", "実測HVL2「%1」は 0 mm Al より大きい数ではありません。\n"
+                          "測定した第2半価層を mm Al で入力するか、空欄にして下さい (例えば 4.5)。")
+        .arg(typed);
+}
+
 QString HvlOutOfReachMessage(double measuredMm, const HvlMatchError& error)
 {
     const QString measured = Number(measuredMm);

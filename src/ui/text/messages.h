@@ -29,6 +29,8 @@ struct TableAttempt
 // the accepted filtrations do not reach, with the range they do reach.
 [[nodiscard]] QString HvlFitTitle();
 [[nodiscard]] QString MeasuredHvlNotPositiveMessage(const QString& typed);
+// A measured second HVL that is given but not a positive number.
+[[nodiscard]] QString MeasuredHvl2NotPositiveMessage(const QString& typed);
 [[nodiscard]] QString HvlOutOfReachMessage(double measuredMm, const HvlMatchError& error);
 
 [[nodiscard]] QString TableFailureTitle();

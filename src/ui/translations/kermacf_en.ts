@@ -597,6 +597,12 @@ SHA-256:&#xa0;%2</translation>
         <source>ファイルが大きすぎます (大きさは %1 バイトとされていますが、係数ファイルの上限の 1 MiB を超える内容があり、その先は読みませんでした。正しい表は約 24 KB です)</source>
         <translation>the file is too large (its size is given as %1 bytes, but it holds more than the 1 MiB a coefficient file may have, and was read no further; a sound table takes about 24 KB)</translation>
     </message>
+    <message>
+        <source>実測HVL2「%1」は 0 mm Al より大きい数ではありません。
+測定した第2半価層を mm Al で入力するか、空欄にして下さい (例えば 4.5)。</source>
+        <translation>The measured HVL2 &quot;%1&quot; is not a number above 0 mm Al.
+Enter the measured second half-value layer in mm Al, or leave it empty (for instance 4.5).</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>

@@ -108,7 +108,10 @@ public slots:
     // fits a row; puts it into Text2 with the digits the fit resolves and runs RunCalculation,
     // whose record then notes the fit. When the HVL cannot be matched it presents why (naming
     // the reachable range) and returns false, with the fields and results unchanged.
-    bool FitMeasuredHvl(const QString& measuredHvlText);
+    // A measured second HVL (`measuredHvl2Text`, empty for none) is kept with the fit and set
+    // beside the model's second HVL in the descriptors; one that is not a positive number is
+    // refused with a message before anything is fitted.
+    bool FitMeasuredHvl(const QString& measuredHvlText, const QString& measuredHvl2Text = {});
 
     // The measured-HVL dialog while it is open, else nullptr.
     [[nodiscard]] HvlFitDialog* HvlDialog() const;
@@ -181,6 +184,7 @@ private:
     {
         double MeasuredHvlMm = 0.0;
         BeamParameters Parameters;
+        std::optional<double> MeasuredHvl2Mm;
     };
     std::optional<FittedSetting> fit_;
 };

@@ -33,7 +33,7 @@ void Form1::ShowHvlFit()
         hvlDialog_ = new HvlFitDialog(this);
         hvlDialog_->setAttribute(Qt::WA_DeleteOnClose);
         connect(hvlDialog_, &HvlFitDialog::FitRequested, this, [this](const QString& text) {
-            if (FitMeasuredHvl(text) && !hvlDialog_.isNull())
+            if (FitMeasuredHvl(text, hvlDialog_->MeasuredHvl2Text()) && !hvlDialog_.isNull())
                 hvlDialog_->accept();
         });
     }
@@ -52,13 +52,21 @@ HvlFitDialog* Form1::HvlDialog() const
     return hvlDialog_.data();
 }
 
-bool Form1::FitMeasuredHvl(const QString& measuredHvlText)
+bool Form1::FitMeasuredHvl(const QString& measuredHvlText, const QString& measuredHvl2Text)
 {
     QWidget* const over = hvlDialog_.isNull() ? static_cast<QWidget*>(this) : hvlDialog_.data();
     const double measuredMm = ParseLeadingNumber(measuredHvlText.toStdString());
     if (!std::isfinite(measuredMm) || !(measuredMm > 0.0)) {
         presenter_(over, HvlFitTitle(), MeasuredHvlNotPositiveMessage(measuredHvlText));
         return false;
+    }
+    std::optional<double> measured2Mm;
+    if (!measuredHvl2Text.trimmed().isEmpty()) {
+        measured2Mm = ParseLeadingNumber(measuredHvl2Text.toStdString());
+        if (!std::isfinite(*measured2Mm) || !(*measured2Mm > 0.0)) {
+            presenter_(over, HvlFitTitle(), MeasuredHvl2NotPositiveMessage(measuredHvl2Text));
+            return false;
+        }
     }
     // A trial state: the fields as they stand, the inherent filtration being what is sought.
     // Nothing of the window's state changes unless the fit succeeds.
@@ -80,7 +88,7 @@ bool Form1::FitMeasuredHvl(const QString& measuredHvlText)
     const std::string filterText = ResolvedFilterText(trial, measuredMm, match.InherentFilterMm);
     fields_[1]->setText(QString::fromStdString(filterText));
     StoreField(trial, 2, filterText);
-    fit_ = FittedSetting{measuredMm, trial.Parameters};
+    fit_ = FittedSetting{measuredMm, trial.Parameters, measured2Mm};
     // The calculation exactly as the calculate button runs it, from the fields.
     RunCalculation();
     return last_.has_value();
@@ -88,10 +96,12 @@ bool Form1::FitMeasuredHvl(const QString& measuredHvlText)
 
 void Form1::NoteFit(CalculationRecord& record, const BeamParameters& calculated)
 {
-    if (fit_ && SameSetting(fit_->Parameters, calculated))
+    if (fit_ && SameSetting(fit_->Parameters, calculated)) {
         record.MeasuredHvlMm = fit_->MeasuredHvlMm;
-    else
+        record.MeasuredHvl2Mm = fit_->MeasuredHvl2Mm;
+    } else {
         fit_.reset();
+    }
 }
 
 } // namespace kermacf

@@ -26,6 +26,15 @@ HvlFitDialog::HvlFitDialog(QWidget* parent)
     field_->setFixedWidth(110);
     caption->setBuddy(field_);
     auto* unit = new QLabel(QStringLiteral("mm Al"), this);
+    auto* secondCaption = new QLabel(QStringLiteral("実測した第2半価層 (HVL2, 任意)"), this);
+    second_ = new QLineEdit(this);
+    second_->setObjectName(QStringLiteral("MeasuredHvl2"));
+    second_->setAlignment(Qt::AlignCenter);
+    second_->setFixedWidth(110);
+    second_->setToolTip(
+        QStringLiteral("計算した第2半価層と比べ、5 % を超えて異なるときは注記します"));
+    secondCaption->setBuddy(second_);
+    auto* secondUnit = new QLabel(QStringLiteral("mm Al"), this);
     auto* note = new QLabel(QStringLiteral("管電圧、整流方式、ターゲット角度と付加フィルタは主画面"
                                            "の値を使います。\n"
                                            "求めた固有フィルタを主画面に入れて計算します。"),
@@ -50,8 +59,11 @@ HvlFitDialog::HvlFitDialog(QWidget* parent)
     layout->addWidget(field_, 0, 1);
     layout->addWidget(unit, 0, 2);
     layout->setColumnStretch(3, 1);
-    layout->addWidget(note, 1, 0, 1, 4);
-    layout->addWidget(buttons, 2, 0, 1, 4);
+    layout->addWidget(secondCaption, 1, 0);
+    layout->addWidget(second_, 1, 1);
+    layout->addWidget(secondUnit, 1, 2);
+    layout->addWidget(note, 2, 0, 1, 4);
+    layout->addWidget(buttons, 3, 0, 1, 4);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     field_->setFocus(Qt::OtherFocusReason);
 }
@@ -59,6 +71,11 @@ HvlFitDialog::HvlFitDialog(QWidget* parent)
 QString HvlFitDialog::MeasuredHvlText() const
 {
     return field_->text();
+}
+
+QString HvlFitDialog::MeasuredHvl2Text() const
+{
+    return second_->text();
 }
 
 } // namespace kermacf
