@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, StoreFieldCase, testing::ValuesIn(StoreCases), 
 TEST(StoreField, ThreeMillimetresAreAHairAboveTheNearestDoubleToThreeTenths)
 {
     auto state = std::make_unique<CalculationState>();
-    ASSERT_TRUE(StoreField(*state, 3, "3"));
+    StoreField(*state, InputField::AddedAl, "3");
     EXPECT_NE(state->Parameters.AddedAl, 0.3);
     EXPECT_GT(state->Parameters.AddedAl, 0.3);
 }
@@ -92,6 +92,21 @@ TEST(StoreField, FieldNumberOutsideOneToFiveChangesNothing)
     }
 }
 
+TEST(StoreField, EachNamedFieldIsTheFieldOfItsNumber)
+{
+    const InputField named[] = {InputField::TargetAngle, InputField::InherentFilter,
+                                InputField::AddedAl, InputField::AddedCu, InputField::TubeVoltage};
+    for (int f = 1; f <= InputFieldCount; ++f) {
+        auto byName = std::make_unique<CalculationState>();
+        auto byNumber = std::make_unique<CalculationState>();
+        StoreField(*byName, named[f - 1], "7");
+        ASSERT_TRUE(StoreField(*byNumber, f, "7"));
+        for (int g = 1; g <= InputFieldCount; ++g)
+            EXPECT_EQ(byName->Parameters.*FieldMember[g], byNumber->Parameters.*FieldMember[g])
+                << "field " << f << ", parameter of field " << g;
+    }
+}
+
 TEST(SetDefaults, IsTheStartingTextsOfTheFieldsThroughTheFieldRule)
 {
     // The starting setting is defined as the texts "12", "2.5", "1.0", "0", "75" stored by the
@@ -100,7 +115,7 @@ TEST(SetDefaults, IsTheStartingTextsOfTheFieldsThroughTheFieldRule)
     const char* const texts[] = {"12", "2.5", "1.0", "0", "75"};
     for (int field = 1; field <= 5; ++field)
         ASSERT_TRUE(StoreField(*typed, field, texts[field - 1]));
-    ASSERT_TRUE(SetRectification(*typed, 1));
+    SetRectification(*typed, Rectification::ConstantPotential);
 
     auto state = std::make_unique<CalculationState>();
     state->Parameters.TubeVoltage = 150;

@@ -129,9 +129,9 @@ TEST(SettingTextsTest, GiveBackTheTypedMillimetres)
     } cases[] = {{"0.3"}, {"2.5"}, {"0.1"}, {"1.7"}, {"0.07"}, {"12.345"}, {"0"}, {"29.9"}};
     for (const auto& c : cases) {
         CalculationState state;
-        ASSERT_TRUE(StoreField(state, 2, c.Typed));
-        ASSERT_TRUE(StoreField(state, 3, c.Typed));
-        ASSERT_TRUE(StoreField(state, 4, c.Typed));
+        StoreField(state, InputField::InherentFilter, c.Typed);
+        StoreField(state, InputField::AddedAl, c.Typed);
+        StoreField(state, InputField::AddedCu, c.Typed);
         const auto texts = SettingTexts(state.Parameters);
         EXPECT_EQ(texts[1], c.Typed);
         EXPECT_EQ(texts[2], c.Typed);

@@ -30,32 +30,43 @@ bool SetRectification(CalculationState& state, int optionNumber)
 {
     const std::optional<Rectification> rectification = RectificationFromNumber(optionNumber);
     if (rectification)
-        state.Parameters.Rectification = *rectification;
+        SetRectification(state, *rectification);
     return rectification.has_value();
+}
+
+void SetRectification(CalculationState& state, Rectification rectification)
+{
+    state.Parameters.Rectification = rectification;
 }
 
 bool StoreField(CalculationState& state, int fieldNumber, std::string_view text)
 {
+    if (fieldNumber < 1 || fieldNumber > InputFieldCount)
+        return false;
+    StoreField(state, static_cast<InputField>(fieldNumber), text);
+    return true;
+}
+
+void StoreField(CalculationState& state, InputField field, std::string_view text)
+{
     const double number = ParseLeadingNumber(text);
     BeamParameters& p = state.Parameters;
-    switch (fieldNumber) {
-    case 1:
+    switch (field) {
+    case InputField::TargetAngle:
         p.TargetAngle = number;
-        return true;
-    case 2:
+        break;
+    case InputField::InherentFilter:
         p.InherentFilter = FilterCmFromMm(number);
-        return true;
-    case 3:
+        break;
+    case InputField::AddedAl:
         p.AddedAl = FilterCmFromMm(number);
-        return true;
-    case 4:
+        break;
+    case InputField::AddedCu:
         p.AddedCu = FilterCmFromMm(number);
-        return true;
-    case 5:
+        break;
+    case InputField::TubeVoltage:
         p.TubeVoltage = number;
-        return true;
-    default:
-        return false;
+        break;
     }
 }
 

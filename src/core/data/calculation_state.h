@@ -56,14 +56,28 @@ void CopyAllButTable(const CalculationState& from, CalculationState& state);
 // Sets the parameters to the calculator's starting setting.
 void SetDefaults(CalculationState& state);
 
-// Sets the waveform from the option number 1, 2 or 3; returns false (and changes nothing) for
-// any other number.
+// Sets the waveform from the option number 1, 2 or 3 (the values of Rectification, as the main
+// window numbers its options Option1 to Option3); returns false (and changes nothing) for any
+// other number.
 bool SetRectification(CalculationState& state, int optionNumber);
+void SetRectification(CalculationState& state, Rectification rectification);
+
+// The input fields, by the numbers of the main window's fields Text1 to Text5.
+enum class InputField
+{
+    TargetAngle = 1,    // degrees
+    InherentFilter = 2, // mm Al equivalent
+    AddedAl = 3,        // mm
+    AddedCu = 4,        // mm
+    TubeVoltage = 5,    // kV
+};
+inline constexpr int InputFieldCount = 5;
 
 // Stores the text of input field 1..5 into its parameter: field 1 the target angle in degrees,
 // fields 2 to 4 the inherent filtration, added aluminium and added copper entered in mm (stored
 // in cm, times 0.1), field 5 the tube voltage in kV. The number is read by ParseLeadingNumber.
 // Returns false (and changes nothing) for a field number outside 1..5.
 bool StoreField(CalculationState& state, int fieldNumber, std::string_view text);
+void StoreField(CalculationState& state, InputField field, std::string_view text);
 
 } // namespace kermacf

@@ -87,7 +87,7 @@ bool Form1::FitMeasuredHvl(const QString& measuredHvlText, const QString& measur
     }
     const std::string filterText = ResolvedFilterText(trial, measuredMm, match.InherentFilterMm);
     fields_[1]->setText(QString::fromStdString(filterText));
-    StoreField(trial, 2, filterText);
+    StoreField(trial, InputField::InherentFilter, filterText);
     fit_ = FittedSetting{measuredMm, trial.Parameters, measured2Mm};
     // The calculation exactly as the calculate button runs it, from the fields.
     RunCalculation();
