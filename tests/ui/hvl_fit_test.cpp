@@ -233,6 +233,9 @@ private slots:
             << QStringList{"「付加フィルタ (アルミ)」", "0 mm 以上"};
         QTest::newRow("no HVL typed") << Default << "" << QStringList{"0 mm Al より大きい"};
         QTest::newRow("a negative HVL") << Default << "-3" << QStringList{"「-3」"};
+        // The fields' lenient rule read "3,2" as 3 mm and fitted to it.
+        QTest::newRow("a decimal comma")
+            << Default << "3,2" << QStringList{"「3,2」", "小数点は「.」で入力してください"};
     }
 
     void outOfReach()
@@ -250,6 +253,7 @@ private slots:
         for (const QString& part : named)
             QVERIFY2(messages[0].Text.contains(part), qPrintable(messages[0].Text));
         QVERIFY(dialog->isVisible());
+        QCOMPARE(Find<QLineEdit>(dialog, "MeasuredHvl")->text(), hvl);
         for (int n = 1; n <= 5; ++n)
             QCOMPARE(Field(n)->text(), setting.Fields[n - 1]);
         QCOMPARE(Results(), before);
@@ -275,6 +279,15 @@ private slots:
 
         Fit(dialog, QStringLiteral("4.2")); // the second HVL still -2: refused again
         QCOMPARE(messages.size(), std::size_t{1});
+        messages.clear();
+        // A decimal comma in the second HVL is refused as in the first, the text kept.
+        Retype(Find<QLineEdit>(dialog, "MeasuredHvl2"), QStringLiteral("4,5"));
+        Fit(dialog, QStringLiteral("4.2"));
+        QCOMPARE(messages.size(), std::size_t{1});
+        QVERIFY2(messages[0].Text.contains(QStringLiteral("実測HVL2「4,5」")),
+                 qPrintable(messages[0].Text));
+        QVERIFY(messages[0].Text.contains(QStringLiteral("小数点は「.」で入力してください")));
+        QCOMPARE(Find<QLineEdit>(dialog, "MeasuredHvl2")->text(), QStringLiteral("4,5"));
         messages.clear();
         Retype(Find<QLineEdit>(dialog, "MeasuredHvl2"), QStringLiteral("9"));
         Fit(dialog, QStringLiteral("4.2"));

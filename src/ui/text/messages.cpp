@@ -216,6 +216,14 @@ QString MeasuredHvl2NotPositiveMessage(const QString& typed)
         .arg(typed);
 }
 
+QString MeasuredHvlDecimalCommaMessage(const QString& typed, bool second)
+{
+    return Tr("Messages", "%1「%2」にコンマがあります。小数点は「.」で入力してください "
+                          "(例えば %3)。")
+        .arg(second ? Tr("Messages", "実測HVL2") : Tr("Messages", "実測HVL"), typed,
+             second ? QStringLiteral("4.5") : QStringLiteral("3.2"));
+}
+
 QString HvlOutOfReachMessage(double measuredMm, const HvlMatchError& error)
 {
     const QString measured = Number(measuredMm);

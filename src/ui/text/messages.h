@@ -31,6 +31,9 @@ struct TableAttempt
 [[nodiscard]] QString MeasuredHvlNotPositiveMessage(const QString& typed);
 // A measured second HVL that is given but not a positive number.
 [[nodiscard]] QString MeasuredHvl2NotPositiveMessage(const QString& typed);
+// A measured HVL (or, `second`, HVL2) typed with a decimal comma ("3,2"): the fields' rule would
+// read it as 3.
+[[nodiscard]] QString MeasuredHvlDecimalCommaMessage(const QString& typed, bool second = false);
 [[nodiscard]] QString HvlOutOfReachMessage(double measuredMm, const HvlMatchError& error);
 
 [[nodiscard]] QString TableFailureTitle();

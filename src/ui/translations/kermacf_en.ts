@@ -603,6 +603,18 @@ SHA-256:&#xa0;%2</translation>
         <translation>The measured HVL2 &quot;%1&quot; is not a number above 0 mm Al.
 Enter the measured second half-value layer in mm Al, or leave it empty (for instance 4.5).</translation>
     </message>
+    <message>
+        <source>%1「%2」にコンマがあります。小数点は「.」で入力してください (例えば %3)。</source>
+        <translation>The %1 &quot;%2&quot; holds a comma. Type the decimal point as &quot;.&quot; (for example %3).</translation>
+    </message>
+    <message>
+        <source>実測HVL2</source>
+        <translation>measured HVL2</translation>
+    </message>
+    <message>
+        <source>実測HVL</source>
+        <translation>measured HVL</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>

@@ -55,6 +55,18 @@ HvlFitDialog* Form1::HvlDialog() const
 bool Form1::FitMeasuredHvl(const QString& measuredHvlText, const QString& measuredHvl2Text)
 {
     QWidget* const over = hvlDialog_.isNull() ? static_cast<QWidget*>(this) : hvlDialog_.data();
+    // A measured value is one number: the lenient rule of the five fields would end "3,2" at the
+    // comma and fit to 3 mm. A comma, half- or full-width, is refused as a decimal comma.
+    const auto hasComma = [](const QString& text) {
+        return text.contains(u',') || text.contains(QChar(0xFF0C));
+    };
+    if (hasComma(measuredHvlText) || hasComma(measuredHvl2Text)) {
+        const bool second = !hasComma(measuredHvlText);
+        presenter_(over, HvlFitTitle(),
+                   MeasuredHvlDecimalCommaMessage(second ? measuredHvl2Text : measuredHvlText,
+                                                  second));
+        return false;
+    }
     const double measuredMm = ParseLeadingNumber(measuredHvlText.toStdString());
     if (!std::isfinite(measuredMm) || !(measuredMm > 0.0)) {
         presenter_(over, HvlFitTitle(), MeasuredHvlNotPositiveMessage(measuredHvlText));
