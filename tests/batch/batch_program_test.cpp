@@ -89,6 +89,24 @@ TEST(BatchProgramTest, ComputesEveryRowAndNamesTheRefusedOne)
         EXPECT_EQ(refused.at(column), "") << column;
 }
 
+// A target angle of 1e-300 degrees was refused as a beam without air kerma, "tube voltage too low
+// or filters too thick": the angle is the cause, and it is named.
+TEST(BatchProgramTest, ATargetAngleThatAbsorbsTheBeamIsNamed)
+{
+    const ProgramRun run = RunBatch({}, Header + "A,1e-300,2.5,1.0,0,75,1\n");
+    EXPECT_EQ(run.ExitStatus, 1);
+    const std::vector<Row> rows = ReadRows(run.Out);
+    ASSERT_EQ(rows.size(), 1u);
+    const std::string& error = rows[0].at("error");
+    EXPECT_NE(
+        error.find("target_angle_deg: target angle 1e-300 degrees is so small that the target "
+                   "absorbs the whole beam"),
+        std::string::npos)
+        << error;
+    EXPECT_NE(error.find("typically 6 to 20 degrees"), std::string::npos) << error;
+    EXPECT_EQ(error.find("tube voltage too low"), std::string::npos) << error;
+}
+
 TEST(BatchProgramTest, GivesBitForBitTheWindowsResults)
 {
     const ProgramRun run = RunBatch({}, MixedSettings);

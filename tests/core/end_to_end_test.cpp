@@ -188,6 +188,13 @@ const LimitCase LimitCases[] = {
      Limit::TargetAngleTangentZero,
      Subject::TargetAngle,
      0},
+    // A path out of the target 5.7e301 times the electron's depth: nothing leaves it, and the
+    // angle is named, not the filters or the voltage.
+    {"target_angle_1e_minus_300_absorbs_the_whole_beam",
+     {{"1e-300", "2.5", "1.0", "0", "75"}, 1},
+     Limit::TargetAbsorbsBeam,
+     Subject::TargetAngle,
+     1e-300},
     {"inherent_filter_beyond_the_double_range",
      {{"12", "1e999", "1.0", "0", "75"}, 1},
      Limit::ParameterNotFinite,

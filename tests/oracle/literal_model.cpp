@@ -202,6 +202,12 @@ Result Evaluate(const CoefficientTable& table, const BeamParameters& p)
         return refuse(Limit::TargetAngleTangentZero);
 
     Emission(table, p, r.TubeSpectrum);
+    // Nothing leaves the target: its self-absorption took every bin (a target angle near 0).
+    bool emits = false;
+    for (int i = 2; i <= 2 * p.TubeVoltage; ++i)
+        emits = emits || r.TubeSpectrum[i] > 0;
+    if (!emits && 2 * p.TubeVoltage > 2)
+        return refuse(Limit::TargetAbsorbsBeam);
     BinArray kermaSpectrum{};
     r.Sums = KermaWeights(table, p, r.TubeSpectrum, kermaSpectrum, r.KermaWeights);
     if (!std::isfinite(r.Sums.KermaTotal))

@@ -96,6 +96,9 @@ private slots:
         QTest::newRow("a target angle beyond a right angle")
             << QStringList{"100", "2.5", "1.0", "0", "75"}
             << QStringList{"Ｘ線管ターゲット角度 100 度", "0 度を超え 90 度以下"};
+        QTest::newRow("a target angle so small that the target absorbs the beam")
+            << QStringList{"1e-300", "2.5", "1.0", "0", "75"}
+            << QStringList{"Ｘ線管ターゲット角度 1e-300 度は小さすぎて", "例えば 12 度"};
         QTest::newRow("negative inherent filtration")
             << QStringList{"12", "-0.5", "1.0", "0", "75"}
             << QStringList{"「固有フィルタ (Al当量)」", "-0.5 mm", "0 mm 以上"};

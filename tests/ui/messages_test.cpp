@@ -33,6 +33,9 @@ private slots:
             {"Ｘ線管電圧 2.25 kV", "2.5 kV 以上 150 kV 以下"});
         row("target angle of 0", {Limit::TargetAngleTangentZero, 0, Subject::TargetAngle, 0},
             {"Ｘ線管ターゲット角度 0 度", "0 度以外"});
+        row("target angle that absorbs the whole beam",
+            {Limit::TargetAbsorbsBeam, 1e-300, Subject::TargetAngle, 0},
+            {"ターゲット角度 1e-300 度は小さすぎて", "通常 6〜20 度"});
         row("target angle below 0", {Limit::TargetAngleOutOfRange, -12, Subject::TargetAngle, 0},
             {"Ｘ線管ターゲット角度 -12 度", "0 度を超え 90 度以下"});
         row("negative added aluminium", {Limit::NegativeFilter, -0.1, Subject::AddedAl, 0},

@@ -84,6 +84,11 @@ std::string Describe(const Status& status)
     case Limit::TargetAngleOutOfRange:
         return "target angle " + value + " degrees is outside the accepted range: above 0 up to " +
                Number(MaxTargetAngle) + " degrees";
+    case Limit::TargetAbsorbsBeam:
+        return "target angle " + value +
+               " degrees is so small that the target absorbs the whole beam (the path out of "
+               "the anode grows as the cotangent of the angle); use the anode angle of the tube, "
+               "typically 6 to 20 degrees, such as 12";
     case Limit::NegativeFilter:
         return std::string(SubjectName(status.Subject)) + " is negative (" + value +
                " cm); a thickness of 0 mm or more is accepted";

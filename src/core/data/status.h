@@ -26,6 +26,10 @@ enum class Limit
     // The target angle is not above 0 and up to 90 degrees: no tube has such an anode face.
     // Value: the angle in degrees.
     TargetAngleOutOfRange,
+    // The target angle is so small that nothing leaves the target: the path of the X-rays out
+    // of the anode grows as the cotangent of the angle, and every bin of the tube spectrum is
+    // absorbed to zero. Value: the angle in degrees.
+    TargetAbsorbsBeam,
     // A filter (Subject names it) has a negative thickness. Value: the thickness in cm.
     NegativeFilter,
     // The filtered beam carries no air kerma: the sum over the bins is zero.

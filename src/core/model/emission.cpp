@@ -135,6 +135,15 @@ Status CalculateEmission(CalculationState& state)
         for (int i = 2; i <= lastBin; ++i)
             state.TubeSpectrum[i] = state.TubeSpectrum[i] + state.BinEmission[i] * w;
     }
+    // Without self-absorption every bin below the peak voltage emits (the bin at it does not); a
+    // spectrum of zeros means that the path out of the target, which grows as the cotangent of
+    // the angle, absorbed it all (an angle of 1e-300 degrees), and the angle is named rather than
+    // the filtered beam's kerma.
+    bool emits = false;
+    for (int i = 2; i <= 2 * p.TubeVoltage; ++i)
+        emits = emits || state.TubeSpectrum[i] > 0.0;
+    if (!emits && 2 * p.TubeVoltage > 2)
+        return {Limit::TargetAbsorbsBeam, p.TargetAngle, Subject::TargetAngle, 0};
     return Completed();
 }
 

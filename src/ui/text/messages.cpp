@@ -121,6 +121,13 @@ QString RefusalMessage(const Status& status)
                               "(0 度を超え %2 度以下) の外にあります。\n"
                               "0 度を超え %2 度以下の角度 (例えば 12 度) を入力して下さい。")
             .arg(value, Number(MaxTargetAngle));
+    case Limit::TargetAbsorbsBeam:
+        return Tr("Messages",
+                  "Ｘ線管ターゲット角度 %1 "
+                  "度は小さすぎて、Ｘ線がすべてターゲット自身に吸収されます "
+                  "(ターゲットから出る経路は角度の余接に比例して長くなります)。\n"
+                  "Ｘ線管のターゲット角度 (通常 6〜20 度、例えば 12 度) を入力して下さい。")
+            .arg(value);
     case Limit::NegativeFilter:
         // The thickness back in mm, as it was typed (the field stores mm times 0.1).
         return Tr("Messages", "「%1」の厚さ %2 mm は負の値です。\n"

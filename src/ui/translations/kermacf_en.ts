@@ -615,6 +615,12 @@ Enter the measured second half-value layer in mm Al, or leave it empty (for inst
         <source>実測HVL</source>
         <translation>measured HVL</translation>
     </message>
+    <message>
+        <source>Ｘ線管ターゲット角度 %1 度は小さすぎて、Ｘ線がすべてターゲット自身に吸収されます (ターゲットから出る経路は角度の余接に比例して長くなります)。
+Ｘ線管のターゲット角度 (通常 6〜20 度、例えば 12 度) を入力して下さい。</source>
+        <translation>At a target angle of %1 degrees the target absorbs all of its X-rays (the path out of the target grows as the cotangent of the angle).
+Enter the target angle of the tube (typically 6 to 20 degrees, for example 12).</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>
