@@ -62,9 +62,9 @@ bool Form1::FitMeasuredHvl(const QString& measuredHvlText, const QString& measur
     };
     if (hasComma(measuredHvlText) || hasComma(measuredHvl2Text)) {
         const bool second = !hasComma(measuredHvlText);
-        presenter_(over, HvlFitTitle(),
-                   MeasuredHvlDecimalCommaMessage(second ? measuredHvl2Text : measuredHvlText,
-                                                  second));
+        presenter_(
+            over, HvlFitTitle(),
+            MeasuredHvlDecimalCommaMessage(second ? measuredHvl2Text : measuredHvlText, second));
         return false;
     }
     const double measuredMm = ParseLeadingNumber(measuredHvlText.toStdString());
