@@ -420,12 +420,18 @@ HeaderResult MapHeader(const std::vector<std::string>& header,
             hint = HeaderHint(header, SettingColumnNames[c]);
     }
     if (!missing.empty()) {
-        result.Error = "the header row lacks the column(s) " + missing + hint +
-                       "; it must name target_angle_deg, inherent_filter_mm_al, added_al_mm, "
-                       "added_cu_mm, tube_voltage_kv and rectification, in any order, or the "
-                       "calculator's captions ターゲット角度 (度), 固有フィルタ (mm Al), "
-                       "付加フィルタ Al (mm), 付加フィルタ Cu (mm), 管電圧 (kV) and 高電圧整流方式 "
-                       "(see --help for the shorter forms)";
+        std::string names;
+        std::string captions;
+        for (std::size_t c = 0; c < SettingColumnCount; ++c) {
+            const char* const separator = c == 0                        ? ""
+                                          : c + 1 == SettingColumnCount ? " and "
+                                                                        : ", ";
+            names.append(separator).append(SettingColumnNames[c]);
+            captions.append(separator).append(SheetColumnCaption(static_cast<SheetColumn>(c)));
+        }
+        result.Error = "the header row lacks the column(s) " + missing + hint + "; it must name " +
+                       names + ", in any order, or the calculator's captions " + captions +
+                       " (see --help for the shorter forms)";
         return result;
     }
     result.Ok = true;
