@@ -72,7 +72,7 @@ Status LowEnergyKermaRefusal(const CalculationState& state, double share)
     // Extra aluminium tried, in cm: from 10 um up to the 3 cm that the transmission curve spans,
     // in steps of a quarter more each.
     constexpr double FirstExtraCm = 1e-3;
-    constexpr double LastExtraCm = 3.0;
+    constexpr double LastExtraCm = TransmissionCurveCm;
     constexpr double Step = 1.25;
     const int lastBin = static_cast<int>(std::floor(2 * state.Parameters.TubeVoltage));
     const BinArray& weights = state.KermaWeights;
