@@ -111,6 +111,34 @@ TEST(RqrQualities, FittedHvlWithinHalfAMicrometreOfTheStandardAtBothAngles)
     }
 }
 
+// Section 2.4: the homogeneity coefficient of each quality's fitted beam against IEC 61267's,
+// which the standard gives to two decimals; 0.03 is twice the largest difference seen (0.014 at
+// RQR 9), so that a change in the spectrum's shape cannot pass unnoticed.
+TEST(RqrQualities, HomogeneityWithinThreeHundredthsOfTheStandard)
+{
+    ASSERT_EQ(Rqr().size(), RqrQualities.size());
+    for (const RqrComparison& r : Rqr()) {
+        ASSERT_TRUE(r.At12Deg.Ok && r.At12Deg.HomogeneityCoefficient) << r.Quality.Name;
+        EXPECT_NEAR(*r.At12Deg.HomogeneityCoefficient, r.Quality.Homogeneity, 0.03)
+            << r.Quality.Name;
+    }
+}
+
+// Section 2.5: the other reading of the bremsstrahlung constant moves no result by more than
+// 0.05 %, and it does move them (the comparison really ran on another kernel).
+TEST(ShapeConstant, TheOtherA0MovesNoResultByMoreThanAFifthOfATenthPercent)
+{
+    const std::vector<ShapeConstantChange> changes = CompareShapeConstants(Prototype());
+    ASSERT_EQ(changes.size(), 7U);
+    bool moved = false;
+    for (const ShapeConstantChange& c : changes) {
+        EXPECT_EQ(c.Settings, 108) << c.Quantity;
+        EXPECT_LE(std::fabs(c.LargestPercent), 0.05) << c.Quantity << " at " << c.LargestAt;
+        moved = moved || c.LargestPercent != 0.0;
+    }
+    EXPECT_TRUE(moved);
+}
+
 // Section 3, with PTB's beryllium and air applied to the program's spectrum. 5 %: the agreement
 // of published spectrum models with measured HVLs, which the model reaches up to 80 kV. 11 %:
 // the largest shortfall observed (10.6 % at 120 kV) rounded up to the next per cent, so that the

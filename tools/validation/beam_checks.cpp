@@ -10,6 +10,7 @@
 #include "data/status.h"
 #include "factors/all_factors.h"
 #include "matching/hvl_match.h"
+#include "model/beam_descriptors.h"
 #include "model/beam_quality.h"
 #include "model/spectrum.h"
 #include "nist_table.h"
@@ -56,6 +57,7 @@ BeamResult ComputeBeam(const CalculationState& prototype, const BeamRequest& r)
     result.EffectiveEnergyKeV = state.EffectiveEnergy;
     result.SpectrumFactors = state.SpectrumFactors;
     result.ReferenceFactors = state.ReferenceFactors;
+    result.HomogeneityCoefficient = DescribeBeam(state).HomogeneityCoefficient;
     return result;
 }
 

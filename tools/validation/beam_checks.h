@@ -26,6 +26,7 @@ struct BeamResult
     double EffectiveEnergyKeV = 0.0;
     MaterialFactors SpectrumFactors;
     MaterialFactors ReferenceFactors;
+    std::optional<double> HomogeneityCoefficient; // first over second HVL
 };
 
 struct RqrComparison

@@ -11,25 +11,27 @@ namespace kermacf::validation {
 
 // IEC 61267:2005 RQR 2 to RQR 10, as tabulated in IAEA TRS-457 (2007), Table 6.2: tube voltage
 // and first half-value layer. EneaTotalAlMm is the total filtration (mm Al) with which the
-// ENEA-INMRI realises the quality on its 30 degree tube.
+// ENEA-INMRI realises the quality on its 30 degree tube. Homogeneity is the quality's homogeneity
+// coefficient h (first over second HVL) of IEC 61267:2005, Table 3.
 struct RqrQuality
 {
     std::string_view Name;
     double TubeVoltageKv;
     double HvlMm;
     double EneaTotalAlMm;
+    double Homogeneity;
 };
 
 inline constexpr std::array<RqrQuality, 9> RqrQualities = {{
-    {"RQR 2", 40, 1.42, 2.70},
-    {"RQR 3", 50, 1.78, 2.59},
-    {"RQR 4", 60, 2.19, 2.88},
-    {"RQR 5", 70, 2.58, 3.19},
-    {"RQR 6", 80, 3.01, 3.39},
-    {"RQR 7", 90, 3.48, 3.57},
-    {"RQR 8", 100, 3.97, 3.70},
-    {"RQR 9", 120, 5.00, 4.13},
-    {"RQR 10", 150, 6.57, 4.72},
+    {"RQR 2", 40, 1.42, 2.70, 0.81},
+    {"RQR 3", 50, 1.78, 2.59, 0.76},
+    {"RQR 4", 60, 2.19, 2.88, 0.74},
+    {"RQR 5", 70, 2.58, 3.19, 0.71},
+    {"RQR 6", 80, 3.01, 3.39, 0.69},
+    {"RQR 7", 90, 3.48, 3.57, 0.68},
+    {"RQR 8", 100, 3.97, 3.70, 0.68},
+    {"RQR 9", 120, 5.00, 4.13, 0.68},
+    {"RQR 10", 150, 6.57, 4.72, 0.72},
 }};
 
 // The tube on which the fitted filtrations are reported (the calculator's default angle), and

@@ -13,6 +13,7 @@
 #include "leave_one_out.h"
 #include "mixture_rule_check.h"
 #include "section_numbers.h"
+#include "shape_constant.h"
 
 namespace kermacf::validation {
 struct ValidationResults;
@@ -40,6 +41,8 @@ void MixtureRule(TemplateValues& v, const tablegen::MixtureRuleCheck& check);
 void RqrFits(TemplateValues& v, const std::vector<RqrComparison>& rows);
 void RqrFactors(TemplateValues& v, const std::vector<RqrComparison>& rows);
 void Enea(TemplateValues& v, const std::vector<RqrComparison>& rows);
+void RqrHomogeneity(TemplateValues& v, const std::vector<RqrComparison>& rows);
+void ShapeConstant(TemplateValues& v, const std::vector<ShapeConstantChange>& changes);
 
 // 3. PTB's measured HVLs (section_ptb.cpp).
 void Ptb(TemplateValues& v, const std::vector<PtbComparison>& rows);

@@ -22,6 +22,8 @@ TemplateValues DocumentValues(const ValidationResults& results)
     section::RqrFits(v, results.Rqr);
     section::RqrFactors(v, results.Rqr);
     section::Enea(v, results.Rqr);
+    section::RqrHomogeneity(v, results.Rqr);
+    section::ShapeConstant(v, results.ShapeConstant);
     section::Ptb(v, results.Ptb);
     section::Tg61(v, results.Tg61);
     section::Conventional(v, results.Rqr);
@@ -52,6 +54,7 @@ ValidationResults ComputeValidation(const std::filesystem::path& tableFile,
     results.Rqr = CompareRqrQualities(prototype);
     results.Ptb = ComparePtbHvls(prototype, BerylliumAirTransmission(nistDir));
     results.Tg61 = CompareTg61Ratios(prototype);
+    results.ShapeConstant = CompareShapeConstants(prototype);
     return results;
 }
 

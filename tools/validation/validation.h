@@ -13,6 +13,7 @@
 #include "data/calculation_state.h"
 #include "leave_one_out.h"
 #include "mixture_rule_check.h"
+#include "shape_constant.h"
 
 namespace kermacf::validation {
 
@@ -24,6 +25,7 @@ struct ValidationResults
     std::vector<RqrComparison> Rqr;
     std::vector<PtbComparison> Ptb;
     std::vector<Tg61Comparison> Tg61;
+    std::vector<ShapeConstantChange> ShapeConstant;
 };
 
 // A calculation state holding the coefficient table read from `tableFile`; throws

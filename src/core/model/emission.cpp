@@ -87,6 +87,12 @@ double CharacteristicPercent(double V)
 
 Status CalculateEmission(CalculationState& state)
 {
+    // The emission of every electron step, tabulated once for all tube settings.
+    return CalculateEmission(state, SharedEmissionKernel());
+}
+
+Status CalculateEmission(CalculationState& state, const EmissionKernel& kernel)
+{
     const BeamParameters& p = state.Parameters;
     if (Status status = CheckFinite(
             {{p.TubeVoltage, Subject::TubeVoltage}, {p.TargetAngle, Subject::TargetAngle}});
@@ -102,9 +108,7 @@ Status CalculateEmission(CalculationState& state)
         return {Limit::TargetAngleTangentZero, p.TargetAngle, Subject::TargetAngle, 0};
     const double cot = 1 / math::Tan(Radians(p.TargetAngle));
 
-    // The emission of every electron step, tabulated once for all tube settings.
     const PhaseAngleSet angles = PhaseAnglesOf(p.Rectification);
-    const EmissionKernel& kernel = SharedEmissionKernel();
 
     for (int a = angles.First; a <= angles.Last; a += angles.Step) {
         const double phaseSine = math::Sin(Radians(a));

@@ -43,4 +43,9 @@ inline constexpr double KLineThreshold = 70.0; // kV
 // is zero; a voltage of 1 kV or less fills no bin.
 Status CalculateEmission(CalculationState& state);
 
+class EmissionKernel;
+// The same with the electron-step terms of `kernel` instead of the shared table: for comparing the
+// model with another value of one of its constants.
+Status CalculateEmission(CalculationState& state, const EmissionKernel& kernel);
+
 } // namespace kermacf

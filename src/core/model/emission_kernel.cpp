@@ -18,12 +18,13 @@ constexpr double ElectronRestEnergy = 511; // keV
 // The bremsstrahlung shape is F = L(E) P(x) at photon energy E (keV) and x = E / T, the form of
 // the cross-section in the semi-empirical tungsten-target model of Tucker, Barnes and
 // Chakraborty, Med. Phys. 18, 211 (1991): a linear energy factor times a quartic in x. The
-// numbers of L and P are that model's fitted parameters for tungsten; F is
+// numbers of L and P are that model's fitted parameters for tungsten (A0 of L is
+// BremsstrahlungShapeConstant); F is
 // dimensionless and relative. Its linear factor L takes the photon energy, not the electron
 // energy, so it depends on the bin alone.
-double ShapeLinearFactor(double E)
+double ShapeLinearFactor(double E, double shapeConstant)
 {
-    return 0.03658 + 0.000029 * E;
+    return shapeConstant + 0.000029 * E;
 }
 
 // The shape's polynomial in x: each coefficient multiplies its power, the terms summed from left
@@ -68,7 +69,7 @@ std::size_t StorageLength(int lastT)
 
 } // namespace
 
-EmissionKernel::EmissionKernel(int lastT)
+EmissionKernel::EmissionKernel(int lastT, double shapeConstant)
     : Storage(std::make_unique_for_overwrite<double[]>(StorageLength(lastT)))
 {
     // Bin 2 of the first row on the first 64-byte boundary at least two entries into the
@@ -89,7 +90,7 @@ EmissionKernel::EmissionKernel(int lastT)
     BinArray linearFactor;
     for (int i = 2; i <= lastT; ++i) {
         E[i] = 0.5 * i;
-        linearFactor[i] = ShapeLinearFactor(E[i]);
+        linearFactor[i] = ShapeLinearFactor(E[i], shapeConstant);
     }
     for (int t = 2; t <= lastT; ++t) {
         const double T = 0.5 * t;

@@ -16,11 +16,17 @@ namespace kermacf {
 // S the stopping term and 511 keV the electron rest energy. The walk of bin i at a phase angle of
 // voltage V sums these terms over t = i .. floor(2 V), each times the self-attenuation of its
 // photon.
+// The constant term A0 of the bremsstrahlung shape's linear factor A0 + A1 E, as the model's fit
+// gives it for tungsten (Tucker, Barnes and Chakraborty 1991); dimensionless.
+inline constexpr double BremsstrahlungShapeConstant = 0.03658;
+
 class EmissionKernel
 {
 public:
     // Tabulates electron energies up to 0.5 * lastT keV (lastT at most 300); lastT < 2 holds none.
-    explicit EmissionKernel(int lastT);
+    // `shapeConstant` is A0: the program's calculations use BremsstrahlungShapeConstant; another
+    // value serves only to show how much the results depend on it.
+    explicit EmissionKernel(int lastT, double shapeConstant = BremsstrahlungShapeConstant);
 
     // The terms of electron energy 0.5 t keV, indexed by bin: Row(t)[i] for i = 2 .. t, t <= lastT.
     [[nodiscard]] const double* Row(int t) const { return Rows[static_cast<std::size_t>(t)]; }
