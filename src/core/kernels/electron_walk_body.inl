@@ -81,13 +81,20 @@ inline double ExpInRange(double x)
 // scalar exponential for those (a rare and extreme setting). x is not written.
 bool ExpAllInRange(double* x, double* y, int n)
 {
-    // The count is kept as a double, the one form of it that vectorises on every instruction
-    // set; NaN compares false and so counts as outside.
-    double outOfRange = 0;
+    for (int k = 0; k < n; ++k)
+        y[k] = ExpInRange(x[k]);
+    // The check is a loop of its own on the arguments' bits, an integer comparison of the
+    // magnitude's bits with 708's (which orders them as the numbers are ordered; NaN lies above
+    // every number): summed beside the exponential as a double, the flag made a chain of
+    // dependent additions through the loop.
+    constexpr std::uint64_t MagnitudeBits = ~(std::uint64_t{1} << 63);
+    constexpr std::uint64_t BoundBits = 0x4086200000000000;
+    static_assert(__builtin_bit_cast(std::uint64_t, InRangeBound) == BoundBits);
+    std::uint64_t outOfRange = 0;
     for (int k = 0; k < n; ++k) {
-        const double argument = x[k];
-        outOfRange += (argument >= -InRangeBound && argument <= InRangeBound) ? 0.0 : 1.0;
-        y[k] = ExpInRange(argument);
+        std::uint64_t bits;
+        std::memcpy(&bits, &x[k], sizeof bits);
+        outOfRange |= (bits & MagnitudeBits) > BoundBits ? 1 : 0;
     }
     return outOfRange == 0;
 }
@@ -262,10 +269,10 @@ bool WalkDown(const WalkInput& input)
             const double* rows[StepsPerPass];
             for (int k = 0; k < StepsPerPass; ++k)
                 rows[k] = Row(input, t - k);
-            TakeSteps<StepsPerPass>(rows, 2, lowestRow, walk);
-            // The bins above lowestRow leave the walk during this pass, bin i after row i.
-            for (int k = 0; k < StepsPerPass - 1; ++k)
-                TakeSteps<1>(&rows[k], lowestRow + 1, t - k, walk);
+            // The bins above lowestRow leave the walk during this pass, bin i after row i; the
+            // rows after it hold exact zeros there (WalkInput::Rows), which add nothing to its
+            // sum, so that one pass of whole steps covers them too. Their A and R go on, unread.
+            TakeSteps<StepsPerPass>(rows, 2, t, walk);
         } else {
             for (int u = t; u >= 2; --u) {
                 const double* row = Row(input, u);

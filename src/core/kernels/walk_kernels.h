@@ -30,13 +30,15 @@ constexpr double PathOutOfTarget(double V, double T, double C, double cot)
 // program (the linker could keep the AVX2 copy for everyone).
 struct WalkInput
 {
-    const double* const* Rows; // the emission kernel: Rows[t][i] at electron energy 0.5 t keV
-    const double* MuW;         // per cm, by bin
-    double V;                  // kV, instantaneous voltage
-    double C;                  // keV^2 cm^2/g, Thomson-Whiddington constant at V
-    double Cot;                // cotangent of the target angle
-    int LastT;                 // floor(2 V), at least 2
-    double* BinEmission;       // by bin; bins 2 .. LastT are written
+    // The emission kernel: Rows[t][i] at electron energy 0.5 t keV for bins i = 2 .. t, and an
+    // exact 0 for i = t + 1 .. t + 7 (EmissionKernel::ZeroBinsAfterRow).
+    const double* const* Rows;
+    const double* MuW;   // per cm, by bin
+    double V;            // kV, instantaneous voltage
+    double C;            // keV^2 cm^2/g, Thomson-Whiddington constant at V
+    double Cot;          // cotangent of the target angle
+    int LastT;           // floor(2 V), at least 2
+    double* BinEmission; // by bin; bins 2 .. LastT are written
 };
 
 struct WalkFunctions

@@ -51,11 +51,13 @@ double StoppingTerm(double T)
 
 constexpr std::size_t DoublesPerLine = EmissionKernel::RowAlignment / sizeof(double);
 constexpr int FirstBin = 2;
+constexpr int ZeroBinsAfterRow = EmissionKernel::ZeroBinsAfterRow;
 
-// Row t holds bins 2 .. t, padded to whole cache lines.
+// Row t holds bins 2 .. t and then exact zeros for the bins up to t + ZeroBinsAfterRow, padded to
+// whole cache lines.
 std::size_t PaddedLength(int t)
 {
-    const std::size_t bins = static_cast<std::size_t>(t) + 1 - FirstBin;
+    const std::size_t bins = static_cast<std::size_t>(t) + 1 - FirstBin + ZeroBinsAfterRow;
     return (bins + DoublesPerLine - 1) / DoublesPerLine * DoublesPerLine;
 }
 
@@ -98,6 +100,8 @@ EmissionKernel::EmissionKernel(int lastT, double shapeConstant)
         double* row = Rows[static_cast<std::size_t>(t)];
         for (int i = 2; i <= t; ++i)
             row[i] = electronFactor * (linearFactor[i] * ShapePolynomial(E[i] / T));
+        for (int i = t + 1; i <= t + ZeroBinsAfterRow; ++i)
+            row[i] = 0.0;
     }
 }
 

@@ -28,7 +28,12 @@ public:
     // value serves only to show how much the results depend on it.
     explicit EmissionKernel(int lastT, double shapeConstant = BremsstrahlungShapeConstant);
 
-    // The terms of electron energy 0.5 t keV, indexed by bin: Row(t)[i] for i = 2 .. t, t <= lastT.
+    // Bins after a row's last that hold an exact zero: a walk that takes several rows in one pass
+    // over the bins takes them for the bins that have left it too, adding nothing.
+    static constexpr int ZeroBinsAfterRow = 7;
+
+    // The terms of electron energy 0.5 t keV, indexed by bin: Row(t)[i] for i = 2 .. t, t <= lastT,
+    // and 0 for i = t + 1 .. t + ZeroBinsAfterRow.
     [[nodiscard]] const double* Row(int t) const { return Rows[static_cast<std::size_t>(t)]; }
     // Row(t) for t = 0 .. 300 (null beyond lastT).
     [[nodiscard]] const double* const* RowPointers() const { return Rows.data(); }

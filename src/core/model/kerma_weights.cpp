@@ -49,12 +49,16 @@ Status CalculateKermaWeights(CalculationState& state)
 
     // Normalise to unit sum; UnattenuatedKerma is the sum of the values as stored, which is 1
     // only up to rounding, and is the 100 % of the transmission curve.
-    state.UnattenuatedKerma = 0.0;
+    // The sum is kept in a local, in a register: summed into the state, it went through memory at
+    // every bin, since the stores to the spectra might have changed it.
+    double unattenuated = 0.0;
     for (int i = 2; i <= lastBin; ++i) {
-        state.KermaSpectrum[i] = state.KermaSpectrum[i] / kermaTotal;
-        state.UnattenuatedKerma = state.UnattenuatedKerma + state.KermaSpectrum[i];
-        state.KermaWeights[i] = state.KermaSpectrum[i];
+        const double normalised = state.KermaSpectrum[i] / kermaTotal;
+        state.KermaSpectrum[i] = normalised;
+        state.KermaWeights[i] = normalised;
+        unattenuated = unattenuated + normalised;
     }
+    state.UnattenuatedKerma = unattenuated;
     return Completed();
 }
 
