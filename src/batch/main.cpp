@@ -19,6 +19,7 @@
 #include "data/calculation_state.h"
 #include "data_location.h"
 #include "input_text.h"
+#include "message_table.h"
 #include "open_file.h"
 #include "options.h"
 #include "path_text.h"
@@ -42,9 +43,6 @@ constexpr int ExitSomeRowsRefused = 1;
 constexpr int ExitUsageOrFile = 2;
 // Output is handed to its stream in pieces of about this size.
 constexpr std::size_t FlushSize = 1 << 20;
-constexpr const char* EmptyInput =
-    " is empty; it needs a header row naming target_angle_deg, inherent_filter_mm_al, added_al_mm, "
-    "added_cu_mm, tube_voltage_kv and rectification";
 
 // A step's refusal: the line for standard error; nothing when the step succeeded.
 using Refusal = std::optional<std::string>;
@@ -68,20 +66,27 @@ int Fail(const std::string& message)
     return ExitUsageOrFile;
 }
 
+// The language of the messages: --language, else the user's (the locale, or the user interface
+// language on Windows).
+Language WordsOf(const Options& options)
+{
+    return options.MessageLanguage.value_or(UserLanguage(platform::UserLanguageIsJapanese()));
+}
+
 // Help and version texts fail like the results do when standard output cannot take them.
-int WriteAndExit(std::string_view text, int status)
+int WriteAndExit(std::string_view text, int status, Language words)
 {
     errno = 0;
     if (!Write(text, stdout) || std::fflush(stdout) != 0)
-        return Fail("cannot write to standard output: " + WriteFailure());
+        return Fail(Say(words, Message::CannotWriteStdout, {WriteFailure()}));
     return status;
 }
 
 // Started with no settings file while a person, not a CSV, is at standard input (a double-click
 // of the program opens such a console): a short usage instead of waiting silently.
-int ExplainUsage()
+int ExplainUsage(Language words)
 {
-    const bool japanese = platform::UserLanguageIsJapanese();
+    const bool japanese = words == Language::Japanese;
     Write(ShortUsage(japanese), stderr);
     platform::KeepOwnConsoleOpen(KeepOpenPrompt(japanese));
     return ExitUsageOrFile;
@@ -120,10 +125,12 @@ void TakeScan(SettingsScanner& scanner, SettingsInput& input)
 // on stderr when an undeclared Shift-JIS was taken).
 Refusal ReadSettings(const Options& options, SettingsInput& input)
 {
+    const Language words = WordsOf(options);
     const bool fromStandardInput = options.Input == "-";
-    input.Name = fromStandardInput ? "standard input" : options.Input;
-    const std::string described =
-        fromStandardInput ? "standard input" : "the settings file " + options.Input;
+    input.Name = fromStandardInput ? Say(words, Message::StandardInput) : options.Input;
+    const std::string described = fromStandardInput
+                                      ? Say(words, Message::StandardInput)
+                                      : Say(words, Message::SettingsFileNamed, {options.Input});
     if (!fromStandardInput && options.Encoding != InputEncoding::Cp932) {
         std::error_code ec;
         const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(options.Input), ec);
@@ -135,7 +142,7 @@ Refusal ReadSettings(const Options& options, SettingsInput& input)
             return scan.Error;
         if (scan.End == FileScanEnd::Done) {
             if (!scanner.HasHeader())
-                return input.Name + EmptyInput;
+                return Say(words, Message::InputEmpty, {input.Name});
             input.File = options.Input;
             TakeScan(scanner, input);
             return std::nullopt;
@@ -155,10 +162,11 @@ Refusal ReadSettings(const Options& options, SettingsInput& input)
     SettingsScanner scanner(RowsPerBlockFor(input.Text.size(), ThreadCount(options)));
     (void)scanner.Feed(input.Text, 0, true);
     if (scanner.Failed())
-        return input.Name + ", line " + std::to_string(scanner.Error().Line) + ", column " +
-               std::to_string(scanner.Error().Column) + ": " + scanner.Error().Reason;
+        return Say(words, Message::AtLineAndColumn,
+                   {input.Name, std::to_string(scanner.Error().Line),
+                    std::to_string(scanner.Error().Column), scanner.Error().Reason});
     if (!scanner.HasHeader())
-        return input.Name + EmptyInput;
+        return Say(words, Message::InputEmpty, {input.Name});
     TakeScan(scanner, input);
     return std::nullopt;
 }
@@ -170,17 +178,17 @@ struct SettingsHeader
 };
 
 // 2. Maps the header row, the first record, to the known columns.
-Refusal MapSettingsHeader(const SettingsInput& input, SettingsHeader& header)
+Refusal MapSettingsHeader(const SettingsInput& input, SettingsHeader& header, Language words)
 {
     std::optional<CsvRecord> record =
         CsvReader(input.HeaderText, {0, input.HeaderLine}, input.Separator).Next();
     if (!record)
-        return input.Name + " could not be read again";
-    const std::string at = input.Name + ", line " + std::to_string(record->Line) + ": ";
+        return Say(words, Message::ReadAgainFailed, {input.Name});
+    const std::string at = Say(words, Message::AtLine, {input.Name, std::to_string(record->Line)});
     if (record->FieldCount > MaxFieldsPerRecord)
-        return at + "the header row names " + std::to_string(record->FieldCount) +
-               " columns; at most " + std::to_string(MaxFieldsPerRecord) + " are read";
-    HeaderResult mapped = MapHeader(record->Fields, ReservedColumnNames());
+        return at + Say(words, Message::HeaderTooWide,
+                        {std::to_string(record->FieldCount), std::to_string(MaxFieldsPerRecord)});
+    HeaderResult mapped = MapHeader(record->Fields, ReservedColumnNames(), words);
     if (!mapped.Ok)
         return at + mapped.Error;
     header.Fields = std::move(record->Fields);
@@ -192,11 +200,12 @@ Refusal MapSettingsHeader(const SettingsInput& input, SettingsHeader& header)
 class ResultDestination
 {
 public:
-    explicit ResultDestination(const std::optional<std::filesystem::path>& file)
+    ResultDestination(const std::optional<std::filesystem::path>& file, Language words)
+        : words_(words), name_(Say(words, Message::StandardOutput))
     {
         if (file) {
             file_ = std::make_unique<ResultFile>(*file);
-            name_ = "the results file " + PathToUtf8(*file);
+            name_ = Say(words, Message::ResultsFileNamed, {PathToUtf8(*file)});
         }
     }
 
@@ -211,13 +220,14 @@ public:
             return file_->Commit();
         errno = 0;
         if (std::fflush(stdout) != 0)
-            return "cannot write the results to standard output: " + WriteFailure();
+            return Say(words_, Message::CannotWriteResults, {name_, WriteFailure()});
         return std::nullopt;
     }
 
 private:
     std::unique_ptr<ResultFile> file_;
-    std::string name_ = "standard output";
+    Language words_;
+    std::string name_;
 };
 
 // 3. Runs the data rows on the threads and writes the table (header first) in input order.
@@ -241,6 +251,7 @@ RowsWritten RunRows(const Options& options, const CalculationState& prototype,
     job.Prototype = &prototype;
     job.Spectrum = options.Spectrum;
     job.Digits = options.Digits;
+    job.Words = WordsOf(options);
     const unsigned threads = ThreadCount(options);
     // A write may fail on any of the threads, whose errno is its own: the reason is carried here.
     int writeError = 0;
@@ -257,12 +268,12 @@ RowsWritten RunRows(const Options& options, const CalculationState& prototype,
 }
 
 // 4. Reports: delivers the results and gives the exit status.
-int Report(const RowsWritten& totals, ResultDestination& destination)
+int Report(const RowsWritten& totals, ResultDestination& destination, Language words)
 {
     if (!totals.InputFailure.empty())
         return Fail(totals.InputFailure);
     if (totals.WriteFailed)
-        return Fail("cannot write the results to " + destination.Name() + ": " + WriteFailure());
+        return Fail(Say(words, Message::CannotWriteResults, {destination.Name(), WriteFailure()}));
     if (const Refusal refusal = destination.Finish())
         return Fail(*refusal);
     return totals.Refused == 0 ? ExitAllRows : ExitSomeRowsRefused;
@@ -305,13 +316,13 @@ int Run(const Options& options)
     if (const Refusal refusal = ReadSettings(options, input))
         return Fail(*refusal);
     SettingsHeader header;
-    if (const Refusal refusal = MapSettingsHeader(input, header))
+    if (const Refusal refusal = MapSettingsHeader(input, header, WordsOf(options)))
         return Fail(*refusal);
-    ResultDestination destination(options.Output);
+    ResultDestination destination(options.Output, WordsOf(options));
     if (const Refusal refusal = destination.Open())
         return Fail(*refusal);
     const RowsWritten totals = RunRows(options, prototype, header, input, destination.Stream());
-    return Report(totals, destination);
+    return Report(totals, destination, WordsOf(options));
 }
 
 } // namespace
@@ -325,19 +336,20 @@ int main(int argc, char** argv)
     if (const std::string warning = CodePathWarning(); !warning.empty())
         Write("kermacf-batch: " + warning + "\n", stderr);
     const OptionsResult parsed = ParseOptions(arguments);
+    const Language words = WordsOf(parsed.Value);
     if (!parsed.Ok) {
         Fail(parsed.Error);
-        Write("Try 'kermacf-batch --help' for the options and columns.\n", stderr);
+        Write(Say(words, Message::TryHelp), stderr);
         return ExitUsageOrFile;
     }
     if (parsed.Value.Help)
-        return WriteAndExit(HelpText(), ExitAllRows);
+        return WriteAndExit(HelpText(words), ExitAllRows, words);
     if (parsed.Value.Version) {
         const VersionReport report =
             MakeVersionReport("kermacf-batch", parsed.Value.Table, RunningExecutableDirectory());
-        return WriteAndExit(report.Text, report.TableUsable ? ExitAllRows : ExitUsageOrFile);
+        return WriteAndExit(report.Text, report.TableUsable ? ExitAllRows : ExitUsageOrFile, words);
     }
     if (!parsed.Value.InputNamed && platform::StandardInputIsTerminal())
-        return ExplainUsage();
+        return ExplainUsage(words);
     return Run(parsed.Value);
 }

@@ -55,6 +55,15 @@ constexpr std::string_view OutputHelp =
     "when the run succeeds, so a failed run leaves no partial file and an earlier FILE as it "
     "was; - is standard output. PowerShell 5.1 re-encodes what > catches through the console's "
     "code page; --output writes the same bytes as on any other system";
+constexpr std::string_view TableHelpJapanese =
+    "係数を FILE から読みます。付けなければ、Att_coeff2023.dat を作業フォルダ、kermacf-batch.exe "
+    "のフォルダの順に、計算プログラムと同じく探します。ファイルのない場所だけが次に進むので、"
+    "そこにある壊れたファイルや読めないファイルは飛ばさずに止まります";
+constexpr std::string_view OutputHelpJapanese =
+    "結果を FILE に書きます。同じフォルダの一時ファイルに書き、最後まで済んだときだけ FILE を"
+    "置き換えるので、失敗しても中途のファイルは残らず、前の FILE はそのままです。- は標準出力です。"
+    "PowerShell 5.1 は > で受けた出力をコンソールのコード ページで変換し直します。--output は"
+    "ほかのシステムと同じバイトを書きます";
 #else
 constexpr std::string_view TableHelp =
     "read the coefficients from FILE; without it, Att_coeff2023.dat is looked for in the working "
@@ -65,10 +74,17 @@ constexpr std::string_view OutputHelp =
     "write the results to FILE: through a temporary file in its folder that replaces FILE only "
     "when the run succeeds, so a failed run leaves no partial file and an earlier FILE as it "
     "was; - is standard output";
+constexpr std::string_view TableHelpJapanese =
+    "係数を FILE から読みます。付けなければ、Att_coeff2023.dat を作業ディレクトリ、プログラムの"
+    "隣、プログラムから見た ../share/kermacf の順に、計算プログラムと同じく探します。ファイルの"
+    "ない場所だけが次に進むので、そこにある壊れたファイルや読めないファイルは飛ばさずに止まります";
+constexpr std::string_view OutputHelpJapanese =
+    "結果を FILE に書きます。同じフォルダの一時ファイルに書き、最後まで済んだときだけ FILE を"
+    "置き換えるので、失敗しても中途のファイルは残らず、前の FILE はそのままです。- は標準出力です";
 #endif
 
 constexpr OptionRow Rows[] = {
-    {"--output", "-o", "FILE", OutputHelp,
+    {"--output", "-o", "FILE", OutputHelp, OutputHelpJapanese,
      [](Options& options, std::string_view name, std::string_view value) -> std::string {
          if (value.empty())
              return std::string(name) + " needs the path of the results file";
@@ -85,6 +101,10 @@ constexpr OptionRow Rows[] = {
      "error, as is a file valid in both; a file with a UTF-16 byte order mark is read as UTF-16 "
      "(and refused when E names another), EUC-JP and UTF-32 are refused by name. The output is "
      "UTF-8 in every case",
+     "FILE を E として読みます: utf-8 か cp932 (Shift-JIS)。付けなければ、正しい UTF-8 なら UTF-8 "
+     "として、そうでなく Shift-JIS (CP932) として正しければ Shift-JIS "
+     "として読み、そのことを標準エラー出力に書きます。UTF-16 の BOM で始まるファイルは UTF-16 "
+     "として読みます。出力はいつも UTF-8 です",
      [](Options& options, std::string_view name, std::string_view value) -> std::string {
          const std::optional<InputEncoding> encoding = ParseEncoding(value);
          if (!encoding)
@@ -93,6 +113,7 @@ constexpr OptionRow Rows[] = {
          return {};
      }},
     {"--spectrum", "", "", "write the per-bin spectra of every row instead of the factor table",
+     "変換係数の表の代わりに、各行のスペクトルをエネルギーの区間ごとに書きます",
      [](Options& options, std::string_view, std::string_view) -> std::string {
          options.Spectrum = true;
          return {};
@@ -101,6 +122,8 @@ constexpr OptionRow Rows[] = {
      "write a UTF-8 byte order mark first, so that a spreadsheet set up for Japanese (Excel) "
      "opens the output as UTF-8 rather than as Shift-JIS and does not garble Japanese label "
      "columns",
+     "先頭に UTF-8 の BOM を書きます。日本語の Excel は BOM のない CSV を Shift-JIS "
+     "として読むため、日本語のラベルの列が文字化けします。BOM があれば UTF-8 として開きます",
      [](Options& options, std::string_view, std::string_view) -> std::string {
          options.Bom = true;
          return {};
@@ -110,6 +133,11 @@ constexpr OptionRow Rows[] = {
      "(度), ..., 水吸収線量 CF, ..., エラー) instead of the column names; labels keep their "
      "names, and an input column with the caption of a result (as the copy holds them) is "
      "replaced by that result. The per-bin columns of --spectrum keep their names",
+     "変換係数の表の見出しを、列名の代わりに計算プログラムのコピーの見出し (ターゲット角度 "
+     "(度)、…、水吸収線量 CF、…、エラー) "
+     "で書きます。ラベルの列の名前はそのままです。結果の見出しを持つ入力の列 "
+     "(コピーを読み込んだときの結果) は、その結果を新しく計算して置き換えます。--spectrum "
+     "の区間ごとの列は名前のままです",
      [](Options& options, std::string_view, std::string_view) -> std::string {
          options.JapaneseHeader = true;
          return {};
@@ -117,15 +145,36 @@ constexpr OptionRow Rows[] = {
     {"--excel", "", "",
      "write what Japanese Excel opens without garbling, ready to double-click: --bom, "
      "--japanese-header and CR LF line ends",
+     "日本語の Excel が文字化けせずに開くファイルを書きます: --bom、--japanese-header、改行 CR LF",
      [](Options& options, std::string_view, std::string_view) -> std::string {
          options.Bom = true;
          options.JapaneseHeader = true;
          options.CrLf = true;
          return {};
      }},
+    {"--language", "", "L",
+     "write the help, the messages and the error column in L: ja (Japanese) or en (English). "
+     "Without it, they are Japanese when the locale (LC_ALL, LC_MESSAGES or LANG, the first "
+     "that is set) is ja..., or on Windows when the user interface language is Japanese, and "
+     "English otherwise",
+     "ヘルプ、メッセージ、error 列を L の言語で書きます: ja (日本語) か en "
+     "(英語)。付けなければ、ロケール (LC_ALL、LC_MESSAGES、LANG のうち最初に設定されているもの) が "
+     "ja… のとき、Windows ではユーザー "
+     "インターフェイスの言語が日本語のときに日本語、ほかは英語です",
+     [](Options& options, std::string_view name, std::string_view value) -> std::string {
+         const std::optional<Language> language = ParseLanguage(value);
+         if (!language)
+             return Say(options.MessageLanguage.value_or(Language::English),
+                        Message::LanguageUnknown, {name, QuotedText(value)});
+         options.MessageLanguage = *language;
+         return {};
+     }},
     {"--digits", "", "N",
      "round every number to N decimals (0 to 17); without it, numbers are written in the "
      "shortest form that reads back as the same double",
+     "すべての数値を小数 N 桁 (0〜17) "
+     "に丸めます。付けなければ、読み戻して同じ倍精度の数になる最短の形で書きます。fitted_inherent_"
+     "filter_mm_al は丸めません",
      [](Options& options, std::string_view name, std::string_view value) -> std::string {
          long long digits = 0;
          if (!ParseWhole(value, 0, MaxDigits, digits))
@@ -134,7 +183,7 @@ constexpr OptionRow Rows[] = {
          options.Digits = static_cast<int>(digits);
          return {};
      }},
-    {"--table", "", "FILE", TableHelp,
+    {"--table", "", "FILE", TableHelp, TableHelpJapanese,
      [](Options& options, std::string_view name, std::string_view value) -> std::string {
          if (value.empty())
              return std::string(name) + " needs the path of a coefficient file";
@@ -142,6 +191,7 @@ constexpr OptionRow Rows[] = {
          return {};
      }},
     {"--jobs", "", "N", "compute on N threads (default: one per core it may run on)",
+     "N 個のスレッドで計算します (既定: 使えるコアごとに一つ)",
      [](Options& options, std::string_view name, std::string_view value) -> std::string {
          long long jobs = 0;
          if (!ParseWhole(value, 1, MaxJobs, jobs))
@@ -150,7 +200,7 @@ constexpr OptionRow Rows[] = {
          options.Jobs = static_cast<unsigned>(jobs);
          return {};
      }},
-    {"--help", "-h", "", "show this help and exit",
+    {"--help", "-h", "", "show this help and exit", "このヘルプを表示して終わります",
      [](Options& options, std::string_view, std::string_view) -> std::string {
          options.Help = true;
          return {};
@@ -161,6 +211,10 @@ constexpr OptionRow Rows[] = {
      "that file is missing or would be refused. A file whose numbers differ from the table "
      "shipped with the program adds a warning line here; a run with it computes and writes the "
      "same warning to standard error",
+     "版、計算の経路、使う係数ファイル (--table があればそのファイル) とその SHA-256 "
+     "を表示して終わります。ファイルがないか使えないときの終了コードは 2 "
+     "です。数値が同梱の表と異なるファイルには警告の行が付き、そのファイルでの計算は同じ警告を標準"
+     "エラー出力に書いて計算します",
      [](Options& options, std::string_view, std::string_view) -> std::string {
          options.Version = true;
          return {};
@@ -193,8 +247,90 @@ std::size_t Columns(std::string_view text)
 constexpr std::size_t HelpWidth = 96;
 constexpr std::size_t HelpIndent = 18;
 
-// The text of one option, wrapped at its spaces and its line feeds.
-void AppendOptionHelp(std::string& out, const OptionRow& row)
+// Where a line may not break before a character: the Japanese closing punctuation and the
+// prolonged sound mark (、。）」』・ー), which stay at the end of the line they close.
+bool NoBreakBefore(std::string_view character)
+{
+    for (const std::string_view closing : {"、", "。", "）", "」", "』", "・", "ー", ")", ","})
+        if (character == closing)
+            return true;
+    return false;
+}
+
+// Whether `text` ends with an opening bracket, after which a line may not break.
+bool OpensBracket(std::string_view text)
+{
+    for (const std::string_view opening : {"(", "（", "「", "『"})
+        if (text.size() >= opening.size() && text.substr(text.size() - opening.size()) == opening)
+            return true;
+    return false;
+}
+
+// The length in bytes of the UTF-8 character that starts `text`.
+std::size_t CharacterLength(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return std::min(length, text.size());
+}
+
+// Appends `text` after the start of `line`, wrapped to HelpWidth with later lines indented by
+// HelpIndent: at spaces, at line feeds, and between two Japanese characters (which have no
+// spaces between words), never before closing punctuation.
+void AppendWrapped(std::string& out, std::string line, std::string_view text)
+{
+    bool lineEmpty = true;
+    const auto newLine = [&] {
+        out += line + '\n';
+        line.assign(HelpIndent, ' ');
+        lineEmpty = true;
+    };
+    while (!text.empty()) {
+        bool spaced = false;
+        while (!text.empty() && text.front() == ' ') {
+            spaced = true;
+            text.remove_prefix(1);
+        }
+        if (text.empty())
+            break;
+        if (text.front() == '\n') {
+            newLine();
+            text.remove_prefix(1);
+            continue;
+        }
+        // The next unit: an ASCII word up to a space or line feed, or one wide character, with
+        // the characters that may not begin a line after it.
+        // An opening bracket keeps the unit after it.
+        std::size_t end = 0;
+        do {
+            const std::string_view rest = text.substr(end);
+            if (static_cast<unsigned char>(rest.front()) >= 0xE0) {
+                end += CharacterLength(rest);
+            } else {
+                while (end < text.size() && text[end] != ' ' && text[end] != '\n' &&
+                       static_cast<unsigned char>(text[end]) < 0xE0)
+                    end += CharacterLength(text.substr(end));
+            }
+            while (end < text.size() &&
+                   NoBreakBefore(text.substr(end, CharacterLength(text.substr(end)))))
+                end += CharacterLength(text.substr(end));
+        } while (end < text.size() && text[end] != ' ' && text[end] != '\n' &&
+                 OpensBracket(text.substr(0, end)));
+        const std::string_view unit = text.substr(0, end);
+        const bool separate = spaced && !lineEmpty;
+        if (!lineEmpty && Columns(line) + (separate ? 1 : 0) + Columns(unit) > HelpWidth)
+            newLine();
+        else if (separate)
+            line += ' ';
+        line += unit;
+        lineEmpty = false;
+        text.remove_prefix(end);
+    }
+    out += line + '\n';
+}
+
+// The text of one option in `language`.
+void AppendOptionHelp(std::string& out, const OptionRow& row, Language language)
 {
     std::string line = "  ";
     if (!row.Short.empty())
@@ -203,30 +339,7 @@ void AppendOptionHelp(std::string& out, const OptionRow& row)
     if (!row.Value.empty())
         line.append(1, ' ').append(row.Value);
     line.append(line.size() + 2 <= HelpIndent ? HelpIndent - line.size() : 2, ' ');
-    bool lineEmpty = true;
-    std::string_view rest = row.Help;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find_first_of(" \n");
-        const std::string_view word = rest.substr(0, end);
-        if (!lineEmpty && Columns(line) + 1 + Columns(word) > HelpWidth) {
-            out += line + '\n';
-            line.assign(HelpIndent, ' ');
-            lineEmpty = true;
-        }
-        if (!lineEmpty)
-            line += ' ';
-        line += word;
-        lineEmpty = false;
-        if (end == std::string_view::npos)
-            break;
-        if (rest[end] == '\n') {
-            out += line + '\n';
-            line.assign(HelpIndent, ' ');
-            lineEmpty = true;
-        }
-        rest.remove_prefix(end + 1);
-    }
-    out += line + '\n';
+    AppendWrapped(out, line, language == Language::Japanese ? row.HelpJapanese : row.Help);
 }
 
 } // namespace
@@ -295,145 +408,37 @@ std::span<const OptionRow> OptionRows()
 
 std::string ShortUsage(bool japanese)
 {
+    const Language language = UserLanguage(japanese);
 #ifdef _WIN32
     constexpr std::string_view Program = "kermacf-batch.exe";
-    constexpr std::string_view JapaneseWhere = "コマンドプロンプトか PowerShell で";
-    constexpr std::string_view EnglishWhere = "a command prompt or PowerShell";
+    const std::string where = Say(language, Message::FromCommandPrompt);
 #else
     constexpr std::string_view Program = "kermacf-batch";
-    constexpr std::string_view JapaneseWhere = "端末で";
-    constexpr std::string_view EnglishWhere = "a terminal";
+    const std::string where = Say(language, Message::FromTerminal);
 #endif
-    const std::string program(Program);
-    if (japanese)
-        return "kermacf-batch: 設定ファイル (CSV) が指定されていません。\n"
-               "kermacf-batch は、Ｘ線管の条件を 1 行に 1 つずつ書いた CSV ファイルを読み、"
-               "行ごとの変換係数を CSV に書き出すコマンドです。\n" +
-               std::string(JapaneseWhere) + "、例えば次のように使います。\n  " + program +
-               " 設定.csv -o 結果.csv\n"
-               "列名とオプションの説明: " +
-               program + " --help\n";
-    return "kermacf-batch: no settings file named.\n"
-           "kermacf-batch reads X-ray tube settings from a CSV file, one per row, and writes the "
-           "conversion factors of every row as CSV.\nFrom " +
-           std::string(EnglishWhere) + ", for example:\n  " + program +
-           " settings.csv -o results.csv\nThe columns and options: " + program + " --help\n";
+    return Say(language, Message::ShortUsage, {Program, where});
 }
 
 std::string KeepOpenPrompt(bool japanese)
 {
-    return japanese ? "何かキーを押すと閉じます。\n" : "Press any key to close this window.\n";
+    return Say(UserLanguage(japanese), Message::KeepOpenPrompt);
 }
 
-std::string HelpText()
+std::string HelpText(Language language)
 {
-    std::string help = R"(Usage: kermacf-batch [OPTION]... [FILE]
-Air kerma to absorbed dose conversion factors (water, soft tissue, skin) for many X-ray tube
-settings. Reads the settings as CSV from FILE (standard input when FILE is -, or when it is
-absent and standard input is not a terminal) and writes CSV to standard output or to the file
-of --output, one result row per input row, in input order.
-
-Options:
-)";
+    std::string help = Say(language, Message::HelpIntro);
     for (const OptionRow& row : Rows)
-        AppendOptionHelp(help, row);
+        AppendOptionHelp(help, row, language);
     // The limits as the core holds them.
     const auto N = [](double value) { return FormatShortest(value); };
-    return help + R"(
-Input: a header row naming these columns, in any order, by the name or by the caption of
-the calculator's copy (Ctrl+Shift+C) given after it:
-  target_angle_deg        ターゲット角度 (度): target angle, degrees (above 0, at most )" +
-           N(MaxTargetAngle) + R"()
-  inherent_filter_mm_al   固有フィルタ (mm Al): inherent filtration, mm Al equivalent (0 or
-                          more)
-  added_al_mm             付加フィルタ Al (mm): added aluminium filter, mm (0 or more)
-  added_cu_mm             付加フィルタ Cu (mm): added copper filter, mm (0 or more)
-  tube_voltage_kv         管電圧 (kV): tube voltage, kV peak ()" +
-           N(MinTubeVoltage) + " to " + N(MaxTubeVoltage) + R"()
-  rectification           高電圧整流方式: 1, constant-potential or 定電圧・インバータ
-                          (定電圧, インバータ); 2, three-phase-12-peak or 三相12ピーク (三相);
-                          3, single-phase-full-wave or 単相全波 (単相)
-  measured_hvl_mm_al      実測HVL (mm Al): optional, a measured first HVL, mm Al. Where it is
-                          given, the inherent filtration (0 to )" +
-           N(MaxFittedInherentFilterMm) + R"( mm Al) is fitted so that the
-                          computed HVL is within )" +
-           FormatFixed(HvlMatchToleranceMm, 4, 1) + R"( mm of it, and the row is computed with
-                          the fitted value; inherent_filter_mm_al may then be empty. Where it is
-                          empty, the row is computed as it stands.
-  measured_hvl2_mm_al     実測HVL2 (mm Al): optional, a measured second HVL, mm Al, set
-                          beside the model's in hvl2_difference_percent and hvl2_note
-A name is compared exactly, case included, after removing spaces and tabs around it. A
-caption is compared after Unicode compatibility normalisation (NFKC: full- and half-width
-letters, digits, brackets and katakana alike) with every space removed, the unit in round or
-square brackets or left out; the main window's wording and shorter forms are read too:
-  X線管ターゲット角度, ターゲット角度, 陽極角度   固有フィルタ (Al当量), 固有ろ過
-  付加フィルタ (アルミ), 付加Al   付加フィルタ (銅), 付加Cu   Ｘ線管電圧, 管電圧
-  整流方式, 整流   実測半価層, 測定HVL
-A name that could mean two columns (付加フィルタ (mm), フィルタ), or a column named twice, is
-refused.
-Any other column (a label such as room or quality) is copied to the output unchanged.
-Numbers are plain decimals (70, 2.5, 1e-1; blanks around them are ignored). The filters are
-entered in mm and multiplied by )" +
-           N(MillimetresToCentimetres) +
-           R"( as the calculator's fields do, so a row gives bit for bit
-the calculator's results. Quoting follows RFC 4180; CRLF, LF and CR line ends are read; a
-header row with tabs and no commas makes the file tab-separated text (as a spreadsheet saves
-text (tab-delimited) or copies its cells), read by the same rules; a UTF-8 byte order mark at
-the start is ignored; empty lines and rows whose fields are all empty (as a
-spreadsheet writes an empty line: ,,,,,,) are skipped.
-
-Output columns, after the input columns:
-  fitted_inherent_filter_mm_al  the fitted inherent filtration, mm Al, with which the row
-                                was computed, in full whatever --digits says (only with
-                                measured_hvl_mm_al)
-  hvl_mm_al                     first half-value layer, mm Al
-  effective_energy_kev          effective energy, keV
-  cf_water, cf_soft_tissue, cf_skin
-                                spectrum-weighted conversion factors
-  ref_cf_water, ref_cf_soft_tissue, ref_cf_skin
-                                conversion factors at the effective energy (conventional
-                                method, larger theoretical error)
-  hvl2_mm_al                    second half-value layer (50 % to 25 %), mm Al; empty when the
-                                25 % point lies beyond )" +
-           N(TransmissionCurveCm * CentimetresToMillimetres) + R"( mm Al
-  homogeneity_coefficient       first HVL over second HVL; empty with hvl2_mm_al
-  mean_energy_kev               photon-fluence-weighted mean energy of the filtered beam, keV
-  hvl_mm_cu                     first half-value layer in copper, mm Cu (the air kerma
-                                through the table's copper, as hvl_mm_al through aluminium)
-  total_filtration_mm_al        total filtration, mm Al: inherent and added aluminium and
-                                cu_al_equivalent_mm_al
-  cu_al_equivalent_mm_al        the added copper's aluminium equivalent for this beam: the
-                                aluminium with the copper's air-kerma transmission for the
-                                beam that meets the copper, mm Al (0 without copper)
-  hvl2_difference_percent       (measured - model) / model second HVL, percent (only with
-                                measured_hvl2_mm_al; empty without either)
-  hvl2_note                     a note when that difference exceeds 5 %: the beam differs
-                                from the model's for this setting (only with
-                                measured_hvl2_mm_al)
-  error                         empty when the row computed; otherwise the column or the limit
-                                concerned and what is accepted (the results are then empty)
-
-With --spectrum, the output has )" +
-           std::to_string(BinCount) + R"( lines per row, one for each bin of )" + N(BinWidth) +
-           " to " + N(GridEndEnergy) + R"( keV, or one
-line with the error, in the columns:
-  row                           the data row, counted from 1
-  the input columns             the row's fields as given, on every line
-  fitted_inherent_filter_mm_al  as above (only with measured_hvl_mm_al)
-  energy_kev                    photon energy of the bin, keV
-  tube_spectrum                 energy fluence emitted by the target, summed over the
-                                voltage waveform, before any filter (relative units)
-  kerma_weight                  share of the filtered beam's air kerma in the bin
-                                (dimensionless; the bins of a row sum to 1)
-  photon_fluence                relative photon fluence of the filtered beam: share of its
-                                photons in the bin (dimensionless; the bins sum to 1)
-  error                         empty, or the reason on the line of a refused row
-
-Exit status: 0 when every row computed; 1 when some rows were refused (see their error
-column); 2 for a usage error, an unreadable settings file, a header without a required column
-or a missing or damaged coefficient file, in which case nothing is written, and for output
-that cannot be written (a full disk), after which no further row is computed.
-)";
+    return help +
+           Say(language, Message::HelpInput,
+               {N(MaxTargetAngle), N(MinTubeVoltage), N(MaxTubeVoltage),
+                N(MaxFittedInherentFilterMm), FormatFixed(HvlMatchToleranceMm, 4, 1),
+                N(MillimetresToCentimetres)}) +
+           Say(language, Message::HelpOutput,
+               {N(TransmissionCurveCm * CentimetresToMillimetres), std::to_string(BinCount),
+                N(BinWidth), N(GridEndEnergy)});
 }
 
 } // namespace kermacf::batch

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "message_table.h"
 #include "settings_encoding.h"
 
 namespace kermacf::batch {
@@ -30,6 +31,8 @@ struct Options
     bool InputNamed = false;                    // a settings file (or "-") was given
     InputEncoding Encoding = InputEncoding::Detect;
     std::optional<std::filesystem::path> Output; // results file; standard output when absent
+    // The language of the help and the messages; the user's when absent.
+    std::optional<Language> MessageLanguage;
 };
 
 struct OptionsResult
@@ -43,7 +46,7 @@ struct OptionsResult
 // after "=" (--digits=3); "--" ends the options; at most one settings file is named.
 [[nodiscard]] OptionsResult ParseOptions(const std::vector<std::string_view>& arguments);
 
-[[nodiscard]] std::string HelpText();
+[[nodiscard]] std::string HelpText(Language language = Language::English);
 
 // One option of the command line, written once: parsing and the help both read this row.
 struct OptionRow
@@ -54,6 +57,7 @@ struct OptionRow
     // The help, in English: one paragraph, wrapped to the help's width where it has spaces; a
     // line feed in it ends a line there.
     std::string_view Help;
+    std::string_view HelpJapanese; // the same in Japanese, wrapped between any two characters
     // Sets what the option stands for from its value (empty for a switch); returns the refusal,
     // naming the option as it was written (`name`) and what is accepted, or an empty text.
     std::string (*Apply)(Options& options, std::string_view name, std::string_view value);

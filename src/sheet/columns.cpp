@@ -40,23 +40,22 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 
 // Why a header may lack its columns when they seem to be there: mixed separators, or names
 // written with capitals. Empty when neither shows.
-std::string HeaderHint(const std::vector<std::string>& header, std::string_view missingColumn)
+std::string HeaderHint(const std::vector<std::string>& header, std::string_view missingColumn,
+                       Language language)
 {
     for (const std::string& field : header) {
         // Only a field that holds a column's name beside another separator.
         if (field.find(missingColumn) == std::string::npos)
             continue;
         if (field.find('\t') != std::string::npos)
-            return "; the header row mixes tabs and commas: separate its columns by commas (CSV) "
-                   "or by tabs alone (tab-separated text)";
+            return Say(language, Message::HeaderHintMixed);
         if (field.find(';') != std::string::npos)
-            return "; the separator is a comma, not a semicolon";
+            return Say(language, Message::HeaderHintSemicolon);
     }
     for (const std::string& field : header) {
         const std::string_view name = TrimBlanks(field);
         if (EqualsIgnoringCase(name, missingColumn))
-            return "; names are lower case (" + Quoted(name) + " is read as a label, not as " +
-                   std::string(missingColumn) + ")";
+            return Say(language, Message::HeaderHintLowerCase, {Quoted(name), missingColumn});
     }
     return {};
 }
@@ -144,12 +143,14 @@ bool IsFormOf(std::string_view key, std::string_view base,
     return false;
 }
 
-std::string ListOfMeanings(const std::vector<SheetColumn>& meanings)
+std::string ListOfMeanings(const std::vector<SheetColumn>& meanings, Language language)
 {
     std::string list;
     for (std::size_t k = 0; k < meanings.size(); ++k) {
         if (k > 0)
-            list += k + 1 == meanings.size() ? " or " : ", ";
+            list += k + 1 == meanings.size()
+                        ? Say(language, Message::MeaningsOr)
+                        : std::string(language == Language::Japanese ? "、" : ", ");
         list += std::string(SheetColumnName(meanings[k])) + " (" +
                 std::string(SheetColumnCaption(meanings[k])) + ")";
     }
@@ -159,8 +160,10 @@ std::string ListOfMeanings(const std::vector<SheetColumn>& meanings)
 class RowReader
 {
 public:
-    RowReader(const std::vector<std::string>& fields, const ColumnMap& map, std::size_t fieldCount)
-        : fields_(fields), map_(map), fieldCount_(std::max(fieldCount, fields.size()))
+    RowReader(const std::vector<std::string>& fields, const ColumnMap& map, std::size_t fieldCount,
+              Language language)
+        : fields_(fields), map_(map), fieldCount_(std::max(fieldCount, fields.size())),
+          language_(language)
     {
     }
 
@@ -168,9 +171,9 @@ public:
     {
         RowReadResult result;
         if (fieldCount_ > map_.Width) {
-            result.Error = "the row has " + std::to_string(fieldCount_) +
-                           " fields but the header names " + std::to_string(map_.Width) +
-                           " columns";
+            result.Error = Say(language_, Message::RowTooManyFields,
+                               {std::to_string(fieldCount_), std::to_string(map_.Width)});
+            result.Faults.push_back({std::nullopt, result.Error});
             return result;
         }
         BeamParameters& p = result.Settings.Parameters;
@@ -178,13 +181,13 @@ public:
         const struct
         {
             const std::optional<std::size_t>& column;
-            std::string_view name;
-            const char* what;
+            SheetColumn sheet;
+            Message notAboveZero;
             std::optional<double>& target;
         } measured[] = {
-            {map_.MeasuredHvl, MeasuredHvlColumnName, "a measured HVL in mm Al",
+            {map_.MeasuredHvl, SheetColumn::MeasuredHvl, Message::MeasuredHvlNotAbove0,
              result.Settings.MeasuredHvlMm},
-            {map_.MeasuredHvl2, MeasuredHvl2ColumnName, "a measured second HVL in mm Al",
+            {map_.MeasuredHvl2, SheetColumn::MeasuredHvl2, Message::MeasuredHvl2NotAbove0,
              result.Settings.MeasuredHvl2Mm},
         };
         for (const auto& m : measured) {
@@ -193,12 +196,12 @@ public:
             const std::string_view text = Field(*m.column);
             std::optional<double> hvl;
             if (!TrimBlanks(text).empty())
-                hvl = Number(m.name, text);
+                hvl = Number(m.sheet, text);
             if (hvl) {
                 if (*hvl > 0.0)
                     m.target = *hvl;
                 else
-                    Fault(m.name, Quoted(text) + " is not above 0; " + m.what + " is needed");
+                    Fault(m.sheet, Say(language_, m.notAboveZero, {Quoted(text)}));
             }
         }
         // With a measured HVL to fit, the inherent filtration is what is sought: its value may
@@ -209,10 +212,9 @@ public:
             if (TargetAngleAccepted(*angle))
                 p.TargetAngle = *angle;
             else
-                Fault(Name(SettingColumn::TargetAngle),
-                      Quoted(Text(SettingColumn::TargetAngle)) +
-                          " is outside the accepted range: above 0 up to " +
-                          FormatShortest(MaxTargetAngle) + " degrees");
+                Fault(SheetColumn::TargetAngle, Say(language_, Message::TargetAngleOutside,
+                                                    {Quoted(Text(SettingColumn::TargetAngle)),
+                                                     FormatShortest(MaxTargetAngle)}));
         }
         const struct
         {
@@ -231,33 +233,41 @@ public:
             if (FilterThicknessAccepted(*mm))
                 *filter.target = FilterCmFromMm(*mm);
             else
-                Fault(Name(filter.column), Quoted(Text(filter.column)) +
-                                               " is negative; a thickness of 0 mm or more is "
-                                               "accepted");
+                Fault(Sheet(filter.column),
+                      Say(language_, Message::FilterNegative, {Quoted(Text(filter.column))}));
         }
         if (const std::optional<double> voltage = Setting(SettingColumn::TubeVoltage))
             p.TubeVoltage = *voltage;
 
         const std::string_view waveform = Text(SettingColumn::Rectification);
         if (TrimBlanks(waveform).empty())
-            Missing(SettingColumn::Rectification, "1, 2 or 3 or the name of the waveform");
+            Missing(SettingColumn::Rectification, Say(language_, Message::NeedWaveform));
         else if (const std::optional<Rectification> r = ParseRectification(waveform))
             p.Rectification = *r;
         else
-            Fault(Name(SettingColumn::Rectification),
-                  Quoted(waveform) +
-                      " is not one of 1, constant-potential or 定電圧・インバータ; 2, "
-                      "three-phase-12-peak or 三相12ピーク; 3, single-phase-full-wave or 単相全波");
+            Fault(SheetColumn::Rectification,
+                  Say(language_, Message::WaveformUnknown, {Quoted(waveform)}));
 
-        result.Ok = errors_.empty();
-        result.Error = std::move(errors_);
+        result.Ok = faults_.empty();
+        for (const RowFault& fault : faults_) {
+            if (!result.Error.empty())
+                result.Error += Say(language_, Message::FaultJoin);
+            result.Error += fault.Column ? Say(language_, Message::FaultOfColumn,
+                                               {ColumnWords(*fault.Column), fault.Reason})
+                                         : fault.Reason;
+        }
+        result.Faults = std::move(faults_);
         return result;
     }
 
 private:
-    static std::string_view Name(SettingColumn column)
+    static SheetColumn Sheet(SettingColumn column) { return static_cast<SheetColumn>(column); }
+
+    // The column as a message names it: by its name, in Japanese by the copy's caption.
+    [[nodiscard]] std::string_view ColumnWords(SheetColumn column) const
     {
-        return SettingColumnNames[static_cast<std::size_t>(column)];
+        return language_ == Language::Japanese ? SheetColumnCaption(column)
+                                               : SheetColumnName(column);
     }
 
     [[nodiscard]] std::string_view Field(std::size_t index) const
@@ -270,24 +280,24 @@ private:
         return Field(map_.Settings[static_cast<std::size_t>(column)]);
     }
 
-    void Fault(std::string_view column, const std::string& reason)
+    void Fault(SheetColumn column, std::string reason)
     {
-        if (!errors_.empty())
-            errors_ += "; ";
-        errors_ += std::string(column) + ": " + reason;
+        faults_.push_back({column, std::move(reason)});
     }
 
-    void Missing(SettingColumn column, std::string_view wanted)
+    void Missing(SettingColumn column, const std::string& wanted)
     {
         const std::size_t index = map_.Settings[static_cast<std::size_t>(column)];
-        Fault(Name(column), std::string(index < fields_.size() ? "is empty" : "has no value") +
-                                "; " + std::string(wanted) + " is needed");
+        Fault(Sheet(column),
+              Say(language_,
+                  index < fields_.size() ? Message::FieldEmpty : Message::FieldWithoutValue,
+                  {wanted}));
     }
 
     // The number of a field, or none when the field holds no plain decimal (the fault noted).
-    std::optional<double> Number(std::string_view column, std::string_view text)
+    std::optional<double> Number(SheetColumn column, std::string_view text)
     {
-        const DecimalFieldResult number = ReadDecimalField(text);
+        const DecimalFieldResult number = ReadDecimalField(text, language_);
         if (number.Ok)
             return number.Value;
         Fault(column, number.Error);
@@ -298,16 +308,17 @@ private:
     {
         const std::string_view text = Text(column);
         if (TrimBlanks(text).empty()) {
-            Missing(column, "a plain decimal number");
+            Missing(column, Say(language_, Message::NeedDecimal));
             return std::nullopt;
         }
-        return Number(Name(column), text);
+        return Number(Sheet(column), text);
     }
 
     const std::vector<std::string>& fields_;
     const ColumnMap& map_;
     std::size_t fieldCount_;
-    std::string errors_;
+    Language language_;
+    std::vector<RowFault> faults_;
 };
 
 } // namespace
@@ -363,7 +374,7 @@ ColumnNameMatch RecognizeColumnName(std::string_view name)
 }
 
 HeaderResult MapHeader(const std::vector<std::string>& header,
-                       const std::vector<std::string_view>& reserved)
+                       const std::vector<std::string_view>& reserved, Language language)
 {
     HeaderResult result;
     ColumnMap& map = result.Map;
@@ -371,16 +382,15 @@ HeaderResult MapHeader(const std::vector<std::string>& header,
     std::array<std::optional<std::size_t>, SettingColumnCount> found;
     for (std::size_t k = 0; k < header.size(); ++k) {
         const std::string_view name = TrimBlanks(header[k]);
-        const std::string column = "column " + std::to_string(k + 1) + " ";
+        const std::string column = std::to_string(k + 1);
         if (std::find(reserved.begin(), reserved.end(), name) != reserved.end()) {
-            result.Error = column + Quoted(name) +
-                           " has the name of a column that the output adds; rename or remove it";
+            result.Error = Say(language, Message::HeaderReservedName, {column, Quoted(name)});
             return result;
         }
         const ColumnNameMatch match = RecognizeColumnName(name);
         if (!match.Meanings.empty()) {
-            result.Error = column + Quoted(name) + " could mean " + ListOfMeanings(match.Meanings) +
-                           "; name the column as one of these";
+            result.Error = Say(language, Message::HeaderAmbiguous,
+                               {column, Quoted(name), ListOfMeanings(match.Meanings, language)});
             return result;
         }
         std::optional<std::size_t>* slot = nullptr;
@@ -396,12 +406,13 @@ HeaderResult MapHeader(const std::vector<std::string>& header,
         }
         if (slot->has_value()) {
             const std::size_t first = **slot;
-            result.Error =
-                column + Quoted(name) + " repeats column " + std::to_string(first + 1) +
-                (TrimBlanks(header[first]) == name ? std::string()
-                                                   : " " + Quoted(TrimBlanks(header[first]))) +
-                ", both " + std::string(SheetColumnName(*match.Column)) +
-                "; each setting column may appear once";
+            // The earlier name, where it was another.
+            std::string earlier;
+            if (TrimBlanks(header[first]) != name)
+                earlier.append(" ").append(Quoted(TrimBlanks(header[first])));
+            result.Error = Say(language, Message::HeaderRepeats,
+                               {column, Quoted(name), std::to_string(first + 1), earlier,
+                                SheetColumnName(*match.Column)});
             return result;
         }
         *slot = k;
@@ -413,25 +424,26 @@ HeaderResult MapHeader(const std::vector<std::string>& header,
             map.Settings[c] = *found[c];
             continue;
         }
-        const auto sheetColumn = static_cast<SheetColumn>(c);
-        missing += (missing.empty() ? "" : ", ") + std::string(SettingColumnNames[c]) + " (" +
-                   std::string(SheetColumnCaption(sheetColumn)) + ")";
+        if (!missing.empty())
+            missing += language == Language::Japanese ? "、" : ", ";
+        missing += std::string(SettingColumnNames[c]) + " (" +
+                   std::string(SheetColumnCaption(static_cast<SheetColumn>(c))) + ")";
         if (hint.empty())
-            hint = HeaderHint(header, SettingColumnNames[c]);
+            hint = HeaderHint(header, SettingColumnNames[c], language);
     }
     if (!missing.empty()) {
         std::string names;
         std::string captions;
         for (std::size_t c = 0; c < SettingColumnCount; ++c) {
+            const bool japanese = language == Language::Japanese;
             const char* const separator = c == 0                        ? ""
+                                          : japanese                    ? "、"
                                           : c + 1 == SettingColumnCount ? " and "
                                                                         : ", ";
             names.append(separator).append(SettingColumnNames[c]);
             captions.append(separator).append(SheetColumnCaption(static_cast<SheetColumn>(c)));
         }
-        result.Error = "the header row lacks the column(s) " + missing + hint + "; it must name " +
-                       names + ", in any order, or the calculator's captions " + captions +
-                       " (see --help for the shorter forms)";
+        result.Error = Say(language, Message::HeaderLacks, {missing, hint, names, captions});
         return result;
     }
     result.Ok = true;
@@ -439,12 +451,12 @@ HeaderResult MapHeader(const std::vector<std::string>& header,
 }
 
 RowReadResult ReadRowSettings(const std::vector<std::string>& fields, const ColumnMap& map,
-                              std::size_t fieldCount)
+                              std::size_t fieldCount, Language language)
 {
-    return RowReader(fields, map, fieldCount).Read();
+    return RowReader(fields, map, fieldCount, language).Read();
 }
 
-DecimalFieldResult ReadDecimalField(std::string_view text)
+DecimalFieldResult ReadDecimalField(std::string_view text, Language language)
 {
     DecimalFieldResult result;
     const PlainDecimalResult number = ParsePlainDecimal(TrimBlanks(text));
@@ -452,16 +464,16 @@ DecimalFieldResult ReadDecimalField(std::string_view text)
         result.Ok = true;
         result.Value = number.Value;
     } else if (number.Fault == PlainDecimalFault::OutOfRange) {
-        result.Error = Quoted(text) + " lies beyond the range of double-precision numbers";
+        result.Error = Say(language, Message::DecimalOutOfRange, {Quoted(text)});
     } else {
-        result.Error = Quoted(text) + " is not a plain decimal number (such as 70, 2.5 or 1e-1)";
+        result.Error = Say(language, Message::DecimalNotPlain, {Quoted(text)});
         // Full-width digits (U+FF10 to U+FF19, EF BC 90 to EF BC 99 in UTF-8), as a Japanese
         // input method types them.
         for (std::size_t k = 0; k + 2 < text.size(); ++k) {
             if (text.compare(k, 2, "\xEF\xBC") == 0 &&
                 static_cast<unsigned char>(text[k + 2]) >= 0x90 &&
                 static_cast<unsigned char>(text[k + 2]) <= 0x99) {
-                result.Error += "; its digits are full-width: type them half-width";
+                result.Error += Say(language, Message::DecimalFullWidth);
                 break;
             }
         }

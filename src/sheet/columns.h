@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/beam_parameters.h"
+#include "message_table.h"
 #include "setting_columns.h"
 
 namespace kermacf::batch {
@@ -82,8 +83,10 @@ struct HeaderResult
 // required column, names a known column twice (by one name or by two), holds a name that could
 // mean two columns, or names a column that the output adds itself (`reserved`), since the
 // output would then hold two columns of that name.
+// `language`: of the refusal.
 [[nodiscard]] HeaderResult MapHeader(const std::vector<std::string>& header,
-                                     const std::vector<std::string_view>& reserved);
+                                     const std::vector<std::string_view>& reserved,
+                                     Language language = Language::English);
 
 // One row's setting as the calculation takes it.
 struct RowSettings
@@ -93,11 +96,21 @@ struct RowSettings
     std::optional<double> MeasuredHvl2Mm; // mm Al; set beside the model's second HVL
 };
 
+// One fault of a row: the column at fault (none for the row as a whole) and the reason.
+struct RowFault
+{
+    std::optional<SheetColumn> Column;
+    std::string Reason; // what is wrong and what is accepted, without the column's name
+};
+
 struct RowReadResult
 {
     bool Ok = false;
     RowSettings Settings;
-    std::string Error; // every fault of the row, "column: reason", joined by "; "
+    std::vector<RowFault> Faults; // when !Ok, in the order of the columns read
+    // Every fault of the row, "column: reason", joined by "; " ("。" in Japanese, the column
+    // named by the copy's caption).
+    std::string Error;
 };
 
 // Reads the known columns of one data row. Each number must be a plain decimal; the filters
@@ -106,8 +119,10 @@ struct RowReadResult
 // The tube voltage is left to the calculation's own limits. A row with fewer fields than the
 // header lacks the values of the missing columns; a row with more fields is refused.
 // `fieldCount` is the number of fields of the row when more were read than `fields` holds.
+// `language`: of the reasons.
 [[nodiscard]] RowReadResult ReadRowSettings(const std::vector<std::string>& fields,
-                                            const ColumnMap& map, std::size_t fieldCount = 0);
+                                            const ColumnMap& map, std::size_t fieldCount = 0,
+                                            Language language = Language::English);
 
 struct DecimalFieldResult
 {
@@ -117,7 +132,8 @@ struct DecimalFieldResult
 };
 
 // A field holding a plain decimal number (ParsePlainDecimal), blanks around it ignored.
-[[nodiscard]] DecimalFieldResult ReadDecimalField(std::string_view text);
+[[nodiscard]] DecimalFieldResult ReadDecimalField(std::string_view text,
+                                                  Language language = Language::English);
 
 // 1, 2 or 3 (half- or full-width), the names constant-potential, three-phase-12-peak,
 // single-phase-full-wave (any case), the main window's captions 定電圧・インバータ, 三相12ピーク,

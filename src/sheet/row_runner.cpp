@@ -11,6 +11,7 @@
 #include "input_text.h"
 #include "matching/hvl_match.h"
 #include "model/spectrum.h"
+#include "number_format.h"
 #include "ordered_runner.h"
 #include "report.h"
 
@@ -18,43 +19,74 @@ namespace kermacf::batch {
 namespace {
 
 // The input column that a refusal about a parameter concerns.
-std::string_view ColumnOf(Subject subject)
+std::optional<SheetColumn> ColumnOf(Subject subject)
 {
     switch (subject) {
     case Subject::TargetAngle:
-        return SettingColumnNames[static_cast<std::size_t>(SettingColumn::TargetAngle)];
+        return SheetColumn::TargetAngle;
     case Subject::InherentFilter:
-        return SettingColumnNames[static_cast<std::size_t>(SettingColumn::InherentFilter)];
+        return SheetColumn::InherentFilter;
     case Subject::AddedAl:
-        return SettingColumnNames[static_cast<std::size_t>(SettingColumn::AddedAl)];
+        return SheetColumn::AddedAl;
     case Subject::AddedCu:
-        return SettingColumnNames[static_cast<std::size_t>(SettingColumn::AddedCu)];
+        return SheetColumn::AddedCu;
     case Subject::TubeVoltage:
-        return SettingColumnNames[static_cast<std::size_t>(SettingColumn::TubeVoltage)];
+        return SheetColumn::TubeVoltage;
     default:
-        return {};
+        return std::nullopt;
     }
 }
 
-std::string RefusalText(const Status& status)
+// The column as a message names it: by its name, in Japanese by the copy's caption.
+std::string_view ColumnWords(SheetColumn column, Language language)
 {
-    const std::string_view column = ColumnOf(status.Subject);
-    const std::string prefix =
-        column.empty() ? std::string("calculation refused") : std::string(column);
-    return prefix + ": " + Describe(status);
+    return language == Language::Japanese ? SheetColumnCaption(column) : SheetColumnName(column);
+}
+
+// Sets the outcome's refusal: the fault with its column, and the text of the error column.
+void Refuse(RowOutcome& outcome, std::optional<SheetColumn> column, std::string reason,
+            Language language)
+{
+    outcome.Ok = false;
+    outcome.Error = Say(language, Message::FaultOfColumn,
+                        {column ? ColumnWords(*column, language)
+                                : std::string_view(Say(language, Message::CalculationRefused)),
+                         reason});
+    outcome.Faults = {RowFault{column, std::move(reason)}};
+}
+
+void RefuseFor(RowOutcome& outcome, const Status& status, Language language)
+{
+    Refuse(outcome, ColumnOf(status.Subject), DescribeRefusal(status, language), language);
+}
+
+// Why no filtration matches a measured HVL, in words.
+std::string MatchReason(const HvlMatchError& error, double measuredMm, Language language)
+{
+    if (language == Language::English)
+        return error.Reason;
+    if (!error.Reach)
+        return Say(language, Message::HvlNothingMatches,
+                   {FormatShortest(measuredMm), FormatShortest(MaxFittedInherentFilterMm)});
+    const HvlReach& r = *error.Reach;
+    const auto mm = [](double value) { return FormatFixed(value, 4, 1); };
+    return Say(language, Message::HvlOutOfReach,
+               {FormatShortest(measuredMm), mm(r.LowestHvlMm), mm(r.HighestHvlMm),
+                mm(r.LowestAtFilterMm), mm(r.HighestAtFilterMm)});
 }
 
 } // namespace
 
 RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& settings,
-                      bool keepSpectra)
+                      bool keepSpectra, Language language)
 {
     // A fresh state per row, so that nothing of an earlier row on this thread can show.
     auto state = std::make_unique<CalculationState>(prototype);
-    return ComputeRowIn(*state, settings, keepSpectra);
+    return ComputeRowIn(*state, settings, keepSpectra, language);
 }
 
-RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings, bool keepSpectra)
+RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings, bool keepSpectra,
+                        Language language)
 {
     RowOutcome outcome;
     state.Parameters = settings.Parameters;
@@ -63,9 +95,11 @@ RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings, bo
         // state, the fitted filtration stored as the calculator's field would store it.
         const HvlMatchResult match = MatchInherentFilter(state, *settings.MeasuredHvlMm);
         if (!match.Ok) {
-            outcome.Error = match.Error.Refusal.Ok()
-                                ? std::string(MeasuredHvlColumnName) + ": " + match.Error.Reason
-                                : RefusalText(match.Error.Refusal);
+            if (match.Error.Refusal.Ok())
+                Refuse(outcome, SheetColumn::MeasuredHvl,
+                       MatchReason(match.Error, *settings.MeasuredHvlMm, language), language);
+            else
+                RefuseFor(outcome, match.Error.Refusal, language);
             return outcome;
         }
         // The row is computed with the filtration as it is printed, the shortest decimal that
@@ -75,7 +109,7 @@ RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings, bo
             ResolvedFilterText(state, *settings.MeasuredHvlMm, match.InherentFilterMm);
         outcome.FittedInherentFilterMm = state.Parameters.InherentFilter * CentimetresToMillimetres;
     } else if (const Status status = CalculateAllFactors(state); !status.Ok()) {
-        outcome.Error = RefusalText(status);
+        RefuseFor(outcome, status, language);
         return outcome;
     }
     outcome.Ok = true;
@@ -89,7 +123,7 @@ RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings, bo
         SpectrumTable spectrum;
         if (const Status status = TabulateSpectrum(state, spectrum); !status.Ok()) {
             RowOutcome refused;
-            refused.Error = RefusalText(status);
+            RefuseFor(refused, status, language);
             return refused;
         }
         outcome.Spectrum.assign(spectrum.begin(), spectrum.end());
@@ -151,14 +185,17 @@ RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, st
                                 BlockText& into) {
         RowOutcome outcome;
         try {
-            const RowReadResult read = ReadRowSettings(fields.Fields, map, fields.FieldCount);
-            if (read.Ok)
-                outcome = ComputeRowIn(stateOf(worker), read.Settings, job.Spectrum);
-            else
+            const RowReadResult read =
+                ReadRowSettings(fields.Fields, map, fields.FieldCount, job.Words);
+            if (read.Ok) {
+                outcome = ComputeRowIn(stateOf(worker), read.Settings, job.Spectrum, job.Words);
+            } else {
                 outcome.Error = read.Error;
+                outcome.Faults = read.Faults;
+            }
         } catch (const std::exception& e) {
             outcome = RowOutcome{};
-            outcome.Error = "internal error: " + std::string(e.what());
+            outcome.Error = Say(job.Words, Message::InternalError, {e.what()});
         }
         format(r, fields, outcome, into);
     };

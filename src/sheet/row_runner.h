@@ -24,6 +24,9 @@ struct RowOutcome
 {
     bool Ok = false;   // the row computed
     std::string Error; // when !Ok: the column or limit concerned and what is accepted
+    // When !Ok: each fault with the column at fault (none for a limit of the calculation that
+    // no one column holds), as the error column words them.
+    std::vector<RowFault> Faults;
 
     std::optional<double> FittedInherentFilterMm; // mm Al, when a measured HVL was matched
     std::optional<double> MeasuredHvl2Mm;         // mm Al, as the row gives it
@@ -50,11 +53,11 @@ struct RowOutcome
 // field stores that text: the emission is computed once. A refusal goes into
 // Error, naming the column or the limit concerned.
 [[nodiscard]] RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& settings,
-                                    bool keepSpectra);
+                                    bool keepSpectra, Language language = Language::English);
 // The same in `state`, which holds the table and whose other members are as a fresh copy of the
 // prototype has them (CopyAllButTable): a thread computing many rows copies the table once.
 [[nodiscard]] RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings,
-                                      bool keepSpectra);
+                                      bool keepSpectra, Language language = Language::English);
 
 // The rows of a settings file, computed side by side and written in input order.
 struct RowsJob
@@ -68,8 +71,9 @@ struct RowsJob
     const ColumnMap* Map = nullptr; // the header's columns
     const CalculationState* Prototype = nullptr; // holds the coefficient table
     bool Spectrum = false;                       // the per-bin lines instead of the factor table
-    std::optional<int> Digits; // decimals of every number; shortest form when absent
-    TableLook Look;            // the header's names and the line ends
+    std::optional<int> Digits;          // decimals of every number; shortest form when absent
+    TableLook Look;                     // the header's names and the line ends
+    Language Words = Language::English; // the language of the error column
 };
 
 struct RowsWritten

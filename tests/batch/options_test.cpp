@@ -4,6 +4,7 @@
 // help listing every row within the width of a terminal.
 #include "options.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -133,6 +134,62 @@ TEST(HelpTextTest, ListsEveryOptionWhollyWithinOneHundredColumns)
         EXPECT_NE(help.find(signature), std::string::npos) << row.Name;
         EXPECT_NE(words.find(Collapsed(row.Help)), std::string::npos)
             << row.Name << ": the help leaves out words of the row";
+    }
+}
+
+// Japanese has no spaces between words: the help breaks its lines between any two characters,
+// so a row's words are compared without any blank.
+TEST(HelpTextTest, JapaneseHelpListsEveryOptionWhollyWithinOneHundredColumns)
+{
+    const std::string help = HelpText(Language::Japanese);
+    const auto stripped = [](std::string_view text) {
+        std::string out;
+        for (const char c : text)
+            if (c != ' ' && c != '\n')
+                out += c;
+        return out;
+    };
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        const std::string line = help.substr(start, end - start);
+        EXPECT_LE(Columns(line), 100u) << line;
+        start = end == std::string::npos ? help.size() : end + 1;
+    }
+    EXPECT_EQ(help.rfind("使い方: kermacf-batch", 0), 0u) << help.substr(0, 80);
+    const std::string words = stripped(help);
+    for (const OptionRow& row : OptionRows()) {
+        EXPECT_NE(help.find("\n  " + std::string(row.Short.empty() ? "" : row.Short) +
+                            (row.Short.empty() ? "" : ", ") + std::string(row.Name)),
+                  std::string::npos)
+            << row.Name;
+        EXPECT_FALSE(row.HelpJapanese.empty()) << row.Name;
+        EXPECT_NE(words.find(stripped(row.HelpJapanese)), std::string::npos)
+            << row.Name << ": the Japanese help leaves out words of the row";
+    }
+    // No closing punctuation starts a line.
+    for (const char* closing : {"\n                  、", "\n                  。"})
+        EXPECT_EQ(help.find(closing), std::string::npos) << closing;
+}
+
+TEST(OptionsTest, LanguageChoosesJapaneseOrEnglish)
+{
+    const struct
+    {
+        const char* value;
+        std::optional<Language> language;
+    } cases[] = {{"ja", Language::Japanese},
+                 {"EN", Language::English},
+                 {"japanese", Language::Japanese},
+                 {"fr", std::nullopt},
+                 {"", std::nullopt}};
+    for (const auto& c : cases) {
+        const OptionsResult parsed = ParseOptions({"--language", c.value});
+        EXPECT_EQ(parsed.Ok, c.language.has_value()) << c.value;
+        if (c.language)
+            EXPECT_EQ(parsed.Value.MessageLanguage, c.language) << c.value;
+        else
+            EXPECT_NE(parsed.Error.find("is not ja or en"), std::string::npos) << parsed.Error;
     }
 }
 

@@ -325,5 +325,28 @@ TEST(RowSettingsTest, MeasuredHvlMakesTheInherentFiltrationOptional)
         << zeroHvl.Error;
 }
 
+// A refused row as a value: each fault with the column at fault, so that a table can mark the
+// cell; the reasons in the language asked for, the columns then named by the copy's captions.
+TEST(RowSettingsTest, FaultsNameTheirColumnInEitherLanguage)
+{
+    const ColumnMap map = MapOf(Header);
+    const std::vector<std::string> fields = {"R", "x", "75", "0", "12", "1", "-2"};
+    const RowReadResult english = ReadRowSettings(fields, map);
+    const RowReadResult japanese = ReadRowSettings(fields, map, 0, Language::Japanese);
+    for (const RowReadResult* read : {&english, &japanese}) {
+        ASSERT_FALSE(read->Ok);
+        ASSERT_EQ(read->Faults.size(), 2u);
+        EXPECT_EQ(read->Faults[0].Column, SheetColumn::InherentFilter);
+        EXPECT_EQ(read->Faults[1].Column, SheetColumn::Rectification);
+    }
+    EXPECT_EQ(english.Error, "inherent_filter_mm_al: '-2' is negative; a thickness of 0 mm or more "
+                             "is accepted; rectification: 'x' is not one of 1, constant-potential "
+                             "or 定電圧・インバータ; 2, three-phase-12-peak or 三相12ピーク; 3, "
+                             "single-phase-full-wave or 単相全波");
+    EXPECT_EQ(japanese.Faults[0].Reason, "'-2' は負の値です。0 mm 以上の厚さを書いて下さい");
+    EXPECT_EQ(japanese.Error.rfind("固有フィルタ (mm Al): '-2' は負の値です。", 0), 0u)
+        << japanese.Error;
+}
+
 } // namespace
 } // namespace kermacf::batch

@@ -1,0 +1,447 @@
+// SPDX-License-Identifier: MIT
+#include "message_table.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "data/energy_grid.h"
+#include "data/parameter_checks.h"
+#include "number_format.h"
+
+namespace kermacf {
+namespace {
+
+struct MessageRow
+{
+    Message Id;
+    std::string_view English;
+    std::string_view Japanese;
+};
+
+// Where English is empty the English words are the core's own (Describe, the match's Reason).
+constexpr MessageRow Rows[] = {
+    {Message::FaultJoin, "; ", "。"},
+    {Message::FaultOfColumn, "{1}: {2}", "{1}: {2}"},
+    {Message::RowTooManyFields, "the row has {1} fields but the header names {2} columns",
+     "この行には {1} 個の欄がありますが、見出しの行の列は {2} 個です"},
+    {Message::MeasuredHvlNotAbove0, "{1} is not above 0; a measured HVL in mm Al is needed",
+     "{1} は 0 より大きい数ではありません。測定した第1半価層を mm Al で書いて下さい"},
+    {Message::MeasuredHvl2NotAbove0, "{1} is not above 0; a measured second HVL in mm Al is needed",
+     "{1} は 0 より大きい数ではありません。測定した第2半価層を mm Al で書いて下さい"},
+    {Message::TargetAngleOutside, "{1} is outside the accepted range: above 0 up to {2} degrees",
+     "{1} は受け付ける範囲 (0 度を超え {2} 度以下) の外にあります"},
+    {Message::FilterNegative, "{1} is negative; a thickness of 0 mm or more is accepted",
+     "{1} は負の値です。0 mm 以上の厚さを書いて下さい"},
+    {Message::FieldEmpty, "is empty; {1} is needed", "空です。{1}が必要です"},
+    {Message::FieldWithoutValue, "has no value; {1} is needed", "値がありません。{1}が必要です"},
+    {Message::NeedWaveform, "1, 2 or 3 or the name of the waveform", "1、2、3 か整流方式の名前"},
+    {Message::NeedDecimal, "a plain decimal number", "普通の小数"},
+    {Message::WaveformUnknown,
+     "{1} is not one of 1, constant-potential or 定電圧・インバータ; 2, three-phase-12-peak or "
+     "三相12ピーク; 3, single-phase-full-wave or 単相全波",
+     "{1} は整流方式として読めません。1、定電圧・インバータ (constant-potential)、2、"
+     "三相12ピーク (three-phase-12-peak)、3、単相全波 (single-phase-full-wave) のどれかを書いて"
+     "下さい"},
+    {Message::DecimalOutOfRange, "{1} lies beyond the range of double-precision numbers",
+     "{1} は倍精度の数の範囲を超えています"},
+    {Message::DecimalNotPlain, "{1} is not a plain decimal number (such as 70, 2.5 or 1e-1)",
+     "{1} は普通の小数 (70、2.5、1e-1 など) ではありません"},
+    {Message::DecimalFullWidth, "; its digits are full-width: type them half-width",
+     "。数字が全角です。半角で書いて下さい"},
+    {Message::CalculationRefused, "calculation refused", "計算できません"},
+    {Message::InternalError, "internal error: {1}", "内部エラー: {1}"},
+    {Message::HvlOutOfReach, "",
+     "実測HVL {1} mm は、この行のほかの条件で届く半価層 ({2} mm Al から {3} mm Al、固有フィルタ "
+     "{4} mm Al から {5} mm Al のとき) の範囲の外にあります。実測HVLと条件を確かめて下さい"},
+    {Message::HvlNothingMatches, "",
+     "実測HVL {1} mm に一致する固有フィルタが 0 mm Al から {2} mm Al の間に見つかりません"},
+    {Message::HeaderReservedName,
+     "column {1} {2} has the name of a column that the output adds; rename or remove it",
+     "{1} 列目の {2} は、出力が加える列と同じ名前です。名前を変えるか、列を除いて下さい"},
+    {Message::HeaderAmbiguous, "column {1} {2} could mean {3}; name the column as one of these",
+     "{1} 列目の {2} は {3} のどれとも読めます。どれか一つの名前にして下さい"},
+    {Message::HeaderRepeats,
+     "column {1} {2} repeats column {3}{4}, both {5}; each setting column may appear once",
+     "{1} 列目の {2} は {3} 列目{4}と同じ {5} の列です。条件の列は一つずつにして下さい"},
+    {Message::HeaderLacks,
+     "the header row lacks the column(s) {1}{2}; it must name {3}, in any order, or the "
+     "calculator's captions {4} (see --help for the shorter forms)",
+     "見出しの行に {1} の列がありません{2}。見出しの行には、順序は自由で、{3} か、計算プログラムの"
+     "コピーの見出し {4} が要ります (短い形は --help を見て下さい)"},
+    {Message::HeaderHintMixed,
+     "; the header row mixes tabs and commas: separate its columns by commas (CSV) or by tabs "
+     "alone (tab-separated text)",
+     " (見出しの行にタブとコンマが混ざっています。列はコンマ (CSV) か、タブだけ (タブ区切り) で"
+     "区切って下さい)"},
+    {Message::HeaderHintSemicolon, "; the separator is a comma, not a semicolon",
+     " (区切りはセミコロンではなくコンマです)"},
+    {Message::HeaderHintLowerCase, "; names are lower case ({1} is read as a label, not as {2})",
+     " (名前は小文字です。{1} は {2} ではなく、ラベルの列として読みました)"},
+    {Message::HeaderTooWide, "the header row names {1} columns; at most {2} are read",
+     "見出しの行に {1} 個の列があります。読めるのは {2} 個までです"},
+    {Message::MeaningsOr, " or ", "、"},
+    {Message::AtLine, "{1}, line {2}: ", "{1} の {2} 行目: "},
+    {Message::AtLineAndColumn, "{1}, line {2}, column {3}: {4}",
+     "{1} の {2} 行目 {3} バイト目: {4}"},
+    {Message::InputEmpty,
+     "{1} is empty; it needs a header row naming target_angle_deg, inherent_filter_mm_al, "
+     "added_al_mm, added_cu_mm, tube_voltage_kv and rectification",
+     "{1} は空です。target_angle_deg、inherent_filter_mm_al、added_al_mm、added_cu_mm、"
+     "tube_voltage_kv、rectification (か計算プログラムのコピーの見出し) を並べた見出しの行が"
+     "要ります"},
+    {Message::StandardInput, "standard input", "標準入力"},
+    {Message::SettingsFileNamed, "the settings file {1}", "設定ファイル {1}"},
+    {Message::ReadAgainFailed, "{1} could not be read again", "{1} をもう一度読めませんでした"},
+    {Message::CannotWriteStdout, "cannot write to standard output: {1}",
+     "標準出力に書けません: {1}"},
+    {Message::CannotWriteResults, "cannot write the results to {1}: {2}",
+     "結果を {1} に書けません: {2}"},
+    {Message::StandardOutput, "standard output", "標準出力"},
+    {Message::ResultsFileNamed, "the results file {1}", "結果のファイル {1}"},
+    {Message::TryHelp, "Try 'kermacf-batch --help' for the options and columns.\n",
+     "オプションと列の説明は 'kermacf-batch --help' で表示されます。\n"},
+    {Message::ShortUsage,
+     "kermacf-batch: no settings file named.\n"
+     "kermacf-batch reads X-ray tube settings from a CSV file, one per row, and writes the "
+     "conversion factors of every row as CSV.\nFrom {2}, for example:\n  {1} settings.csv -o "
+     "results.csv\nThe columns and options: {1} --help\n",
+     "kermacf-batch: 設定ファイル (CSV) が指定されていません。\n"
+     "kermacf-batch は、Ｘ線管の条件を 1 行に 1 つずつ書いた CSV ファイルを読み、"
+     "行ごとの変換係数を CSV に書き出すコマンドです。\n{2}、例えば次のように使います。\n  {1} "
+     "設定.csv -o 結果.csv\n列名とオプションの説明: {1} --help\n"},
+    {Message::FromTerminal, "a terminal", "端末で"},
+    {Message::FromCommandPrompt, "a command prompt or PowerShell",
+     "コマンドプロンプトか PowerShell で"},
+    {Message::KeepOpenPrompt, "Press any key to close this window.\n",
+     "何かキーを押すと閉じます。\n"},
+    {Message::HelpIntro, R"(Usage: kermacf-batch [OPTION]... [FILE]
+Air kerma to absorbed dose conversion factors (water, soft tissue, skin) for many X-ray tube
+settings. Reads the settings as CSV from FILE (standard input when FILE is -, or when it is
+absent and standard input is not a terminal) and writes CSV to standard output or to the file
+of --output, one result row per input row, in input order.
+
+Options:
+)",
+     R"(使い方: kermacf-batch [オプション]... [FILE]
+多数のＸ線管の条件について、空気カーマから吸収線量 (水、軟部組織、皮膚) への変換係数を求めます。
+条件を CSV として FILE から読み (FILE が - のとき、または FILE がなく標準入力が端末でないとき
+は標準入力から)、入力の 1 行ごとに結果を 1 行、入力の順に、CSV で標準出力か --output のファイル
+に書きます。
+
+オプション:
+)"},
+    {Message::HelpInput, R"(
+Input: a header row naming these columns, in any order, by the name or by the caption of
+the calculator's copy (Ctrl+Shift+C) given after it:
+  target_angle_deg        ターゲット角度 (度): target angle, degrees (above 0, at most {1})
+  inherent_filter_mm_al   固有フィルタ (mm Al): inherent filtration, mm Al equivalent (0 or
+                          more)
+  added_al_mm             付加フィルタ Al (mm): added aluminium filter, mm (0 or more)
+  added_cu_mm             付加フィルタ Cu (mm): added copper filter, mm (0 or more)
+  tube_voltage_kv         管電圧 (kV): tube voltage, kV peak ({2} to {3})
+  rectification           高電圧整流方式: 1, constant-potential or 定電圧・インバータ
+                          (定電圧, インバータ); 2, three-phase-12-peak or 三相12ピーク (三相);
+                          3, single-phase-full-wave or 単相全波 (単相)
+  measured_hvl_mm_al      実測HVL (mm Al): optional, a measured first HVL, mm Al. Where it is
+                          given, the inherent filtration (0 to {4} mm Al) is fitted so that the
+                          computed HVL is within {5} mm of it, and the row is computed with
+                          the fitted value; inherent_filter_mm_al may then be empty. Where it is
+                          empty, the row is computed as it stands.
+  measured_hvl2_mm_al     実測HVL2 (mm Al): optional, a measured second HVL, mm Al, set
+                          beside the model's in hvl2_difference_percent and hvl2_note
+A name is compared exactly, case included, after removing spaces and tabs around it. A
+caption is compared after Unicode compatibility normalisation (NFKC: full- and half-width
+letters, digits, brackets and katakana alike) with every space removed, the unit in round or
+square brackets or left out; the main window's wording and shorter forms are read too:
+  X線管ターゲット角度, ターゲット角度, 陽極角度   固有フィルタ (Al当量), 固有ろ過
+  付加フィルタ (アルミ), 付加Al   付加フィルタ (銅), 付加Cu   Ｘ線管電圧, 管電圧
+  整流方式, 整流   実測半価層, 測定HVL
+A name that could mean two columns (付加フィルタ (mm), フィルタ), or a column named twice, is
+refused.
+Any other column (a label such as room or quality) is copied to the output unchanged.
+Numbers are plain decimals (70, 2.5, 1e-1; blanks around them are ignored). The filters are
+entered in mm and multiplied by {6} as the calculator's fields do, so a row gives bit for bit
+the calculator's results. Quoting follows RFC 4180; CRLF, LF and CR line ends are read; a
+header row with tabs and no commas makes the file tab-separated text (as a spreadsheet saves
+text (tab-delimited) or copies its cells), read by the same rules; a UTF-8 byte order mark at
+the start is ignored; empty lines and rows whose fields are all empty (as a
+spreadsheet writes an empty line: ,,,,,,) are skipped.
+
+)",
+     R"(
+入力: 1 行目は次の列を名付ける見出しの行です。順序は自由で、列名か、その後ろに書いた計算プログ
+ラムのコピー (Ctrl+Shift+C) の見出しで名付けます:
+  target_angle_deg        ターゲット角度 (度): ターゲット角度、度 (0 を超え {1} 以下)
+  inherent_filter_mm_al   固有フィルタ (mm Al): 固有フィルタ、mm Al 当量 (0 以上)
+  added_al_mm             付加フィルタ Al (mm): 付加フィルタ (アルミニウム)、mm (0 以上)
+  added_cu_mm             付加フィルタ Cu (mm): 付加フィルタ (銅)、mm (0 以上)
+  tube_voltage_kv         管電圧 (kV): 管電圧、kV (ピーク) ({2}〜{3})
+  rectification           高電圧整流方式: 1、constant-potential か 定電圧・インバータ (定電圧、
+                          インバータ)。2、three-phase-12-peak か 三相12ピーク (三相)。3、
+                          single-phase-full-wave か 単相全波 (単相)
+  measured_hvl_mm_al      実測HVL (mm Al): 省略できます。測定した第1半価層、mm Al。書いた行で
+                          は、計算した半価層が {5} mm 以内で一致する固有フィルタ (0〜{4} mm
+                          Al) を求め、その値で計算します。そのとき inherent_filter_mm_al は空
+                          でも構いません。空の行は、書いてある条件のまま計算します。
+  measured_hvl2_mm_al     実測HVL2 (mm Al): 省略できます。測定した第2半価層、mm Al。モデルの
+                          第2半価層と並べて hvl2_difference_percent と hvl2_note に書きます
+列名は、前後の空白とタブを除いて、大文字小文字も含めてそのまま比べます。見出しは、Unicode の互換
+正規化 (NFKC: 全角と半角の英字、数字、括弧、カタカナを同じとみなします) の後、空白をすべて除き、
+単位は丸括弧でも角括弧でも省いても構わずに比べます。主画面の言葉や短い形も読みます:
+  X線管ターゲット角度、ターゲット角度、陽極角度   固有フィルタ (Al当量)、固有ろ過
+  付加フィルタ (アルミ)、付加Al   付加フィルタ (銅)、付加Cu   Ｘ線管電圧、管電圧
+  整流方式、整流   実測半価層、測定HVL
+二つの列に読める名前 (付加フィルタ (mm)、フィルタ) や、同じ列を二度名付けた見出しは受け付けま
+せん。
+ほかの列 (部屋の名前や線質などのラベル) は、そのまま出力に写します。
+数値は普通の小数です (70、2.5、1e-1。前後の空白は無視します)。フィルタは mm で書き、計算プロ
+グラムの欄と同じく {6} を掛けるので、1 行の結果は計算プログラムの結果とビット単位で同じです。
+引用符は RFC 4180 に従い、改行は CRLF、LF、CR のどれでも読みます。見出しの行にタブがあってコン
+マがなければ、タブ区切りのテキスト (表計算ソフトの「テキスト (タブ区切り)」やセルのコピー) と
+して同じ規則で読みます。先頭の UTF-8 の BOM は無視し、空の行と、すべての欄が空の行 (表計算
+ソフトが空の行として書く ,,,,,,) は読み飛ばします。
+
+)"},
+    {Message::HelpOutput, R"(Output columns, after the input columns:
+  fitted_inherent_filter_mm_al  the fitted inherent filtration, mm Al, with which the row
+                                was computed, in full whatever --digits says (only with
+                                measured_hvl_mm_al)
+  hvl_mm_al                     first half-value layer, mm Al
+  effective_energy_kev          effective energy, keV
+  cf_water, cf_soft_tissue, cf_skin
+                                spectrum-weighted conversion factors
+  ref_cf_water, ref_cf_soft_tissue, ref_cf_skin
+                                conversion factors at the effective energy (conventional
+                                method, larger theoretical error)
+  hvl2_mm_al                    second half-value layer (50 % to 25 %), mm Al; empty when the
+                                25 % point lies beyond {1} mm Al
+  homogeneity_coefficient       first HVL over second HVL; empty with hvl2_mm_al
+  mean_energy_kev               photon-fluence-weighted mean energy of the filtered beam, keV
+  hvl_mm_cu                     first half-value layer in copper, mm Cu (the air kerma
+                                through the table's copper, as hvl_mm_al through aluminium)
+  total_filtration_mm_al        total filtration, mm Al: inherent and added aluminium and
+                                cu_al_equivalent_mm_al
+  cu_al_equivalent_mm_al        the added copper's aluminium equivalent for this beam: the
+                                aluminium with the copper's air-kerma transmission for the
+                                beam that meets the copper, mm Al (0 without copper)
+  hvl2_difference_percent       (measured - model) / model second HVL, percent (only with
+                                measured_hvl2_mm_al; empty without either)
+  hvl2_note                     a note when that difference exceeds 5 %: the beam differs
+                                from the model's for this setting (only with
+                                measured_hvl2_mm_al)
+  error                         empty when the row computed; otherwise the column or the limit
+                                concerned and what is accepted (the results are then empty)
+
+With --spectrum, the output has {2} lines per row, one for each bin of {3} to {4} keV, or one
+line with the error, in the columns:
+  row                           the data row, counted from 1
+  the input columns             the row's fields as given, on every line
+  fitted_inherent_filter_mm_al  as above (only with measured_hvl_mm_al)
+  energy_kev                    photon energy of the bin, keV
+  tube_spectrum                 energy fluence emitted by the target, summed over the
+                                voltage waveform, before any filter (relative units)
+  kerma_weight                  share of the filtered beam's air kerma in the bin
+                                (dimensionless; the bins of a row sum to 1)
+  photon_fluence                relative photon fluence of the filtered beam: share of its
+                                photons in the bin (dimensionless; the bins sum to 1)
+  error                         empty, or the reason on the line of a refused row
+
+Exit status: 0 when every row computed; 1 when some rows were refused (see their error
+column); 2 for a usage error, an unreadable settings file, a header without a required column
+or a missing or damaged coefficient file, in which case nothing is written, and for output
+that cannot be written (a full disk), after which no further row is computed.
+)",
+     R"(出力の列 (入力の列の後ろ):
+  fitted_inherent_filter_mm_al  求めた固有フィルタ、mm Al。その行の計算に使った値で、--digits に
+                                よらず全桁で書きます (measured_hvl_mm_al があるときだけ)
+  hvl_mm_al                     第1半価層、mm Al
+  effective_energy_kev          実効エネルギー、keV
+  cf_water, cf_soft_tissue, cf_skin
+                                スペクトルを基にした変換係数
+  ref_cf_water, ref_cf_soft_tissue, ref_cf_skin
+                                実効エネルギーでの変換係数 (従来法。理論的な誤差が大きい値)
+  hvl2_mm_al                    第2半価層 (50 % から 25 %)、mm Al。25 % の点が {1} mm Al を超える
+                                ときは空です
+  homogeneity_coefficient       均等度 (第1半価層 / 第2半価層)。hvl2_mm_al が空なら空です
+  mean_energy_kev               フィルタを通ったＸ線の、光子フルエンスで重み付けした平均エネル
+                                ギー、keV
+  hvl_mm_cu                     銅の第1半価層、mm Cu (表の銅を通る空気カーマから。hvl_mm_al がア
+                                ルミニウムを通るのと同じく)
+  total_filtration_mm_al        総ろ過、mm Al: 固有フィルタ、付加アルミニウム、
+                                cu_al_equivalent_mm_al の和
+  cu_al_equivalent_mm_al        付加した銅のこのＸ線に対するアルミニウム当量: 銅に当たるＸ線にとっ
+                                て、銅と同じ空気カーマの透過になるアルミニウムの厚さ、mm Al (銅が
+                                なければ 0)
+  hvl2_difference_percent       (実測 - モデル) / モデルの第2半価層、% (measured_hvl2_mm_al がある
+                                ときだけ。どちらかがなければ空)
+  hvl2_note                     その差が 5 % を超えるときの注記: この条件ではＸ線がモデルと異なりま
+                                す (measured_hvl2_mm_al があるときだけ)
+  error                         計算できた行では空です。できなかった行では、その列か制限と、受け
+                                付ける値を書きます (結果の列は空になります)
+
+--spectrum では、1 行につき {3}〜{4} keV の区間ごとに {2} 行、または error を書いた 1 行を、次の
+列で書きます:
+  row                           データの行の番号 (1 から)
+  入力の列                      その行の欄を、どの行にもそのまま
+  fitted_inherent_filter_mm_al  上と同じ (measured_hvl_mm_al があるときだけ)
+  energy_kev                    区間の光子エネルギー、keV
+  tube_spectrum                 ターゲットから出たエネルギーフルエンス。電圧波形で合計し、フィ
+                                ルタを通る前の値 (相対値)
+  kerma_weight                  フィルタを通ったＸ線の空気カーマのうち、その区間の割合 (無次元。
+                                1 行の区間の合計は 1)
+  photon_fluence                フィルタを通ったＸ線の光子のうち、その区間の割合 (無次元。合計
+                                は 1)
+  error                         空か、計算できなかった行の理由
+
+終了コード: すべての行を計算できたとき 0。計算できない行があったとき 1 (その行の error 列を見
+て下さい)。使い方の誤り、読めない設定ファイル、必要な列のない見出し、係数ファイルがないか壊れ
+ているときは 2 で、何も書きません。出力が書けないとき (ディスクが一杯など) も 2 で、その後の行
+は計算しません。
+)"},
+
+    {Message::LanguageUnknown, "{1} {2} is not ja or en", "{1} {2} は ja でも en でもありません"},
+};
+
+std::string_view Words(Language language, Message message)
+{
+    const auto row = std::find_if(std::begin(Rows), std::end(Rows),
+                                  [message](const MessageRow& r) { return r.Id == message; });
+    if (row == std::end(Rows))
+        return {};
+    return language == Language::Japanese ? row->Japanese : row->English;
+}
+
+std::string Number(double value)
+{
+    return FormatShortest(value);
+}
+
+std::string_view SubjectWords(Subject subject)
+{
+    switch (subject) {
+    case Subject::TargetAngle:
+        return "ターゲット角度";
+    case Subject::InherentFilter:
+        return "固有フィルタ";
+    case Subject::AddedAl:
+        return "付加フィルタ Al";
+    case Subject::AddedCu:
+        return "付加フィルタ Cu";
+    case Subject::TubeVoltage:
+        return "管電圧";
+    default:
+        return SubjectName(subject);
+    }
+}
+
+// The refusals in Japanese; the English ones are the core's Describe.
+std::string JapaneseRefusal(const Status& status)
+{
+    const std::string value = Number(status.Value);
+    const std::string bin = std::to_string(status.Bin);
+    const std::string subject(SubjectWords(status.Subject));
+    switch (status.Code) {
+    case Limit::None:
+        return "計算できました";
+    case Limit::ParameterNotFinite:
+        return subject + " が有限の数ではありません (" + value + ")";
+    case Limit::TubeVoltageAboveGrid:
+        return "管電圧 " + value + " kV は、エネルギーの格子の終わり " + Number(MaxTubeVoltage) +
+               " kV を超えています";
+    case Limit::TubeVoltageBelowFactorRange:
+        return "管電圧 " + value + " kV は " + Number(MinTubeVoltage) + " kV より低い値です。変換" +
+               "係数が求められるのは " + Number(MinTubeVoltage) + " kV から " +
+               Number(MaxTubeVoltage) + " kV までです";
+    case Limit::TargetAngleTangentZero:
+        return "ターゲット角度 " + value + " 度では正接が 0 になります。12 度のような角度を書いて" +
+               "下さい";
+    case Limit::TargetAngleOutOfRange:
+        return "ターゲット角度 " + value + " 度は、受け付ける範囲 (0 度を超え " +
+               Number(MaxTargetAngle) + " 度以下) の外にあります";
+    case Limit::TargetAbsorbsBeam:
+        return "ターゲット角度 " + value +
+               " 度は小さすぎて、ターゲットがＸ線をすべて吸収します "
+               "(陽極から出る経路は角度の余接に比例して長くなります)。管の陽極角度 (ふつうは 6〜20 "
+               "度、例えば 12 度) を書いて下さい";
+    case Limit::NegativeFilter:
+        return subject + " が負の値です (" + value + " cm)。0 mm 以上の厚さを書いて下さい";
+    case Limit::NoAirKerma:
+        return "フィルタを通ったＸ線に空気カーマが残りません (管電圧が低すぎるか、フィルタが"
+               "厚すぎます)";
+    case Limit::AirKermaNotFinite:
+        return "Ｘ線の空気カーマが有限の数になりません (フィルタかターゲット角度が極端です)";
+    case Limit::LowEnergyKermaShare:
+        if (status.Subject == Subject::TubeVoltage)
+            return "2 keV 以下の区間に空気カーマの " + FormatFixed(status.Value * 100.0, 2, 1) +
+                   " % があり (受け付けるのは 0.1 % まで)、どのフィルタでも下がりません。この管"
+                   "電圧は変換係数には低すぎます (アルミニウムは K 吸収端 1.56 keV のすぐ下で、"
+                   "数 keV より透けやすくなります)";
+        return "2 keV 以下の区間に空気カーマの " + FormatFixed(status.Value * 100.0, 2, 1) +
+               " % があります (受け付けるのは 0.1 % まで)。固有フィルタを厚くして下さい";
+    case Limit::HvlBeyondCurve:
+        return "半価層がアルミニウム 3 cm 以上で、透過曲線の外にあります";
+    case Limit::HvlNotPositive:
+        return "半価層が " + value + " cm になり、正の数になりません";
+    case Limit::NoEnergyBracket:
+        return Number(GridEndEnergy) + " keV までに、アルミニウムの減弱係数が " + value +
+               " 1/cm より小さいエネルギーがありません";
+    case Limit::EffectiveEnergyOutOfRange:
+        return "実効エネルギー " + value + " keV が " + Number(BinWidth) + " keV から " +
+               Number(GridEndEnergy) + " keV 未満の範囲の外にあります";
+    case Limit::NonPositiveCoefficient:
+        return subject + " の区間 " + bin + " の値 " + value + " が正ではなく、対数が取れません";
+    case Limit::ZeroAirCoefficient:
+        return "MuenAir の区間 " + bin + " の値が 0 で、変換係数の割り算ができません";
+    case Limit::FactorOutsideBand:
+        return subject + " の変換係数が " + value + " になり、" + Number(MinTubeVoltage) +
+               " kV から " + Number(MaxTubeVoltage) + " kV のどのＸ線でも入る範囲 " +
+               Number(FactorBand(status.Subject).Low) + " から " +
+               Number(FactorBand(status.Subject).High) + " の外にあります。係数ファイルが壊れて" +
+               "います";
+    }
+    return "不明な制限";
+}
+
+} // namespace
+
+std::optional<Language> ParseLanguage(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    if (lower == "ja" || lower == "japanese")
+        return Language::Japanese;
+    if (lower == "en" || lower == "english")
+        return Language::English;
+    return std::nullopt;
+}
+
+std::string Say(Language language, Message message,
+                std::initializer_list<std::string_view> arguments)
+{
+    const std::string_view words = Words(language, message);
+    std::string text;
+    text.reserve(words.size());
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        // {n}: the n-th argument (one digit: no message has more than nine).
+        if (words[k] == '{' && k + 2 < words.size() && words[k + 2] == '}' && words[k + 1] >= '1' &&
+            words[k + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(words[k + 1] - '1');
+            if (n < arguments.size())
+                text += *(arguments.begin() + n);
+            k += 2;
+            continue;
+        }
+        text.push_back(words[k]);
+    }
+    return text;
+}
+
+std::string DescribeRefusal(const Status& status, Language language)
+{
+    return language == Language::Japanese ? JapaneseRefusal(status) : Describe(status);
+}
+
+} // namespace kermacf

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+// The programs' messages in each language they speak, each written once per language in one
+// table: the batch tool's help, usage, messages on standard error and the reasons in its error
+// column, and the refusals of the calculation in Japanese. A message's arguments stand in its
+// text as {1}, {2}, ... in the order the words of each language need them.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/status.h"
+
+namespace kermacf {
+
+enum class Language
+{
+    English,
+    Japanese,
+};
+
+// "ja" or "en" (any case, also "japanese" and "english"), as --language takes it.
+[[nodiscard]] std::optional<Language> ParseLanguage(std::string_view text);
+
+// The language of a user interface that is Japanese when `japanese` (the platform's answer to
+// the locale or the user interface language) and English otherwise.
+[[nodiscard]] constexpr Language UserLanguage(bool japanese)
+{
+    return japanese ? Language::Japanese : Language::English;
+}
+
+enum class Message
+{
+    // The error column: one fault of a row's field, and how the faults of a row are joined.
+    FaultJoin,
+    FaultOfColumn,         // {1} the column, {2} the reason
+    RowTooManyFields,      // {1} fields in the row, {2} columns of the header
+    MeasuredHvlNotAbove0,  // {1} the quoted text
+    MeasuredHvl2NotAbove0, // {1} the quoted text
+    TargetAngleOutside,    // {1} the quoted text, {2} the largest angle
+    FilterNegative,        // {1} the quoted text
+    FieldEmpty,            // {1} what is needed
+    FieldWithoutValue,     // {1} what is needed
+    NeedWaveform,
+    NeedDecimal,
+    WaveformUnknown,   // {1} the quoted text
+    DecimalOutOfRange, // {1} the quoted text
+    DecimalNotPlain,   // {1} the quoted text
+    DecimalFullWidth,  // appended to DecimalNotPlain
+    CalculationRefused,
+    InternalError,     // {1} what went wrong
+    HvlOutOfReach,     // {1} measured, {2}..{3} reachable HVLs, {4}..{5} their filtrations
+    HvlNothingMatches, // {1} measured, {2} the largest filtration sought
+
+    // The header row.
+    HeaderReservedName, // {1} the column, {2} the quoted name
+    HeaderAmbiguous,    // {1} the column, {2} the quoted name, {3} the columns it could mean
+    HeaderRepeats, // {1} column, {2} quoted name, {3} earlier column, {4} its other name, {5} name
+    HeaderLacks,   // {1} the missing columns, {2} a hint or nothing, {3} names, {4} captions
+    HeaderHintMixed,     // the header mixes tabs and commas
+    HeaderHintSemicolon, // a semicolon-separated header
+    HeaderHintLowerCase, // {1} the quoted name, {2} the column it resembles
+    HeaderTooWide,       // {1} columns named, {2} columns read
+    MeaningsOr,          // between the last two of a list of columns
+
+    // The settings input and the results.
+    AtLine,             // {1} the input, {2} the line
+    AtLineAndColumn,    // {1} the input, {2} the line, {3} the byte in the line, {4} reason
+    InputEmpty,         // {1} the input
+    StandardInput,      // how messages name standard input
+    SettingsFileNamed,  // {1} the path
+    ReadAgainFailed,    // {1} the input
+    CannotWriteStdout,  // {1} the system's reason
+    CannotWriteResults, // {1} where, {2} the system's reason
+    StandardOutput,     // how messages name standard output
+    ResultsFileNamed,   // {1} the path
+    TryHelp,            // after a usage error
+    LanguageUnknown,    // {1} the option, {2} the quoted value
+
+    // The batch tool's help: what the tool does; after the options the input columns ({1} the
+    // largest target angle, {2} and {3} the voltages, {4} the largest fitted filtration, {5} the
+    // HVL tolerance, {6} the factor from mm to cm), then the output columns and the exit status
+    // ({1} the transmission curve's end in mm Al, {2} the bins, {3} and {4} their energies).
+    HelpIntro,
+    HelpInput,
+    HelpOutput,
+    // Started without a settings file at a terminal: {1} the program, {2} where it is run.
+    ShortUsage,
+    FromTerminal,
+    FromCommandPrompt,
+    KeepOpenPrompt, // before a console window of the tool's own closes
+};
+
+// The message in `language`, its {n} replaced by the n-th argument.
+[[nodiscard]] std::string Say(Language language, Message message,
+                              std::initializer_list<std::string_view> arguments = {});
+
+// A refusal of the calculation in words: in English the core's own Describe, in Japanese from
+// this table.
+[[nodiscard]] std::string DescribeRefusal(const Status& status, Language language);
+
+} // namespace kermacf

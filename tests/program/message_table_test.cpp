@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// The table of messages: every message has its words in both languages with the same
+// arguments, and every refusal of the calculation has Japanese words of its own.
+#include "message_table.h"
+
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace kermacf {
+namespace {
+
+// The {n} a text uses.
+std::set<char> Arguments(const std::string& text)
+{
+    std::set<char> used;
+    for (std::size_t k = 0; k + 2 < text.size(); ++k)
+        if (text[k] == '{' && text[k + 2] == '}')
+            used.insert(text[k + 1]);
+    return used;
+}
+
+TEST(MessageTableTest, EveryMessageHasBothLanguagesWithTheSameArguments)
+{
+    // The last message; the English of the match's reasons is the core's own.
+    for (int m = 0; m <= static_cast<int>(Message::KeepOpenPrompt); ++m) {
+        const auto message = static_cast<Message>(m);
+        const std::string english = Say(Language::English, message, {});
+        const std::string japanese = Say(Language::Japanese, message, {});
+        EXPECT_FALSE(japanese.empty()) << m;
+        if (message == Message::HvlOutOfReach || message == Message::HvlNothingMatches)
+            continue;
+        EXPECT_FALSE(english.empty()) << m;
+        // Say leaves out an {n} without its argument: compare the raw words through one.
+        const std::initializer_list<std::string_view> marks = {"{1}", "{2}", "{3}",
+                                                               "{4}", "{5}", "{6}"};
+        EXPECT_EQ(Arguments(Say(Language::English, message, marks)),
+                  Arguments(Say(Language::Japanese, message, marks)))
+            << m << ": " << english;
+    }
+}
+
+TEST(MessageTableTest, ArgumentsStandWhereEachLanguageNeedsThem)
+{
+    EXPECT_EQ(Say(Language::English, Message::CannotWriteResults, {"a.csv", "disk full"}),
+              "cannot write the results to a.csv: disk full");
+    EXPECT_EQ(Say(Language::Japanese, Message::CannotWriteResults, {"a.csv", "disk full"}),
+              "結果を a.csv に書けません: disk full");
+    EXPECT_EQ(Say(Language::Japanese, Message::AtLine, {"a.csv", "3"}), "a.csv の 3 行目: ");
+}
+
+TEST(MessageTableTest, EveryRefusalHasJapaneseWordsOfItsOwn)
+{
+    for (int code = 1; code <= static_cast<int>(Limit::FactorOutsideBand); ++code) {
+        const Status status{static_cast<Limit>(code), 151.0, Subject::TubeVoltage, 7};
+        const std::string japanese = DescribeRefusal(status, Language::Japanese);
+        EXPECT_EQ(DescribeRefusal(status, Language::English), Describe(status)) << code;
+        EXPECT_NE(japanese, Describe(status)) << code;
+        // Japanese words, not only the numbers.
+        EXPECT_NE(japanese.find("\xE3"), std::string::npos) << code << ": " << japanese;
+    }
+    EXPECT_EQ(DescribeRefusal({Limit::TubeVoltageAboveGrid, 151.0, Subject::TubeVoltage, 0},
+                              Language::Japanese),
+              "管電圧 151 kV は、エネルギーの格子の終わり 150 kV を超えています");
+}
+
+TEST(MessageTableTest, LanguageNamesAreJaAndEn)
+{
+    EXPECT_EQ(ParseLanguage("ja"), Language::Japanese);
+    EXPECT_EQ(ParseLanguage("En"), Language::English);
+    EXPECT_EQ(ParseLanguage("jp"), std::nullopt);
+}
+
+} // namespace
+} // namespace kermacf
