@@ -103,6 +103,14 @@ private slots:
         QVERIFY(spectrum != nullptr && spectrum->isVisible());
         QVERIFY2(Inside(*spectrum),
                  qPrintable(Describe(spectrum->frameGeometry()) + " in " + Describe(Available())));
+        // Beside the main window, over none of its fields, where the screen has room for both.
+        const QRect main = form1->frameGeometry();
+        const QRect beside = spectrum->frameGeometry();
+        const int least = spectrum->minimumSizeHint().width();
+        if (main.left() - Available().left() >= least ||
+            Available().right() - main.right() >= least)
+            QVERIFY2(!main.intersects(beside),
+                     qPrintable(Describe(beside) + " over the main window " + Describe(main)));
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -516,6 +517,34 @@ private slots:
 
     // Beside reference curves the CSV has one column per curve shown, its setting in the
     // header; the saved image draws them too.
+    // The window opens beside the main window, inside the screen, over none of its fields where
+    // the screen has room for both; Ctrl+G brings a minimised window back.
+    void opensBesideAndComesBack()
+    {
+        Calculate(Default);
+        SpectrumWindow* window = OpenSpectrum();
+        const QRect available = form1->screen()->availableGeometry();
+        const QRect main = form1->frameGeometry();
+        const QRect beside = window->frameGeometry();
+        // Inside the screen from its top-left corner on; a screen smaller than the window's
+        // smallest size cuts off the far side only.
+        const QSize least = window->minimumSizeHint();
+        QVERIFY(available.contains(beside.topLeft()));
+        if (least.width() <= available.width() && least.height() <= available.height())
+            QVERIFY(available.contains(beside));
+        if (main.width() + beside.width() <= available.width() ||
+            main.height() + beside.height() <= available.height())
+            QVERIFY(!main.intersects(beside));
+
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        QTest::keyClick(form1.get(), Qt::Key_G, Qt::ControlModifier);
+        QTRY_VERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
+    }
+
     // The longest titles, a fit note after the setting with four pinned beams shown, wrap
     // within the width of the exported figure: every line fits, nothing of a title that fits in
     // three lines is lost, and the saved PDF holds every word inside its page.

@@ -98,19 +98,31 @@ void PlaceBeside(QWidget& window, const QWidget& main)
 {
     const QRect available = AvailableArea(&main);
     const QRect beside = main.frameGeometry();
-    // The window's frame around its client area, as it will be once shown.
-    const QSize frame = window.frameGeometry().size().expandedTo(
-        window.size() + QSize(FrameWidthPx, FrameHeightPx));
+    const int frameWidth = std::max(0, window.frameGeometry().width() - window.width());
+    const int frameHeight = std::max(0, window.frameGeometry().height() - window.height());
+    const int least = window.minimumSizeHint().width() + frameWidth;
+    const int right = available.right() + 1 - (beside.right() + 1);
+    const int left = beside.left() - available.left();
+    const int below = available.bottom() + 1 - (beside.bottom() + 1);
     const int top = std::max(available.top(), beside.top());
-    QPoint corner(beside.right() + 1, top);
-    if (corner.x() + frame.width() > available.right() + 1) {
-        if (beside.left() - frame.width() >= available.left())
-            corner = QPoint(beside.left() - frame.width(), top);
-        else if (beside.bottom() + 1 + frame.height() <= available.bottom() + 1)
-            corner = QPoint(std::max(available.left(), beside.left()), beside.bottom() + 1);
-        else
-            corner = QPoint(available.right() + 1 - frame.width(), top);
+    // The side with room for the window, narrowed down to its smallest width if need be: right,
+    // then left; else below the main window; else the screen's right edge, over as little of
+    // the main window as the screen allows.
+    int width = window.width() + frameWidth;
+    QPoint corner;
+    if (right >= least) {
+        width = std::min(width, right);
+        corner = QPoint(beside.right() + 1, top);
+    } else if (left >= least) {
+        width = std::min(width, left);
+        corner = QPoint(beside.left() - width, top);
+    } else if (below >= window.minimumSizeHint().height() + frameHeight) {
+        corner = QPoint(std::max(available.left(), beside.left()), beside.bottom() + 1);
+    } else {
+        corner = QPoint(available.right() + 1 - width, top);
     }
+    if (width - frameWidth != window.width())
+        window.resize(width - frameWidth, window.height());
     window.move(corner);
     KeepInsideScreen(window);
 }
