@@ -178,6 +178,41 @@ public:
         }
         BeamParameters& p = result.Settings.Parameters;
 
+        ReadMeasuredHvls(result.Settings);
+        // With a measured HVL to fit, the inherent filtration is what is sought: its value may
+        // be left empty (a value given must still be a number, and is not used).
+        const bool fitting = result.Settings.MeasuredHvlMm.has_value();
+
+        if (const std::optional<double> angle = Setting(SettingColumn::TargetAngle)) {
+            if (TargetAngleAccepted(*angle))
+                p.TargetAngle = *angle;
+            else
+                Fault(SheetColumn::TargetAngle, Say(language_, Message::TargetAngleOutside,
+                                                    {Quoted(Text(SettingColumn::TargetAngle)),
+                                                     FormatShortest(MaxTargetAngle)}));
+        }
+        ReadFilters(p, fitting);
+        if (const std::optional<double> voltage = Setting(SettingColumn::TubeVoltage))
+            p.TubeVoltage = *voltage;
+
+        ReadRectification(p);
+
+        result.Ok = faults_.empty();
+        for (const RowFault& fault : faults_) {
+            if (!result.Error.empty())
+                result.Error += Say(language_, Message::FaultJoin);
+            result.Error += fault.Column ? Say(language_, Message::FaultOfColumn,
+                                               {ColumnWords(*fault.Column), fault.Reason})
+                                         : fault.Reason;
+        }
+        result.Faults = std::move(faults_);
+        return result;
+    }
+
+private:
+    // The measured first and second HVL of the row, where their columns are there and filled.
+    void ReadMeasuredHvls(RowSettings& settings)
+    {
         const struct
         {
             const std::optional<std::size_t>& column;
@@ -186,9 +221,9 @@ public:
             std::optional<double>& target;
         } measured[] = {
             {map_.MeasuredHvl, SheetColumn::MeasuredHvl, Message::MeasuredHvlNotAbove0,
-             result.Settings.MeasuredHvlMm},
+             settings.MeasuredHvlMm},
             {map_.MeasuredHvl2, SheetColumn::MeasuredHvl2, Message::MeasuredHvl2NotAbove0,
-             result.Settings.MeasuredHvl2Mm},
+             settings.MeasuredHvl2Mm},
         };
         for (const auto& m : measured) {
             if (!m.column)
@@ -204,18 +239,12 @@ public:
                     Fault(m.sheet, Say(language_, m.notAboveZero, {Quoted(text)}));
             }
         }
-        // With a measured HVL to fit, the inherent filtration is what is sought: its value may
-        // be left empty (a value given must still be a number, and is not used).
-        const bool fitting = result.Settings.MeasuredHvlMm.has_value();
+    }
 
-        if (const std::optional<double> angle = Setting(SettingColumn::TargetAngle)) {
-            if (TargetAngleAccepted(*angle))
-                p.TargetAngle = *angle;
-            else
-                Fault(SheetColumn::TargetAngle, Say(language_, Message::TargetAngleOutside,
-                                                    {Quoted(Text(SettingColumn::TargetAngle)),
-                                                     FormatShortest(MaxTargetAngle)}));
-        }
+    // The three filters in mm, into the parameters in cm; with `fitting`, an empty inherent
+    // filtration is the one to be found.
+    void ReadFilters(BeamParameters& p, bool fitting)
+    {
         const struct
         {
             SettingColumn column;
@@ -236,9 +265,11 @@ public:
                 Fault(Sheet(filter.column),
                       Say(language_, Message::FilterNegative, {Quoted(Text(filter.column))}));
         }
-        if (const std::optional<double> voltage = Setting(SettingColumn::TubeVoltage))
-            p.TubeVoltage = *voltage;
+    }
 
+    // The waveform, by number or by name.
+    void ReadRectification(BeamParameters& p)
+    {
         const std::string_view waveform = Text(SettingColumn::Rectification);
         if (TrimBlanks(waveform).empty())
             Missing(SettingColumn::Rectification, Say(language_, Message::NeedWaveform));
@@ -247,20 +278,8 @@ public:
         else
             Fault(SheetColumn::Rectification,
                   Say(language_, Message::WaveformUnknown, {Quoted(waveform)}));
-
-        result.Ok = faults_.empty();
-        for (const RowFault& fault : faults_) {
-            if (!result.Error.empty())
-                result.Error += Say(language_, Message::FaultJoin);
-            result.Error += fault.Column ? Say(language_, Message::FaultOfColumn,
-                                               {ColumnWords(*fault.Column), fault.Reason})
-                                         : fault.Reason;
-        }
-        result.Faults = std::move(faults_);
-        return result;
     }
 
-private:
     static SheetColumn Sheet(SettingColumn column) { return static_cast<SheetColumn>(column); }
 
     // The column as a message names it: by its name, in Japanese by the copy's caption.

@@ -132,85 +132,42 @@ RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings, bo
     return outcome;
 }
 
-RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, std::size_t flushSize,
-                      const std::function<bool(std::string_view)>& write)
+namespace {
+
+// The output of a block of rows.
+struct BlockText
 {
-    // The output of a block of rows.
-    struct BlockText
+    std::string Text; // the rows' lines of output
+    std::size_t Refused = 0;
+    bool Unreadable = false; // the block did not read again as it was checked
+};
+
+// Reads, computes and formats the rows of a block on the worker thread that takes it, so that
+// nothing of a row but its finished text passes through the one place where the rows are put in
+// order. Each worker keeps one state, the table copied into it once: each row starts from the
+// prototype's other members (CopyAllButTable), so that nothing of an earlier row can show. The
+// same for the reader of the file and the buffer its blocks are read into.
+class BlockComputer
+{
+public:
+    BlockComputer(const RowsJob& job, unsigned threads)
+        : job_(job), number_(job.Digits), states_(threads), readers_(threads), buffers_(threads)
     {
-        std::string Text; // the rows' lines of output
-        std::size_t Refused = 0;
-        bool Unreadable = false; // the block did not read again as it was checked
-    };
-    const ColumnMap& map = *job.Map;
-    const NumberText number(job.Digits);
-    const std::size_t blocks = job.Blocks.size();
-    threads = OrderedRunner<BlockText>::ThreadsFor(blocks, threads);
-    // One state per thread, the table copied into it once: each row starts from the prototype's
-    // other members (CopyAllButTable), so that nothing of an earlier row can show. The same for
-    // the reader of the file and the buffer its blocks are read into.
-    std::vector<std::unique_ptr<CalculationState>> states(threads);
-    std::vector<std::unique_ptr<FileBlockReader>> readers(threads);
-    std::vector<std::string> buffers(threads);
-    const auto stateOf = [&](unsigned worker) -> CalculationState& {
-        std::unique_ptr<CalculationState>& state = states[worker];
-        if (!state)
-            state = std::make_unique<CalculationState>(*job.Prototype);
-        else
-            CopyAllButTable(*job.Prototype, *state);
-        return *state;
-    };
-    const auto textOf = [&](const RowBlock& block,
-                            unsigned worker) -> std::optional<std::string_view> {
-        if (job.File.empty())
-            return job.Text.substr(block.Offset, block.Length);
-        std::unique_ptr<FileBlockReader>& reader = readers[worker];
-        if (!reader)
-            reader = std::make_unique<FileBlockReader>(job.File);
-        if (!reader->Read(block.Offset, block.Length, buffers[worker]))
-            return std::nullopt;
-        return buffers[worker];
-    };
-    const auto format = [&](std::size_t r, const CsvRecord& fields, const RowOutcome& outcome,
-                            BlockText& into) {
-        into.Refused += outcome.Ok ? 0 : 1;
-        if (job.Spectrum)
-            AppendSpectrumRows(into.Text, r + 1, fields.Fields, map, outcome, number, job.Look);
-        else
-            AppendResultRow(into.Text, fields.Fields, map, outcome, number, job.Look);
-    };
-    // Read, computed and formatted on the thread that takes the row, so that nothing of a row but
-    // its finished text passes through the one place where the rows are put in order.
-    const auto computeRow = [&](std::size_t r, unsigned worker, const CsvRecord& fields,
-                                BlockText& into) {
-        RowOutcome outcome;
-        try {
-            const RowReadResult read =
-                ReadRowSettings(fields.Fields, map, fields.FieldCount, job.Words);
-            if (read.Ok) {
-                outcome = ComputeRowIn(stateOf(worker), read.Settings, job.Spectrum, job.Words);
-            } else {
-                outcome.Error = read.Error;
-                outcome.Faults = read.Faults;
-            }
-        } catch (const std::exception& e) {
-            outcome = RowOutcome{};
-            outcome.Error = Say(job.Words, Message::InternalError, {e.what()});
-        }
-        format(r, fields, outcome, into);
-    };
-    const auto compute = [&](std::size_t b, unsigned worker, BlockText& into) {
+    }
+
+    void Compute(std::size_t b, unsigned worker, BlockText& into)
+    {
         into.Text.clear();
         into.Refused = 0;
         into.Unreadable = false;
-        const RowBlock& block = job.Blocks[b];
-        const std::optional<std::string_view> text = textOf(block, worker);
+        const RowBlock& block = job_.Blocks[b];
+        const std::optional<std::string_view> text = TextOf(block, worker);
         if (!text) {
             into.Unreadable = true;
             return;
         }
         // The block starts at a record, on its line: the rows read as the check read them.
-        CsvReader reader(*text, {0, block.Line}, job.Separator);
+        CsvReader reader(*text, {0, block.Line}, job_.Separator);
         std::size_t r = block.FirstRow;
         const std::size_t end = block.FirstRow + block.Rows;
         while (const std::optional<CsvRecord> fields = reader.Next()) {
@@ -218,9 +175,75 @@ RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, st
                 continue;
             if (r == end)
                 break;
-            computeRow(r++, worker, *fields, into);
+            ComputeRow(r++, worker, *fields, into);
         }
         into.Unreadable = reader.Failed() || r != end || reader.Position().Offset < text->size();
+    }
+
+private:
+    CalculationState& StateOf(unsigned worker)
+    {
+        std::unique_ptr<CalculationState>& state = states_[worker];
+        if (!state)
+            state = std::make_unique<CalculationState>(*job_.Prototype);
+        else
+            CopyAllButTable(*job_.Prototype, *state);
+        return *state;
+    }
+
+    std::optional<std::string_view> TextOf(const RowBlock& block, unsigned worker)
+    {
+        if (job_.File.empty())
+            return job_.Text.substr(block.Offset, block.Length);
+        std::unique_ptr<FileBlockReader>& reader = readers_[worker];
+        if (!reader)
+            reader = std::make_unique<FileBlockReader>(job_.File);
+        if (!reader->Read(block.Offset, block.Length, buffers_[worker]))
+            return std::nullopt;
+        return buffers_[worker];
+    }
+
+    void ComputeRow(std::size_t r, unsigned worker, const CsvRecord& fields, BlockText& into)
+    {
+        const ColumnMap& map = *job_.Map;
+        RowOutcome outcome;
+        try {
+            const RowReadResult read =
+                ReadRowSettings(fields.Fields, map, fields.FieldCount, job_.Words);
+            if (read.Ok) {
+                outcome = ComputeRowIn(StateOf(worker), read.Settings, job_.Spectrum, job_.Words);
+            } else {
+                outcome.Error = read.Error;
+                outcome.Faults = read.Faults;
+            }
+        } catch (const std::exception& e) {
+            outcome = RowOutcome{};
+            outcome.Error = Say(job_.Words, Message::InternalError, {e.what()});
+        }
+        into.Refused += outcome.Ok ? 0 : 1;
+        if (job_.Spectrum)
+            AppendSpectrumRows(into.Text, r + 1, fields.Fields, map, outcome, number_, job_.Look);
+        else
+            AppendResultRow(into.Text, fields.Fields, map, outcome, number_, job_.Look);
+    }
+
+    const RowsJob& job_;
+    const NumberText number_;
+    std::vector<std::unique_ptr<CalculationState>> states_;
+    std::vector<std::unique_ptr<FileBlockReader>> readers_;
+    std::vector<std::string> buffers_;
+};
+
+} // namespace
+
+RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, std::size_t flushSize,
+                      const std::function<bool(std::string_view)>& write)
+{
+    const std::size_t blocks = job.Blocks.size();
+    threads = OrderedRunner<BlockText>::ThreadsFor(blocks, threads);
+    BlockComputer computer(job, threads);
+    const auto compute = [&](std::size_t b, unsigned worker, BlockText& into) {
+        computer.Compute(b, worker, into);
     };
     const auto failed = [&](std::size_t, unsigned, std::string_view, BlockText& into) {
         into.Unreadable = true;

@@ -239,27 +239,20 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
 // The comparison page: the record's beam and every pinned one, their curves in one plot and one
 // column each in a table of their settings, descriptors and factors. Every cell wraps within its
 // column, so that no text runs past the page.
-void PaintComparison(QPainter& painter, double width, double height,
-                     const CalculationRecord& record, std::span<const PinnedCurve> pins)
+// What the comparison page tabulates: the beams' names, the rows' names and, per beam, its
+// column of values.
+struct ComparisonTable
 {
-    const QFont small = PageFont(9);
-    Page page(painter, width);
-    page.FittedLine(QStringLiteral("ビームの比較: 今の計算と比較用に固定したビーム"), 14, 10,
-                    QColor(0, 0, 255));
-    page.Line(ReportTitle(record), small);
-    page.Gap(0.3);
+    std::vector<QString> Heads;
+    std::vector<QString> Names;
+    std::vector<std::vector<QString>> Cells;
+};
 
-    PlotData data = SpectrumPlot(&record);
-    double xHigh = data.XHigh;
-    for (std::size_t k = 0; k < pins.size(); ++k) {
-        data.Curves.push_back(PinnedPlotCurve(pins[k], k));
-        xHigh = std::max(xHigh, pins[k].TubeVoltage);
-    }
-    data.XHigh = xHigh;
-    const QRectF plotArea(0, page.Y(), width, std::min(360.0, height * 0.38));
-    PaintPlot(painter, plotArea, data, small);
-    page.MoveTo(plotArea.bottom() + 10);
-
+// The comparison table: a column per beam (the current one, then each pinned one with a
+// record), a row per setting, measured HVL, descriptor and factor.
+ComparisonTable CompareBeams(const CalculationRecord& record, std::span<const PinnedCurve> pins)
+{
+    ComparisonTable table;
     std::vector<std::pair<QString, const CalculationRecord*>> beams{
         {QStringLiteral("現在"), &record}};
     for (std::size_t k = 0; k < pins.size(); ++k)
@@ -270,35 +263,45 @@ void PaintComparison(QPainter& painter, double width, double height,
         withHvl2 = withHvl2 || beam.second->MeasuredHvl2Mm.has_value();
 
     // The rows: the setting, then the descriptors and factors; a column per beam.
-    std::vector<QString> names;
-    std::vector<std::vector<QString>> cells(beams.size());
+    table.Cells.resize(beams.size());
     for (const QuantityRow* row : RowsShownIn(Conditions)) {
-        names.push_back(
+        table.Names.push_back(
             Utf8Text(row->Japanese) +
             (row->Unit.empty() ? QString() : QStringLiteral(" (") + Utf8Text(row->Unit) + u')'));
         for (std::size_t b = 0; b < beams.size(); ++b)
-            cells[b].push_back(ValueText(*row, ValuesOf(*beams[b].second)));
+            table.Cells[b].push_back(ValueText(*row, ValuesOf(*beams[b].second)));
     }
-    names.push_back(QStringLiteral("実測HVL (mm Al)"));
+    table.Names.push_back(QStringLiteral("実測HVL (mm Al)"));
     for (std::size_t b = 0; b < beams.size(); ++b) {
         const std::optional<double> measured = beams[b].second->MeasuredHvlMm;
-        cells[b].push_back(measured ? QString::fromStdString(FormatShortest(*measured))
-                                    : QStringLiteral("-"));
+        table.Cells[b].push_back(measured ? QString::fromStdString(FormatShortest(*measured))
+                                          : QStringLiteral("-"));
     }
     for (const DescriptorText& d : DescriptorTexts(CalculationRecord{}, Comparison, withHvl2))
-        names.push_back(d.Unit.isEmpty() ? d.Name : d.Name + QStringLiteral(" (") + d.Unit + u')');
+        table.Names.push_back(d.Unit.isEmpty() ? d.Name
+                                               : d.Name + QStringLiteral(" (") + d.Unit + u')');
     for (std::size_t b = 0; b < beams.size(); ++b)
         for (const DescriptorText& d : DescriptorTexts(*beams[b].second, Comparison, withHvl2))
-            cells[b].push_back(d.Value);
+            table.Cells[b].push_back(d.Value);
 
+    for (const auto& beam : beams)
+        table.Heads.push_back(beam.first);
+    return table;
+}
+
+// The comparison table from `top` down, each row as tall as its longest cell wraps, as far as
+// the page's `height` allows.
+void PaintComparisonTable(QPainter& painter, double width, double height, double top,
+                          const ComparisonTable& table)
+{
     const QFont font = PageFont(9);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
     painter.setPen(Qt::black);
     const double nameWidth = 190;
-    const double columnWidth = (width - nameWidth) / static_cast<double>(beams.size());
+    const double columnWidth = (width - nameWidth) / static_cast<double>(table.Heads.size());
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
-    double y = page.Y();
+    double y = top;
     const auto drawRow = [&](const QString& name, const std::vector<QString>& values, bool bold) {
         QFont rowFont = font;
         rowFont.setBold(bold);
@@ -323,16 +326,37 @@ void PaintComparison(QPainter& painter, double width, double height,
         painter.drawLine(QLineF(0, y - 1, width, y - 1));
         painter.setPen(Qt::black);
     };
-    std::vector<QString> heads;
-    for (const auto& beam : beams)
-        heads.push_back(beam.first);
-    drawRow(QString(), heads, true);
-    for (std::size_t r = 0; r < names.size(); ++r) {
+    drawRow(QString(), table.Heads, true);
+    for (std::size_t r = 0; r < table.Names.size(); ++r) {
         std::vector<QString> values;
-        for (std::size_t b = 0; b < beams.size(); ++b)
-            values.push_back(r < cells[b].size() ? cells[b][r] : QString());
-        drawRow(names[r], values, false);
+        for (const std::vector<QString>& column : table.Cells)
+            values.push_back(r < column.size() ? column[r] : QString());
+        drawRow(table.Names[r], values, false);
     }
+}
+
+void PaintComparison(QPainter& painter, double width, double height,
+                     const CalculationRecord& record, std::span<const PinnedCurve> pins)
+{
+    const QFont small = PageFont(9);
+    Page page(painter, width);
+    page.FittedLine(QStringLiteral("ビームの比較: 今の計算と比較用に固定したビーム"), 14, 10,
+                    QColor(0, 0, 255));
+    page.Line(ReportTitle(record), small);
+    page.Gap(0.3);
+
+    PlotData data = SpectrumPlot(&record);
+    double xHigh = data.XHigh;
+    for (std::size_t k = 0; k < pins.size(); ++k) {
+        data.Curves.push_back(PinnedPlotCurve(pins[k], k));
+        xHigh = std::max(xHigh, pins[k].TubeVoltage);
+    }
+    data.XHigh = xHigh;
+    const QRectF plotArea(0, page.Y(), width, std::min(360.0, height * 0.38));
+    PaintPlot(painter, plotArea, data, small);
+    page.MoveTo(plotArea.bottom() + 10);
+
+    PaintComparisonTable(painter, width, height, page.Y(), CompareBeams(record, pins));
 }
 
 } // namespace

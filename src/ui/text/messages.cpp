@@ -84,19 +84,11 @@ QString CheckTable()
     return Tr("Messages", "係数ファイル %1 を確認して下さい。");
 }
 
-} // namespace
-
-QString RefusalTitle()
-{
-    return Tr("Messages", "計算できません");
-}
-
-QString RefusalMessage(const Status& status)
+// A refused setting: a field outside what the model accepts.
+QString SettingRefusal(const Status& status)
 {
     const QString value = Number(status.Value);
     switch (status.Code) {
-    case Limit::None:
-        return {};
     case Limit::ParameterNotFinite:
         return Tr("Messages",
                   "「%1」に入力された数が大きすぎて、計算に使えません (有限の数になりません)。\n"
@@ -134,6 +126,17 @@ QString RefusalMessage(const Status& status)
                               "0 mm 以上の厚さを入力して下さい。")
             .arg(SubjectText(status.Subject),
                  QString::number(status.Value * CentimetresToMillimetres, 'g', 15));
+    default:
+        return {};
+    }
+}
+
+// A beam the model cannot weight or characterise: no air kerma, too soft, its HVL or
+// effective energy beyond what the grid and the aluminium curve reach.
+QString BeamRefusal(const Status& status)
+{
+    const QString value = Number(status.Value);
+    switch (status.Code) {
     case Limit::NoAirKerma:
         return Tr("Messages", "この条件では、フィルタを通ったＸ線に空気カーマが残りません "
                               "(管電圧が低すぎるか、フィルタが厚すぎます)。\n"
@@ -180,6 +183,17 @@ QString RefusalMessage(const Status& status)
                               "(%2 keV 以上 %3 keV 未満) の外にあります。\n"
                               "フィルタか管電圧を変えて下さい。")
             .arg(value, Number(BinWidth), Number(GridEndEnergy));
+    default:
+        return {};
+    }
+}
+
+// A coefficient table whose values cannot give factors: a coefficient not above zero, air
+// at zero, a factor outside its band.
+QString TableRefusal(const Status& status)
+{
+    const QString value = Number(status.Value);
+    switch (status.Code) {
     case Limit::NonPositiveCoefficient:
         if (status.Subject == Subject::Transmission)
             return Tr("Messages", "アルミニウム %1 cm での透過率が正の値になりません (%2 %)。\n"
@@ -200,6 +214,43 @@ QString RefusalMessage(const Status& status)
                    .arg(MaterialText(status.Subject), value, Number(FactorBand(status.Subject).Low),
                         Number(FactorBand(status.Subject).High), FileName()) +
                CheckTable().arg(FileName());
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString RefusalTitle()
+{
+    return Tr("Messages", "計算できません");
+}
+
+QString RefusalMessage(const Status& status)
+{
+    switch (status.Code) {
+    case Limit::None:
+        return {};
+    case Limit::ParameterNotFinite:
+    case Limit::TubeVoltageAboveGrid:
+    case Limit::TubeVoltageBelowFactorRange:
+    case Limit::TargetAngleTangentZero:
+    case Limit::TargetAngleOutOfRange:
+    case Limit::TargetAbsorbsBeam:
+    case Limit::NegativeFilter:
+        return SettingRefusal(status);
+    case Limit::NoAirKerma:
+    case Limit::AirKermaNotFinite:
+    case Limit::LowEnergyKermaShare:
+    case Limit::HvlBeyondCurve:
+    case Limit::HvlNotPositive:
+    case Limit::NoEnergyBracket:
+    case Limit::EffectiveEnergyOutOfRange:
+        return BeamRefusal(status);
+    case Limit::NonPositiveCoefficient:
+    case Limit::ZeroAirCoefficient:
+    case Limit::FactorOutsideBand:
+        return TableRefusal(status);
     }
     return QString::fromStdString(Describe(status));
 }

@@ -20,6 +20,8 @@ bool layoutScaleChosen = false;
 // Generous, since the frame is not known before the window is first shown.
 constexpr int FrameWidthPx = 16;
 constexpr int FrameHeightPx = 40;
+// The border on one side of a window, half the frame's width.
+constexpr int FrameSidePx = FrameWidthPx / 2;
 
 // The reference data window's client area stands this far from the screen's corner.
 constexpr int Form4LeftTwips = 150;
@@ -55,10 +57,10 @@ double FittingLayoutScale(const QRect& available, const QRect& screen)
     // The main window is centred in the free area; the reference window's client area starts at
     // its fixed offset from the screen's corner and must end inside the free area too.
     const double widths[] = {(available.width() - FrameWidthPx) / pixels(form1.ClientWidth),
-                             (available.right() + 1 - screen.left() - FrameWidthPx / 2) /
+                             (available.right() + 1 - screen.left() - FrameSidePx) /
                                  pixels(Form4LeftTwips + form4.ClientWidth)};
     const double heights[] = {(available.height() - FrameHeightPx) / pixels(form1.ClientHeight),
-                              (available.bottom() + 1 - screen.top() - FrameWidthPx / 2) /
+                              (available.bottom() + 1 - screen.top() - FrameSidePx) /
                                   pixels(Form4TopTwips + form4.ClientHeight)};
     const double scale = std::min({1.0, widths[0], widths[1], heights[0], heights[1]});
     // Never so small that the text could not be read; a screen that small is cut off as before.

@@ -51,7 +51,8 @@ void GiveShortcut(QAbstractButton& button, const QKeySequence& keys, const QStri
 QByteArray SpreadsheetCsvBytes(const std::string& text)
 {
     QByteArray bytes("\xEF\xBB\xBF");
-    bytes.reserve(static_cast<qsizetype>(text.size() + text.size() / 16 + 3));
+    bytes.reserve(static_cast<qsizetype>(text.size()) + static_cast<qsizetype>(text.size() / 16) +
+                  3);
     for (const char c : text) {
         if (c == '\n')
             bytes += '\r';
@@ -77,6 +78,25 @@ SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser choos
     setWindowIcon(QIcon(QStringLiteral(":/kermacf/icons/form1.png")));
     plot_ = new PlotWidget(this);
     plot_->setObjectName(QStringLiteral("SpectrumPlot"));
+    QPushButton* close = MakeControls();
+    MakeDescriptorTable();
+    MakePinBar();
+    LayOut(close);
+
+    connect(fluence_, &QCheckBox::toggled, this, &SpectrumWindow::Replot);
+    connect(kerma_, &QCheckBox::toggled, this, &SpectrumWindow::Replot);
+    connect(pin_, &QPushButton::clicked, this, &SpectrumWindow::PinCurrent);
+    connect(png_, &QPushButton::clicked, this, &SpectrumWindow::SavePngAs);
+    connect(pdf_, &QPushButton::clicked, this, &SpectrumWindow::SavePdfAs);
+    connect(csv_, &QPushButton::clicked, this, &SpectrumWindow::SaveCsvAs);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    resize(960, 640);
+    ShowRecord(nullptr);
+}
+
+QPushButton* SpectrumWindow::MakeControls()
+{
     fluence_ = new QCheckBox(PhotonFluenceName(), this);
     fluence_->setObjectName(QStringLiteral("ShowPhotonFluence"));
     fluence_->setChecked(true);
@@ -103,6 +123,11 @@ SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser choos
     GiveShortcut(*csv_, QKeySequence(Qt::CTRL | Qt::Key_E),
                  QStringLiteral("数値を CSV (UTF-8, BOM 付き) で保存"));
     GiveShortcut(*close, QKeySequence(Qt::CTRL | Qt::Key_W), QStringLiteral("閉じる (Esc でも)"));
+    return close;
+}
+
+void SpectrumWindow::MakeDescriptorTable()
+{
     descriptors_ = new QTableWidget(this);
     descriptors_->setObjectName(QStringLiteral("BeamDescriptors"));
     descriptors_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -116,7 +141,29 @@ SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser choos
     hvl2Note_->setWordWrap(true);
     hvl2Note_->setStyleSheet(QStringLiteral("color: #c00000"));
     hvl2Note_->hide();
+}
 
+void SpectrumWindow::MakePinBar()
+{
+    pinBar_ = new QWidget(this);
+    pinBar_->setObjectName(QStringLiteral("PinnedCurves"));
+    auto* pinRow = new QHBoxLayout(pinBar_);
+    pinRow->setContentsMargins(0, 0, 0, 0);
+    pinRow->addWidget(new QLabel(QStringLiteral("比較用 (押すと外します):"), pinBar_));
+    for (std::size_t k = 0; k < MaxPinnedCurves; ++k) {
+        auto* unpin = new QPushButton(pinBar_);
+        unpin->setObjectName(QStringLiteral("Unpin%1").arg(k + 1));
+        connect(unpin, &QPushButton::clicked, this, [this, k] { RemovePin(k); });
+        unpin->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT |
+                                        static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(k))));
+        pinRow->addWidget(unpin);
+        unpinButtons_.push_back(unpin);
+    }
+    pinRow->addStretch();
+}
+
+void SpectrumWindow::LayOut(QPushButton* close)
+{
     auto* controls = new QHBoxLayout;
     controls->addWidget(fluence_);
     controls->addWidget(kerma_);
@@ -128,33 +175,8 @@ SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser choos
     layout->addWidget(plot_, 1);
     layout->addWidget(descriptors_);
     layout->addWidget(hvl2Note_);
-    pinBar_ = new QWidget(this);
-    pinBar_->setObjectName(QStringLiteral("PinnedCurves"));
-    auto* pinRow = new QHBoxLayout(pinBar_);
-    pinRow->setContentsMargins(0, 0, 0, 0);
-    pinRow->addWidget(new QLabel(QStringLiteral("比較用 (押すと外します):"), pinBar_));
-    for (std::size_t k = 0; k < MaxPinnedCurves; ++k) {
-        auto* unpin = new QPushButton(pinBar_);
-        unpin->setObjectName(QStringLiteral("Unpin%1").arg(k + 1));
-        connect(unpin, &QPushButton::clicked, this, [this, k] { RemovePin(k); });
-        unpin->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | (Qt::Key_1 + static_cast<int>(k))));
-        pinRow->addWidget(unpin);
-        unpinButtons_.push_back(unpin);
-    }
-    pinRow->addStretch();
     layout->addWidget(pinBar_);
     layout->addLayout(controls);
-
-    connect(fluence_, &QCheckBox::toggled, this, &SpectrumWindow::Replot);
-    connect(kerma_, &QCheckBox::toggled, this, &SpectrumWindow::Replot);
-    connect(pin_, &QPushButton::clicked, this, &SpectrumWindow::PinCurrent);
-    connect(png_, &QPushButton::clicked, this, &SpectrumWindow::SavePngAs);
-    connect(pdf_, &QPushButton::clicked, this, &SpectrumWindow::SavePdfAs);
-    connect(csv_, &QPushButton::clicked, this, &SpectrumWindow::SaveCsvAs);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-
-    resize(960, 640);
-    ShowRecord(nullptr);
 }
 
 void SpectrumWindow::ShowRecord(const CalculationRecord* record)

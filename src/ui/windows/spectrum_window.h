@@ -64,6 +64,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The parts of the window, made in its focus order: the curve choices and buttons (returning
+    // the close button), the descriptor table with the note under it, the bar of reference
+    // curves; then all of them laid out around the plot.
+    QPushButton* MakeControls();
+    void MakeDescriptorTable();
+    void MakePinBar();
+    void LayOut(QPushButton* close);
     // The table under the plot: one row for each shown beam, the current one and each reference
     // curve's, labelled by its setting, with its descriptors and factors.
     void ShowDescriptors();
