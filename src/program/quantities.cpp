@@ -13,6 +13,13 @@ using Values = CalculatedValues;
 // Shown under the same caption among the conventional data and in the descriptor table.
 constexpr std::string_view EffectiveEnergyCaption = "実効エネルギー";
 constexpr std::string_view EffectiveEnergyEnglish = "effective energy";
+// Shown under the same captions in the report's factors and beside every shown beam.
+constexpr std::string_view WaterFactorCaption = "水吸収線量 CF";
+constexpr std::string_view WaterFactorEnglish = "water absorbed dose CF";
+constexpr std::string_view SoftTissueFactorCaption = "軟部組織吸収線量 CF";
+constexpr std::string_view SoftTissueFactorEnglish = "soft tissue absorbed dose CF";
+constexpr std::string_view SkinFactorCaption = "皮膚組織吸収線量 CF";
+constexpr std::string_view SkinFactorEnglish = "skin absorbed dose CF";
 
 std::optional<double> FirstHvl(const Values& v)
 {
@@ -71,13 +78,13 @@ constexpr QuantityRow Rows[] =
         {Quantity::FittedInherentFilter, "fitted_inherent_filter_mm_al", 1, "",
          "固有フィルタ (実測HVLに合わせた値)", "fitted inherent filtration", "mm Al",
          Display::ComputedSetting, CsvColumn | OnlyWithMeasuredHvl, nullptr},
-        {Quantity::WaterFactor, "cf_water", 4, "", "水吸収線量 CF", "water absorbed dose CF", "",
+        {Quantity::WaterFactor, "cf_water", 4, "", WaterFactorCaption, WaterFactorEnglish, "",
          Display::Factor, CsvColumn | CopyColumn | Factors,
          SpectrumFactor<&MaterialFactors::Water>},
-        {Quantity::SoftTissueFactor, "cf_soft_tissue", 5, "", "軟部組織吸収線量 CF",
-         "soft tissue absorbed dose CF", "", Display::Factor, CsvColumn | CopyColumn | Factors,
+        {Quantity::SoftTissueFactor, "cf_soft_tissue", 5, "", SoftTissueFactorCaption,
+         SoftTissueFactorEnglish, "", Display::Factor, CsvColumn | CopyColumn | Factors,
          SpectrumFactor<&MaterialFactors::SoftTissue>},
-        {Quantity::SkinFactor, "cf_skin", 6, "", "皮膚組織吸収線量 CF", "skin absorbed dose CF", "",
+        {Quantity::SkinFactor, "cf_skin", 6, "", SkinFactorCaption, SkinFactorEnglish, "",
          Display::Factor, CsvColumn | CopyColumn | Factors, SpectrumFactor<&MaterialFactors::Skin>},
         // The half-value layer is held in cm and shown in mm, the product formed before rounding.
         {Quantity::Hvl, "hvl_mm_al", 2, "半価層 (mm Al)", "半価層 (アルミニウム)",
@@ -152,13 +159,12 @@ constexpr QuantityRow Rows[] =
              return c->DifferencePercent;
          }},
         // The spectrum-weighted factors once more, beside the descriptors of every shown beam.
-        {Quantity::WaterFactor, "", 0, "", "水吸収線量 CF", "water absorbed dose CF", "",
+        {Quantity::WaterFactor, "", 0, "", WaterFactorCaption, WaterFactorEnglish, "",
          Display::Factor, Comparison, SpectrumFactor<&MaterialFactors::Water>},
-        {Quantity::SoftTissueFactor, "", 0, "", "軟部組織吸収線量 CF",
-         "soft tissue absorbed dose CF", "", Display::Factor, Comparison,
-         SpectrumFactor<&MaterialFactors::SoftTissue>},
-        {Quantity::SkinFactor, "", 0, "", "皮膚組織吸収線量 CF", "skin absorbed dose CF", "",
-         Display::Factor, Comparison, SpectrumFactor<&MaterialFactors::Skin>},
+        {Quantity::SoftTissueFactor, "", 0, "", SoftTissueFactorCaption, SoftTissueFactorEnglish,
+         "", Display::Factor, Comparison, SpectrumFactor<&MaterialFactors::SoftTissue>},
+        {Quantity::SkinFactor, "", 0, "", SkinFactorCaption, SkinFactorEnglish, "", Display::Factor,
+         Comparison, SpectrumFactor<&MaterialFactors::Skin>},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // are built on, and every row holds what each output it is shown in reads.
 #include "quantities.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,6 +69,23 @@ TEST(QuantitiesTest, TheHvl2ComparisonIsWrittenOnlyBesideAMeasuredHvl2)
         rows.insert(row->Id);
     EXPECT_EQ(rows, (std::set<Quantity>{Quantity::MeasuredHvl2, Quantity::Hvl2Difference,
                                         Quantity::Hvl2Note}));
+}
+
+// A caption names one quantity wherever it is shown: two rows under one caption (the factors in
+// the report and beside every beam) are the same quantity, read alike.
+TEST(QuantitiesTest, ACaptionNamesOneQuantity)
+{
+    std::map<std::string_view, const QuantityRow*> byCaption;
+    for (const QuantityRow& row : QuantityRows()) {
+        if (row.Japanese.empty())
+            continue;
+        const auto [first, added] = byCaption.emplace(row.Japanese, &row);
+        if (added)
+            continue;
+        EXPECT_EQ(first->second->Id, row.Id) << row.Japanese;
+        EXPECT_EQ(first->second->Value, row.Value) << row.Japanese;
+        EXPECT_EQ(first->second->English, row.English) << row.Japanese;
+    }
 }
 
 TEST(QuantitiesTest, TheFittedFiltrationIsWrittenOnlyBesideAMeasuredHvl)
