@@ -477,6 +477,49 @@ private slots:
         QCOMPARE(text.section(u'\n', 0, 0).trimmed(), Caption(Form1Controls(), "Label21"));
     }
 
+    // What a Japanese input method types comes back from the PDF as typed, in the notes and in the
+    // coefficient file's path: ～ (U+FF5E) not as the wave dash 〜, ￢ and ￠ not as ¬ and ¢, a
+    // character beyond U+FFFF (𠮷) not lost, 髙 﨑 ① as they are. (A glyph gives back one
+    // character: a page holding both ～ and 〜 gives back the one drawn first for both.)
+    void reportGivesBackEveryCharacterTyped()
+    {
+        const QString typed = QStringLiteral("～￢￠𠮷髙﨑①");
+        QTemporaryDir folder;
+        const QString deep = folder.filePath(QStringLiteral("係数") + typed);
+        QVERIFY(QDir().mkpath(deep));
+        const QString table = deep + QStringLiteral("/Att_coeff2023.dat");
+        QVERIFY(QFile::copy(QString::fromStdString(TablePath().string()), table));
+        CloseForm1();
+        form1 = std::make_unique<Form1>(Collector(messages), Collector(informed));
+        const std::filesystem::path place = QFile::encodeName(table).toStdString();
+        QVERIFY(form1->Load(std::span(&place, 1)));
+        form1->ShowCentred();
+        Calculate(Default);
+        answerPath = folder.filePath(QStringLiteral("report.pdf"));
+        form1->SetSavePathChooser([this](QWidget*, const QString&, const QString&, const QString&) {
+            return answerPath;
+        });
+        form1->SetReportNotesAsker([this](QWidget*, ReportNotes& asked) {
+            asked = *notesAnswer;
+            return true;
+        });
+        const ReportNotes notes{QStringLiteral("髙﨑病院") + typed, QStringLiteral("撮影室①"),
+                                QStringLiteral("𠮷田 ～ 太郎"), QStringLiteral("点検 ￢￠ ～")};
+        notesAnswer = notes;
+        QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFileInfo::exists(answerPath));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        const QString squeezed = Squeezed(PdfText(answerPath));
+        for (const QString& line : {notes.Facility, notes.Unit, notes.Operator, notes.Comment,
+                                    QDir::toNativeSeparators(table)})
+            QVERIFY2(squeezed.contains(Squeezed(line)),
+                     qPrintable(line + " is not in the report: " + squeezed.left(400)));
+        // The characters that share their glyphs are not handed out in their place.
+        for (const QString& other :
+             {QStringLiteral("〜"), QStringLiteral("¬"), QStringLiteral("¢")})
+            QVERIFY2(!squeezed.contains(other), qPrintable(other));
+    }
+
     // The values of the setting and the factors start in one column.
     void reportValuesStandInOneColumn()
     {

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "report/pdf_text_map.h"
+
 namespace kermacf {
 
 FileWriteResult WritePdfPage(const QString& path, const QString& title, const QString& creator,
@@ -13,6 +15,7 @@ FileWriteResult WritePdfPage(const QString& path, const QString& title, const QS
     // Drawn into memory first: Qt's PDF writer does not check what its device takes, so the
     // whole document goes through the one checked writer afterwards.
     QByteArray pdf;
+    std::vector<QString> runs;
     {
         QBuffer buffer(&pdf);
         if (!buffer.open(QIODevice::WriteOnly))
@@ -21,15 +24,18 @@ FileWriteResult WritePdfPage(const QString& path, const QString& title, const QS
         writer.setTitle(title);
         writer.setCreator(creator);
         writer.setPageLayout(layout);
+        const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
+        runs = RecordTextRuns(
+            writer, [&](QPainter& painter) { paint(painter, page, writer.resolution()); });
         QPainter painter;
         if (!painter.begin(&writer))
             return {false, QStringLiteral("the PDF cannot be started")};
-        paint(painter, writer.pageLayout().paintRectPixels(writer.resolution()),
-              writer.resolution());
+        paint(painter, page, writer.resolution());
         if (!painter.end())
             return {false, QStringLiteral("the PDF cannot be completed")};
     }
-    return WriteFileBytes(path, pdf);
+    // The text layer gives back the characters drawn, not Qt's guess from the glyphs.
+    return WriteFileBytes(path, WithTextOfRuns(pdf, runs));
 }
 
 } // namespace kermacf

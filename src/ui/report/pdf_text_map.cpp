@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: MIT
+#include "report/pdf_text_map.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include <QList>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextItem>
+
+namespace kermacf {
+namespace {
+
+// A paint engine that draws nothing and keeps the text of each run it is given. Its features are
+// those of Qt's PDF engine, so that the painter hands it the same runs.
+class RunRecorder final : public QPaintEngine
+{
+public:
+    RunRecorder()
+        : QPaintEngine(AllFeatures & ~(PorterDuff | PerspectiveTransform |
+                                       ObjectBoundingModeGradients | ConicalGradientFill))
+    {
+    }
+
+    bool begin(QPaintDevice* /*device*/) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& /*state*/) override {}
+    void drawPixmap(const QRectF& /*r*/, const QPixmap& /*pm*/, const QRectF& /*sr*/) override {}
+    void drawImage(const QRectF& /*r*/, const QImage& /*pm*/, const QRectF& /*sr*/,
+                   Qt::ImageConversionFlags /*flags*/) override
+    {
+    }
+    void drawTiledPixmap(const QRectF& /*r*/, const QPixmap& /*pixmap*/,
+                         const QPointF& /*s*/) override
+    {
+    }
+    void drawPath(const QPainterPath& /*path*/) override {}
+    void drawPolygon(const QPointF* /*points*/, int /*pointCount*/,
+                     PolygonDrawMode /*mode*/) override
+    {
+    }
+    void drawTextItem(const QPointF& /*p*/, const QTextItem& textItem) override
+    {
+        Runs.push_back(textItem.text());
+    }
+    [[nodiscard]] Type type() const override { return User; }
+
+    std::vector<QString> Runs;
+};
+
+// A device with another's metrics, painted by the recorder.
+class RecordingDevice final : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(const QPaintDevice& like) : like_(like) {}
+    [[nodiscard]] QPaintEngine* paintEngine() const override { return &recorder_; }
+    [[nodiscard]] std::vector<QString> Runs() const { return recorder_.Runs; }
+
+protected:
+    [[nodiscard]] int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return like_.width();
+        case PdmHeight:
+            return like_.height();
+        case PdmWidthMM:
+            return like_.widthMM();
+        case PdmHeightMM:
+            return like_.heightMM();
+        case PdmNumColors:
+            return like_.colorCount();
+        case PdmDepth:
+            return like_.depth();
+        case PdmDpiX:
+            return like_.logicalDpiX();
+        case PdmDpiY:
+            return like_.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return like_.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return like_.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return static_cast<int>(like_.devicePixelRatio());
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(like_.devicePixelRatioF() * devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    const QPaintDevice& like_;
+    mutable RunRecorder recorder_;
+};
+
+// One object of the document: where its body starts (after "obj") and ends (at "endobj").
+struct ObjectSpan
+{
+    qsizetype Begin = -1;
+    qsizetype End = -1;
+};
+
+ObjectSpan FindObject(const QByteArray& pdf, int number)
+{
+    // The last definition counts, as a reader takes the last update.
+    const QByteArray head = "\n" + QByteArray::number(number) + " 0 obj";
+    const qsizetype at = pdf.lastIndexOf(head);
+    if (at < 0)
+        return {};
+    const qsizetype begin = at + head.size();
+    const qsizetype end = pdf.indexOf("endobj", begin);
+    return end < 0 ? ObjectSpan{} : ObjectSpan{begin, end};
+}
+
+QByteArray ObjectText(const QByteArray& pdf, int number)
+{
+    const ObjectSpan span = FindObject(pdf, number);
+    return span.Begin < 0 ? QByteArray() : pdf.mid(span.Begin, span.End - span.Begin);
+}
+
+std::optional<int> Reference(const QByteArray& text, const QString& key)
+{
+    const QRegularExpression pattern(QStringLiteral("/%1\\s+(\\d+)\\s+0\\s+R").arg(key));
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(text));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
+}
+
+// The bytes of the stream of object `number`, inflated when they are Flate-compressed.
+std::optional<QByteArray> StreamOf(const QByteArray& pdf, int number)
+{
+    const QByteArray object = ObjectText(pdf, number);
+    const qsizetype stream = object.indexOf("stream");
+    if (stream < 0)
+        return std::nullopt;
+    const QByteArray dictionary = object.left(stream);
+    qsizetype start = stream + 6;
+    if (object.mid(start, 2) == "\r\n")
+        start += 2;
+    else if (object.mid(start, 1) == "\n")
+        start += 1;
+    long long length = -1;
+    if (const std::optional<int> indirect = Reference(dictionary, QStringLiteral("Length"))) {
+        length = ObjectText(pdf, *indirect).trimmed().toLongLong();
+    } else {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("/Length\\s+(\\d+)"))
+                .match(QString::fromLatin1(dictionary));
+        if (match.hasMatch())
+            length = match.captured(1).toLongLong();
+    }
+    if (length < 0 || start + length > object.size())
+        return std::nullopt;
+    QByteArray data = object.mid(start, static_cast<qsizetype>(length));
+    if (!dictionary.contains("/FlateDecode"))
+        return data;
+    // qUncompress wants the inflated size first; it grows its buffer when the guess is short.
+    const auto guess = static_cast<quint32>(std::min<qsizetype>(data.size() * 8 + 1024, 1 << 26));
+    QByteArray sized(4, '\0');
+    for (int k = 0; k < 4; ++k)
+        sized[k] = static_cast<char>((guess >> (8 * (3 - k))) & 0xFFU);
+    QByteArray inflated = qUncompress(sized + data);
+    if (inflated.isEmpty() && !data.isEmpty())
+        return std::nullopt;
+    return inflated;
+}
+
+// One run of the page's content: the face's resource name and the glyphs it draws.
+struct ContentRun
+{
+    QByteArray Font;
+    std::vector<unsigned> Glyphs;
+};
+
+std::vector<ContentRun> RunsOfContent(const QByteArray& content)
+{
+    std::vector<ContentRun> runs;
+    QByteArray font;
+    QByteArray previous;
+    QByteArray beforePrevious;
+    bool inText = false;
+    for (const QByteArray& token : content.simplified().split(' ')) {
+        if (token == "BT") {
+            inText = true;
+            runs.emplace_back();
+        } else if (token == "ET") {
+            inText = false;
+        } else if (token == "Tf") {
+            font = beforePrevious;
+        } else if (token == "Tj" && inText && previous.startsWith('<') && previous.endsWith('>')) {
+            runs.back().Font = font.mid(1);
+            bool ok = false;
+            const unsigned glyph = previous.mid(1, previous.size() - 2).toUInt(&ok, 16);
+            if (ok)
+                runs.back().Glyphs.push_back(glyph);
+        }
+        beforePrevious = previous;
+        previous = token;
+    }
+    return runs;
+}
+
+using GlyphMap = std::map<unsigned, QByteArray>; // glyph → UTF-16BE in hexadecimal
+
+QByteArray Utf16Hex(char32_t codePoint)
+{
+    const QString text = QString::fromUcs4(&codePoint, 1);
+    QByteArray hex;
+    for (const QChar unit : text)
+        hex += QByteArray::number(unit.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex;
+}
+
+// The glyph map Qt wrote: its bfrange lines (a range of consecutive code points or a list) and
+// bfchar lines.
+GlyphMap ParseCmap(const QByteArray& cmap)
+{
+    GlyphMap map;
+    const QString text = QString::fromLatin1(cmap);
+    static const QRegularExpression list(
+        QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*\\[([^\\]]*)\\]"));
+    static const QRegularExpression range(
+        QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
+    static const QRegularExpression single(QStringLiteral("<([0-9A-Fa-f]+)>"));
+    for (const QString& section : text.split(QStringLiteral("beginbf")).mid(1)) {
+        const QString body = section.section(QStringLiteral("endbf"), 0, 0);
+        if (section.startsWith(QStringLiteral("range"))) {
+            QString rest = body.mid(5);
+            for (const QRegularExpressionMatch& m : list.globalMatch(rest)) {
+                unsigned glyph = m.captured(1).toUInt(nullptr, 16);
+                for (const QRegularExpressionMatch& u : single.globalMatch(m.captured(3)))
+                    map[glyph++] = u.captured(1).toUpper().toLatin1();
+                rest.replace(m.captured(0), QString());
+            }
+            for (const QRegularExpressionMatch& m : range.globalMatch(rest)) {
+                const unsigned first = m.captured(1).toUInt(nullptr, 16);
+                const unsigned last = m.captured(2).toUInt(nullptr, 16);
+                const unsigned code = m.captured(3).toUInt(nullptr, 16);
+                for (unsigned glyph = first; glyph <= last && glyph - first < 0x10000; ++glyph)
+                    map[glyph] = Utf16Hex(code + (glyph - first));
+            }
+        } else if (section.startsWith(QStringLiteral("char"))) {
+            QRegularExpressionMatchIterator it = single.globalMatch(body.mid(4));
+            while (it.hasNext()) {
+                const unsigned glyph = it.next().captured(1).toUInt(nullptr, 16);
+                if (!it.hasNext())
+                    break;
+                map[glyph] = it.next().captured(1).toUpper().toLatin1();
+            }
+        }
+    }
+    return map;
+}
+
+QByteArray WriteCmap(const GlyphMap& map)
+{
+    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    // At most 100 entries to a section, as the format allows.
+    auto entry = map.begin();
+    while (entry != map.end()) {
+        QByteArray section;
+        int count = 0;
+        for (; entry != map.end() && count < 100; ++entry, ++count)
+            section += "<" + QByteArray::number(entry->first, 16).rightJustified(4, '0').toUpper() +
+                       "> <" + entry->second + ">\n";
+        cmap += QByteArray::number(count) + " beginbfchar\n" + section + "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return cmap;
+}
+
+// The document with the objects given appended as an update, which a reader takes in place of
+// the earlier ones of those numbers.
+std::optional<QByteArray> AppendUpdate(const QByteArray& pdf,
+                                       const std::map<int, QByteArray>& objects)
+{
+    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
+    const qsizetype startAt = pdf.lastIndexOf("startxref");
+    if (trailerAt < 0 || startAt < trailerAt)
+        return std::nullopt;
+    const QByteArray trailer = pdf.mid(trailerAt, startAt - trailerAt);
+    const QByteArray previous = pdf.mid(startAt + 9).trimmed().split('\n').value(0).trimmed();
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(QString::fromLatin1(trailer));
+    const std::optional<int> root = Reference(trailer, QStringLiteral("Root"));
+    const std::optional<int> info = Reference(trailer, QStringLiteral("Info"));
+    if (!size.hasMatch() || !root || previous.isEmpty())
+        return std::nullopt;
+    QByteArray out = pdf;
+    if (!out.endsWith('\n'))
+        out += '\n';
+    QByteArray table = "xref\n0 1\n0000000000 65535 f \n";
+    for (const auto& [number, body] : objects) {
+        const qsizetype offset = out.size();
+        out += QByteArray::number(number) + " 0 obj\n<< /Length " +
+               QByteArray::number(body.size()) + " >>\nstream\n" + body + "\nendstream\nendobj\n";
+        table += QByteArray::number(number) + " 1\n" +
+                 QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    }
+    const qsizetype xref = out.size();
+    out += table + "trailer\n<< /Size " + size.captured(1).toLatin1() + " /Root " +
+           QByteArray::number(*root) + " 0 R" +
+           (info ? " /Info " + QByteArray::number(*info) + " 0 R" : QByteArray()) + " /Prev " +
+           previous + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+} // namespace
+
+std::vector<QString> RecordTextRuns(const QPaintDevice& like,
+                                    const std::function<void(QPainter&)>& paint)
+{
+    RecordingDevice device(like);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return {};
+    paint(painter);
+    painter.end();
+    return device.Runs();
+}
+
+QByteArray WithTextOfRuns(const QByteArray& pdf, const std::vector<QString>& runs)
+{
+    std::vector<ContentRun> drawn;
+    static const QRegularExpression contents(QStringLiteral("/Contents\\s+(\\d+)\\s+0\\s+R"));
+    for (const QRegularExpressionMatch& m : contents.globalMatch(QString::fromLatin1(pdf))) {
+        const std::optional<QByteArray> content = StreamOf(pdf, m.captured(1).toInt());
+        if (!content)
+            return pdf;
+        for (ContentRun& run : RunsOfContent(*content))
+            drawn.push_back(std::move(run));
+    }
+    if (drawn.size() != runs.size() || drawn.empty())
+        return pdf;
+    // Each glyph takes the character it was first drawn for; a run whose glyphs do not pair off
+    // one to one with its characters (a ligature) leaves its glyphs as Qt mapped them.
+    std::map<QByteArray, GlyphMap> typed;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        const QList<uint> codePoints = runs[k].toUcs4();
+        if (static_cast<std::size_t>(codePoints.size()) != drawn[k].Glyphs.size())
+            continue;
+        GlyphMap& map = typed[drawn[k].Font];
+        for (std::size_t g = 0; g < drawn[k].Glyphs.size(); ++g)
+            map.try_emplace(drawn[k].Glyphs[g], Utf16Hex(codePoints[static_cast<qsizetype>(g)]));
+    }
+    std::map<int, QByteArray> updated;
+    for (const auto& [font, map] : typed) {
+        // Qt names a face's resource F and the number of its font object.
+        if (!font.startsWith('F'))
+            continue;
+        bool ok = false;
+        const int fontObject = font.mid(1).toInt(&ok);
+        const std::optional<int> toUnicode =
+            ok ? Reference(ObjectText(pdf, fontObject), QStringLiteral("ToUnicode")) : std::nullopt;
+        if (!toUnicode)
+            continue;
+        const std::optional<QByteArray> cmap = StreamOf(pdf, *toUnicode);
+        if (!cmap)
+            continue;
+        GlyphMap merged = ParseCmap(*cmap);
+        bool changed = false;
+        for (const auto& [glyph, text] : map) {
+            QByteArray& slot = merged[glyph];
+            changed = changed || slot != text;
+            slot = text;
+        }
+        if (changed)
+            updated[*toUnicode] = WriteCmap(merged);
+    }
+    if (updated.empty())
+        return pdf;
+    return AppendUpdate(pdf, updated).value_or(pdf);
+}
+
+} // namespace kermacf
