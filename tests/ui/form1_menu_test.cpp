@@ -491,7 +491,7 @@ private slots:
         QVERIFY(QFile::copy(QString::fromStdString(TablePath().string()), table));
         CloseForm1();
         form1 = std::make_unique<Form1>(Collector(messages), Collector(informed));
-        const std::filesystem::path place = QFile::encodeName(table).toStdString();
+        const std::filesystem::path place(table.toStdU16String());
         QVERIFY(form1->Load(std::span(&place, 1)));
         form1->ShowCentred();
         Calculate(Default);
@@ -508,6 +508,11 @@ private slots:
         notesAnswer = notes;
         QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(QFileInfo::exists(answerPath));
+        // Kept for the check of the Windows edition's PDF, which reads it back on Linux.
+        const QString kept = QStringLiteral(KERMACF_SCREENSHOT_DIR "/report-typed.pdf");
+        QDir().mkpath(QStringLiteral(KERMACF_SCREENSHOT_DIR));
+        QFile::remove(kept);
+        QVERIFY(QFile::copy(answerPath, kept));
         KERMACF_SKIP_READING_PDF_ON_WINDOWS();
         const QString squeezed = Squeezed(PdfText(answerPath));
         for (const QString& line : {notes.Facility, notes.Unit, notes.Operator, notes.Comment,

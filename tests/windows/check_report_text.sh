@@ -2,12 +2,15 @@
 # The PDFs the Windows edition writes carry their Japanese text as written: drawn in the page face
 # it ships (IPA P Gothic, embedded), and read back by pdftotext without the Kangxi radicals, the
 # compatibility ideographs or U+2027 that a face sharing those glyphs hands out.
-#   check_report_text.sh WRITER.exe PDF TEXT...
+#   check_report_text.sh [--fallback] WRITER.exe PDF TEXT...
 # The PDF must be newer than the program that writes it (the window tests, run before this one);
-# each TEXT must be found in it, blanks and line ends aside.
+# each TEXT must be found in it, blanks and line ends aside. With --fallback the page may draw
+# characters that the page face lacks (𠮷) in another face too.
 set -euo pipefail
 # pdftotext writes UTF-8; grep -P reads code points only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
+fallback=
+if [ "${1:-}" = --fallback ]; then fallback=yes; shift; fi
 writer=$1 pdf=$2
 shift 2
 fail() { echo "FAIL: $*"; exit 1; }
@@ -15,12 +18,22 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ "$pdf" -nt "$writer" ] || fail "$pdf is older than $(basename "$writer"): the window tests did not write it"
 fonts=$(pdffonts "$pdf" | tail -n +3 | awk '{ print $1 }' | sort -u | paste -sd ' ')
 # The face's PDF name is IPAPGothic (FreeType) or IPAPGothicRegular (Windows' GDI).
-case $fonts in
-IPAPGothic | IPAPGothicRegular) ;;
-*) fail "$(basename "$pdf") is drawn in: $fonts" ;;
-esac
+if [ -n "$fallback" ]; then
+    case " $fonts " in
+    *" IPAPGothic "* | *" IPAPGothicRegular "*) ;;
+    *) fail "$(basename "$pdf") is not drawn in the page face but in: $fonts" ;;
+    esac
+else
+    case $fonts in
+    IPAPGothic | IPAPGothicRegular) ;;
+    *) fail "$(basename "$pdf") is drawn in: $fonts" ;;
+    esac
+fi
 text=$(pdftotext "$pdf" - | tr -d ' \n\t')
-misread=$(printf '%s' "$text" | grep -o -P '[\x{2E80}-\x{2FDF}\x{2027}\x{F900}-\x{FAFF}]' | sort -u | tr -d '\n' || true)
+# (A character of those ranges that is itself one of the TEXTs, 﨑 typed, is no misreading.)
+wanted_all=$(printf '%s' "$*")
+misread=$(printf '%s' "$text" | grep -o -P '[\x{2E80}-\x{2FDF}\x{2027}\x{F900}-\x{FAFF}]' | sort -u |
+    while IFS= read -r c; do case $wanted_all in *"$c"*) ;; *) printf '%s' "$c" ;; esac; done || true)
 [ -z "$misread" ] || fail "$(basename "$pdf") reads back with: $misread"
 for wanted in "$@"; do
     squeezed=$(printf '%s' "$wanted" | tr -d ' ')
