@@ -126,8 +126,9 @@ std::string Describe(const Status& status)
     case Limit::FactorOutsideBand:
         return "the " + std::string(SubjectName(status.Subject)) + " factor came out as " + value +
                ", outside " + Number(FactorBand(status.Subject).Low) + " to " +
-               Number(FactorBand(status.Subject).High) +
-               ", the band of every beam of 2.5 to 150 kV: the coefficient table is damaged";
+               Number(FactorBand(status.Subject).High) + ", the band of every beam of " +
+               Number(MinTubeVoltage) + " to " + Number(MaxTubeVoltage) +
+               " kV: the coefficient table is damaged";
     }
     return "unknown limit";
 }

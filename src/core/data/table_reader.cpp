@@ -275,8 +275,9 @@ TableLoadError TooLargeError(std::uintmax_t bytes)
 {
     TableLoadError error = FileError(
         TableFault::TooLarge, "the file is " + std::to_string(bytes) + " bytes, more than the " +
-                                  std::to_string(MaxCoefficientFileBytes) +
-                                  " (1 MiB) a coefficient file may have; the table "
+                                  std::to_string(MaxCoefficientFileBytes) + " (" +
+                                  std::to_string(MaxCoefficientFileMiB) +
+                                  " MiB) a coefficient file may have; the table "
                                   "takes about 24 KB");
     error.FileSize = bytes;
     return error;
@@ -457,7 +458,8 @@ TableLoadError BeyondLimitError(std::uintmax_t reportedBytes)
     TableLoadError error =
         FileError(TableFault::TooLarge,
                   "the file holds more than the " + std::to_string(MaxCoefficientFileBytes) +
-                      " bytes (1 MiB) a coefficient file may have, though its size "
+                      " bytes (" + std::to_string(MaxCoefficientFileMiB) +
+                      " MiB) a coefficient file may have, though its size "
                       "was given as " +
                       std::to_string(reportedBytes) +
                       " bytes (a file of the system, or one that grew while it was "

@@ -45,7 +45,8 @@ enum class TableFault
 
 // The largest coefficient file read: the table takes about 24 KB, so a file of more is no
 // table, and reading and hashing gigabytes would hold up the start for seconds.
-inline constexpr std::uintmax_t MaxCoefficientFileBytes = 1 << 20;
+inline constexpr std::uintmax_t MaxCoefficientFileMiB = 1;
+inline constexpr std::uintmax_t MaxCoefficientFileBytes = MaxCoefficientFileMiB << 20;
 
 // Why a coefficient file could not be read, and where. Line and column are 1-based and count
 // bytes; record (1..300) and item (1..8) name the number that was expected there. They are 0 when

@@ -447,12 +447,14 @@ QString TableReasonText(const TableLoadError& error)
     case TableFault::TooLarge:
         if (error.ReadPastReportedSize)
             return Tr("Messages", "ファイルが大きすぎます (大きさは %1 バイトとされていますが、係数"
-                                  "ファイルの上限の 1 MiB を超える内容があり、その先は読みません"
+                                  "ファイルの上限の %2 MiB を超える内容があり、その先は読みません"
                                   "でした。正しい表は約 24 KB です)")
-                .arg(error.FileSize);
-        return Tr("Messages", "ファイルが大きすぎます (%1 バイト。係数ファイルは 1 MiB まで、"
+                .arg(error.FileSize)
+                .arg(MaxCoefficientFileMiB);
+        return Tr("Messages", "ファイルが大きすぎます (%1 バイト。係数ファイルは %2 MiB まで、"
                               "正しい表は約 24 KB です)")
-            .arg(error.FileSize);
+            .arg(error.FileSize)
+            .arg(MaxCoefficientFileMiB);
     case TableFault::BreaksPhysicalRule:
         return Tr("Messages", "レコード %1 (%2 keV) の %3 の値 %4 は物理的にありえません。"
                               "規則「%5」: %6 (出典: %7)")

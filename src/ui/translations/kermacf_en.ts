@@ -510,8 +510,8 @@ SHA-256:&#xa0;%2</translation>
         <translation>%2 of record %1 is %3; every coefficient must be above 0</translation>
     </message>
     <message>
-        <source>ファイルが大きすぎます (%1 バイト。係数ファイルは 1 MiB まで、正しい表は約 24 KB です)</source>
-        <translation>the file is too large (%1 bytes; a coefficient file may have up to 1 MiB, the right table has about 24 KB)</translation>
+        <source>ファイルが大きすぎます (%1 バイト。係数ファイルは %2 MiB まで、正しい表は約 24 KB です)</source>
+        <translation>the file is too large (%1 bytes; a coefficient file may have up to %2 MiB, the right table has about 24 KB)</translation>
     </message>
     <message>
         <source>係数ファイル %1 を読み込めなかったため、プログラムを終了します。</source>
@@ -594,8 +594,8 @@ SHA-256:&#xa0;%2</translation>
         <translation>About Qt</translation>
     </message>
     <message>
-        <source>ファイルが大きすぎます (大きさは %1 バイトとされていますが、係数ファイルの上限の 1 MiB を超える内容があり、その先は読みませんでした。正しい表は約 24 KB です)</source>
-        <translation>the file is too large (its size is given as %1 bytes, but it holds more than the 1 MiB a coefficient file may have, and was read no further; a sound table takes about 24 KB)</translation>
+        <source>ファイルが大きすぎます (大きさは %1 バイトとされていますが、係数ファイルの上限の %2 MiB を超える内容があり、その先は読みませんでした。正しい表は約 24 KB です)</source>
+        <translation>the file is too large (its size is given as %1 bytes, but it holds more than the %2 MiB a coefficient file may have, and was read no further; a sound table takes about 24 KB)</translation>
     </message>
     <message>
         <source>実測HVL2「%1」は 0 mm Al より大きい数ではありません。
