@@ -232,13 +232,17 @@ private:
 
 // 3. Runs the data rows on the threads and writes the table (header first) in input order.
 RowsWritten RunRows(const Options& options, const CalculationState& prototype,
-                    const SettingsHeader& header, SettingsInput& input, std::FILE* stream)
+                    const TableSource& table, const SettingsHeader& header, SettingsInput& input,
+                    std::FILE* stream)
 {
     const ColumnMap& map = header.Map;
     // The byte order mark comes with the header, so that a run stopped before it writes nothing.
     std::string out = options.Bom ? std::string(ByteOrderMark) : std::string();
     RowsJob job;
     job.Look = MakeTableLook(header.Fields, options.JapaneseHeader, options.CrLf ? "\r\n" : "\n");
+    // Results of a table other than the shipped one say so on every line, in a last column.
+    if (table.DiffersFromShipped)
+        job.Look.ForeignTableSha256 = table.Sha256;
     AppendCsvRecord(out,
                     options.Spectrum ? SpectrumHeader(header.Fields, map, job.Look)
                                      : ResultHeader(header.Fields, map, job.Look),
@@ -321,7 +325,8 @@ int Run(const Options& options)
     ResultDestination destination(options.Output, WordsOf(options));
     if (const Refusal refusal = destination.Open())
         return Fail(*refusal);
-    const RowsWritten totals = RunRows(options, prototype, header, input, destination.Stream());
+    const RowsWritten totals =
+        RunRows(options, prototype, table.Source, header, input, destination.Stream());
     return Report(totals, destination, WordsOf(options));
 }
 

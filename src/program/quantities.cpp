@@ -165,6 +165,10 @@ constexpr QuantityRow Rows[] =
          "", Display::Factor, Comparison, SpectrumFactor<&MaterialFactors::SoftTissue>},
         {Quantity::SkinFactor, "", 0, "", SkinFactorCaption, SkinFactorEnglish, "", Display::Factor,
          Comparison, SpectrumFactor<&MaterialFactors::Skin>},
+        // Last of the copy, and after the batch tool's error column: only for a table other than
+        // the shipped one.
+        {Quantity::CoefficientTable, "coefficient_table", 0, "係数ファイル", "係数ファイル",
+         "coefficient file", "", Display::TableNote, CopyColumn | OnlyWithForeignTable, nullptr},
 };
 
 } // namespace
@@ -174,6 +178,14 @@ std::optional<Hvl2Comparison> Hvl2ComparisonOf(const CalculatedValues& values)
     if (!values.MeasuredHvl2Mm)
         return std::nullopt;
     return CompareHvl2(values.Descriptors, *values.MeasuredHvl2Mm);
+}
+
+std::string ForeignTableText(std::string_view sha256, bool japanese)
+{
+    if (sha256.empty())
+        return {};
+    return std::string(japanese ? ForeignTableJapanese : ForeignTableEnglish) + " (SHA-256 " +
+           std::string(sha256) + ")";
 }
 
 std::span<const QuantityRow> QuantityRows()

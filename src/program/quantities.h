@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +29,19 @@ struct CalculatedValues
     BeamDescriptors Descriptors;
     std::optional<double> MeasuredHvlMm;  // the HVL the inherent filtration was fitted to
     std::optional<double> MeasuredHvl2Mm; // a measured second HVL, set beside the model's
+    // The SHA-256 of the coefficient table the values were computed with when it is not the
+    // shipped one; empty for the shipped table.
+    std::string ForeignTableSha256;
 };
+
+// What an output says of a table other than the shipped one, before its SHA-256. The column
+// stands last, and only then, so that a sheet built on the columns of the shipped table's
+// outputs keeps working.
+inline constexpr std::string_view ForeignTableJapanese = "同梱の係数ファイルと異なります";
+inline constexpr std::string_view ForeignTableEnglish = "not the shipped coefficient table";
+
+// "<note> (SHA-256 <digest>)", in Japanese or English; empty for an empty digest.
+[[nodiscard]] std::string ForeignTableText(std::string_view sha256, bool japanese);
 
 // The measured second HVL beside the model's, when one was given and the model has one.
 [[nodiscard]] std::optional<Hvl2Comparison> Hvl2ComparisonOf(const CalculatedValues& values);
@@ -69,6 +82,7 @@ enum class Quantity
     MeasuredHvl2,
     Hvl2Difference,
     Hvl2Note,
+    CoefficientTable,
 };
 
 // How the windows' outputs write a value. The batch tool writes every number alike, in the
@@ -88,6 +102,9 @@ enum class Display
     // A note that stands only when its value says so: the measured second HVL's, when it
     // differs from the model's by more than 5 %.
     Hvl2Note,
+    // The note of a coefficient table other than the shipped one, with its SHA-256
+    // (ForeignTableText).
+    TableNote,
 };
 
 // Where a row is shown: bits of QuantityRow::Outputs.
@@ -106,6 +123,9 @@ enum Output : unsigned
     // Shown only where a measured second HVL is given: the batch tool's input has the column,
     // a window's calculation has the value.
     OnlyWithMeasuredHvl2 = 1U << 8U,
+    // Shown only when the coefficient table is not the shipped one, as the last column; the
+    // batch tool writes it after its error column.
+    OnlyWithForeignTable = 1U << 9U,
 };
 
 // One quantity as one output (or several alike) shows it. A quantity shown with another caption

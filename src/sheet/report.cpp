@@ -84,6 +84,21 @@ std::vector<std::string> InputHeader(const std::vector<std::string>& inputHeader
     return header;
 }
 
+// The last column of a table computed with a table other than the shipped one: its name (or
+// caption) in the header, its note on every line; nothing for the shipped table.
+void AppendTableNoteName(std::vector<std::string>& header, const TableLook& look)
+{
+    if (look.ForeignTableSha256.empty())
+        return;
+    const QuantityRow& row = RowOf(Quantity::CoefficientTable);
+    header.emplace_back(look.JapaneseHeader ? CopyHeading(row) : row.Csv);
+}
+
+std::string TableNote(const TableLook& look)
+{
+    return ForeignTableText(look.ForeignTableSha256, look.JapaneseHeader);
+}
+
 std::string Optional(const std::optional<double>& value, const NumberText& number)
 {
     return value ? number(*value) : std::string{};
@@ -115,6 +130,7 @@ std::vector<std::string_view> ReservedColumnNames()
         names.push_back(column->Csv);
     for (const TableColumn& column : SpectrumColumns)
         names.push_back(column.Name);
+    names.push_back(RowOf(Quantity::CoefficientTable).Csv);
     return names;
 }
 
@@ -144,6 +160,7 @@ std::vector<std::string> ResultHeader(const std::vector<std::string>& inputHeade
         if (Written(*column, map))
             header.push_back(ResultName(*column, look));
     header.emplace_back(look.JapaneseHeader ? ErrorColumnCaption : ErrorColumnName);
+    AppendTableNoteName(header, look);
     return header;
 }
 
@@ -169,6 +186,8 @@ void AppendResultRow(std::string& out, const std::vector<std::string>& fields, c
             record.push_back(Optional(column->Value(values), number));
     }
     record.push_back(outcome.Error);
+    if (!look.ForeignTableSha256.empty())
+        record.push_back(TableNote(look));
     AppendCsvRecord(out, record, look.LineEnd);
 }
 
@@ -186,6 +205,7 @@ std::vector<std::string> SpectrumHeader(const std::vector<std::string>& inputHea
     for (const TableColumn& column : SpectrumColumns)
         header.emplace_back(column.Name);
     header.emplace_back(ErrorColumnName);
+    AppendTableNoteName(header, names);
     return header;
 }
 
@@ -205,6 +225,8 @@ void AppendSpectrumRows(std::string& out, std::size_t rowNumber,
     if (!computed) {
         record.resize(record.size() + SpectrumColumnCount);
         record.push_back(outcome.Error);
+        if (!look.ForeignTableSha256.empty())
+            record.push_back(TableNote(look));
         AppendCsvRecord(out, record, look.LineEnd);
         return;
     }
@@ -212,6 +234,11 @@ void AppendSpectrumRows(std::string& out, std::size_t rowNumber,
     std::string prefix;
     AppendCsvRecord(prefix, record, "");
     prefix.push_back(',');
+    // The error column, empty, and the table's note when it is not the shipped table's: the same
+    // on every line, written once as CSV.
+    std::string end;
+    if (!look.ForeignTableSha256.empty())
+        AppendCsvRecord(end, {std::string(), TableNote(look)}, "");
     // Each number takes at most 24 characters in shortest form, and a comma.
     constexpr std::size_t LongestNumber = 24;
     out.reserve(out.size() + outcome.Spectrum.size() *
@@ -222,7 +249,8 @@ void AppendSpectrumRows(std::string& out, std::size_t rowNumber,
             number.Append(out, line[c]);
             out.push_back(',');
         }
-        // The error column, empty.
+        // The error column, empty (and after it the table's note).
+        out += end;
         out += look.LineEnd;
     }
 }

@@ -3,6 +3,7 @@
 // the line ends.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct TableLook
     // column holding a result of the copy (水吸収線量 CF, ...) is left out: the table writes
     // that result afresh under the same caption.
     std::vector<bool> InputShown;
+    // The SHA-256 of the coefficient table when it is not the shipped one: both tables then end
+    // in a column coefficient_table that says so, after the error column, so that a sheet built
+    // on the shipped table's columns keeps working. Empty for the shipped table.
+    std::string ForeignTableSha256;
 };
 
 } // namespace kermacf::batch

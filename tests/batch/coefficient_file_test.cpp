@@ -87,6 +87,18 @@ TEST_F(WorkingDirectory, AForeignTableIsUsedWithAWarningNamingItsDigest)
         EXPECT_EQ(run.ExitStatus, 0) << foreign.Name << ": " << run.Err;
         EXPECT_NE(run.Out, "") << foreign.Name;
         EXPECT_EQ(run.Err, warning) << foreign.Name;
+        // Both tables end, after the error column, in one that says so on every line.
+        const std::string note =
+            "not the shipped coefficient table (SHA-256 " + Sha256Hex(foreign.Text) + ")";
+        const ProgramRun spectrum = RunBatch({"--spectrum", "--table", Table().string()}, Settings);
+        for (const ProgramRun* output : {&run, &spectrum}) {
+            const std::string header = output->Out.substr(0, output->Out.find('\n'));
+            EXPECT_TRUE(header.ends_with(",error,coefficient_table")) << header;
+            const std::vector<Row> rows = ReadRows(output->Out);
+            ASSERT_FALSE(rows.empty()) << foreign.Name;
+            for (const Row& row : rows)
+                EXPECT_EQ(row.at("coefficient_table"), note) << foreign.Name;
+        }
         const ProgramRun version = RunBatch({"--version"}, {}, scratch_.Path().string());
         EXPECT_EQ(version.ExitStatus, 0) << foreign.Name;
         EXPECT_NE(version.Out.find(warning.substr(std::string("kermacf-batch: ").size())),
@@ -95,6 +107,8 @@ TEST_F(WorkingDirectory, AForeignTableIsUsedWithAWarningNamingItsDigest)
     }
     const ProgramRun shipped = RunBatch({"--version"});
     EXPECT_EQ(shipped.Out.find("warning"), std::string::npos) << shipped.Out;
+    const ProgramRun shippedRun = RunBatch({}, Settings);
+    EXPECT_EQ(shippedRun.Out.find("coefficient_table"), std::string::npos) << shippedRun.Out;
 }
 
 // --version hashed a named file whole: /proc/self/pagemap, which reports 0 bytes and holds

@@ -37,7 +37,8 @@ TEST(QuantitiesTest, EveryRowHoldsWhatItsOutputsRead)
         SCOPED_TRACE(std::string(row.Japanese.empty() ? row.Csv : row.Japanese));
         const bool text = row.Pattern == Display::Setting || row.Pattern == Display::Waveform ||
                           row.Pattern == Display::Program ||
-                          row.Pattern == Display::ComputedSetting;
+                          row.Pattern == Display::ComputedSetting ||
+                          row.Pattern == Display::TableNote;
         EXPECT_EQ(row.Value == nullptr, text) << "a number is read by its accessor, a text not";
         if (row.Pattern == Display::Setting) {
             EXPECT_GE(row.Setting, 0);

@@ -416,6 +416,61 @@ private slots:
                  qPrintable(text.left(800)));
     }
 
+    // Every output of a calculation with a table other than the shipped one says so: the copy
+    // and the spectrum window's CSV in a last column that only then exists (sheets built on the
+    // shipped table's columns keep them), and the spectrum window's title; the shipped table's
+    // outputs have no such column.
+    void outputsOfAForeignTableSaySo()
+    {
+        Calculate(Default);
+        form1->CopyResults();
+        const QStringList shippedHeader =
+            Rows(QApplication::clipboard()->text()).value(0).split(u'\t');
+
+        const test::ForeignTable foreign = test::ForeignTables().at(0);
+        const QString digest = QString::fromStdString(Sha256Hex(foreign.Text));
+        QTemporaryDir folder;
+        const std::filesystem::path place =
+            QFile::encodeName(folder.filePath(QStringLiteral("Att_coeff2023.dat"))).toStdString();
+        std::ofstream(place, std::ios::binary) << foreign.Text;
+        CloseForm1();
+        form1 = std::make_unique<Form1>(Collector(messages), Collector(informed));
+        QVERIFY(form1->Load(std::span(&place, 1)));
+        messages.clear(); // the start's note, tested with the start
+        form1->ShowCentred();
+        Calculate(Default);
+
+        form1->CopyResults();
+        const QStringList rows = Rows(QApplication::clipboard()->text());
+        const QStringList header = rows.value(0).split(u'\t');
+        const QStringList values = rows.value(1).split(u'\t');
+        QCOMPARE(header.mid(0, shippedHeader.size()), shippedHeader);
+        QCOMPARE(header.size(), shippedHeader.size() + 1);
+        QCOMPARE(header.last(), QStringLiteral("係数ファイル"));
+        QCOMPARE(values.size(), header.size());
+        QCOMPARE(values.last(),
+                 QStringLiteral("同梱の係数ファイルと異なります (SHA-256 %1)").arg(digest));
+
+        form1->ShowSpectrum();
+        SpectrumWindow* spectrum = form1->SpectrumView();
+        QVERIFY(spectrum != nullptr);
+        QVERIFY2(spectrum->windowTitle().endsWith(
+                     QStringLiteral(" - 係数ファイルは同梱のものと異なります")),
+                 qPrintable(spectrum->windowTitle()));
+        const QString csv = folder.filePath(QStringLiteral("spectrum.csv"));
+        QVERIFY(spectrum->SaveCsv(csv));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        QVERIFY2(lines.value(0).endsWith(QStringLiteral(",error,coefficient_table")),
+                 qPrintable(lines.value(0)));
+        const QString note =
+            QStringLiteral("not the shipped coefficient table (SHA-256 %1)").arg(digest);
+        for (int k = 1; k <= 300; ++k)
+            QVERIFY2(lines.value(k).endsWith(u',' + note), qPrintable(lines.value(k)));
+        QVERIFY(messages.empty());
+    }
+
     void reportWithALongTablePath()
     {
         QTemporaryDir folder;

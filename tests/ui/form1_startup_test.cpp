@@ -187,7 +187,10 @@ private slots:
             QVERIFY(window.CoefficientFile().Sha256.empty());
             return;
         }
-        QVERIFY(seen.empty());
+        // The first place's table has one number changed: it is used and said at the start.
+        QCOMPARE(seen.size(), first == QStringLiteral("sound") ? std::size_t{1} : std::size_t{0});
+        if (!seen.empty())
+            QCOMPARE(seen[0].Title, ForeignTableTitle());
         QCOMPARE(window.State().Table.MuAl[1], muAl1 < 0 ? beside.MuAl[1] : muAl1);
         QCOMPARE(window.CoefficientFile().File.filename().string(),
                  first == QStringLiteral("none") ? std::string(CoefficientFileName)
@@ -212,9 +215,10 @@ private slots:
         QVERIFY(form1->CoefficientFile().File.is_absolute());
     }
 
-    // A table that keeps every physical rule but is not the shipped one is used, and said to be
-    // another wherever the table is named: Label63's tooltip and the About box, each with the
-    // file's SHA-256. The shipped table carries no such note.
+    // A table that keeps every physical rule but is not the shipped one is used, said at the
+    // start in a box the user acknowledges, and said to be another wherever the table is named:
+    // Label63's tooltip and the About box, each with the file's SHA-256. The shipped table
+    // carries no such note.
     void foreignTableIsNamedAsSuch()
     {
         const QString note = QStringLiteral("係数ファイルは同梱のものと異なります");
@@ -235,8 +239,13 @@ private slots:
             std::vector<Message> seen;
             Form1 window(Collector(seen));
             QVERIFY2(window.Load(std::span(&file, 1)), foreign.Name.c_str());
-            QVERIFY(seen.empty());
             const QString digest = QString::fromStdString(Sha256Hex(foreign.Text));
+            QCOMPARE(seen.size(), std::size_t{1});
+            QCOMPARE(seen[0].Title, ForeignTableTitle());
+            for (const QString& part :
+                 {digest, QDir::toNativeSeparators(QString::fromStdString(file.string())),
+                  QStringLiteral("同梱の表と異なります"), QStringLiteral("に戻して下さい")})
+                QVERIFY2(seen[0].Text.contains(part), qPrintable(seen[0].Text));
             for (const QString& text : {shownTip(window), AboutText(window.CoefficientFile())}) {
                 QVERIFY2(text.contains(note), qPrintable(text));
                 QVERIFY2(text.contains(digest), qPrintable(text));

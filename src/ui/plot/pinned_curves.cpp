@@ -4,6 +4,7 @@
 #include "csv_record.h"
 #include "model/spectrum_table.h"
 #include "number_format.h"
+#include "quantities.h"
 #include "setting_columns.h"
 #include "text/setting_text.h"
 
@@ -75,17 +76,23 @@ PlotCurve PinnedPlotCurve(const PinnedCurve& pin, std::size_t index)
     return curve;
 }
 
-std::string ComparisonCsv(const std::vector<ComparisonColumn>& columns)
+std::string ComparisonCsv(const std::vector<ComparisonColumn>& columns,
+                          std::string_view foreignTableSha256)
 {
+    const std::string note = ForeignTableText(foreignTableSha256, false);
     std::string out;
     std::vector<std::string> fields{std::string(SpectrumColumns[0].Name)};
     for (const ComparisonColumn& column : columns)
         fields.push_back(column.Header.toStdString());
+    if (!note.empty())
+        fields.emplace_back(RowOf(Quantity::CoefficientTable).Csv);
     AppendCsvRecord(out, fields);
     for (int k = 0; k < BinCount; ++k) {
         fields.assign(1, FormatShortest(BinWidth * (k + 1)));
         for (const ComparisonColumn& column : columns)
             fields.push_back(FormatShortest(column.Values[k]));
+        if (!note.empty())
+            fields.push_back(note);
         AppendCsvRecord(out, fields);
     }
     return out;

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -47,7 +49,9 @@ struct ComparisonColumn
 };
 
 // The table with one line per bin: energy_kev, then one column per curve, each number in
-// shortest round-trip form, as CSV with a header line.
-[[nodiscard]] std::string ComparisonCsv(const std::vector<ComparisonColumn>& columns);
+// shortest round-trip form, as CSV with a header line; for a table other than the shipped one
+// (its SHA-256 given), a last column coefficient_table that says so.
+[[nodiscard]] std::string ComparisonCsv(const std::vector<ComparisonColumn>& columns,
+                                        std::string_view foreignTableSha256 = {});
 
 } // namespace kermacf

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "text/messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTextDocument>
@@ -384,6 +385,22 @@ QString CoefficientFileToolTip(const TableSource& source)
     if (const QString note = ForeignTableNote(source); !note.isEmpty())
         text += QLatin1Char('\n') + note;
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap);
+}
+
+QString ForeignTableTitle()
+{
+    return Tr("Messages", "同梱のものと異なる係数ファイル");
+}
+
+QString ForeignTableMessage(const TableSource& source)
+{
+    return Tr("Messages",
+              "係数ファイル %1 の数値は、プログラムに同梱の表と異なります (SHA-256 %2)。\n"
+              "この表で計算した結果には、そのことが記されます (結果のコピー、CSV、スペクトルの"
+              "ウィンドウ、レポート)。\n"
+              "同梱の表で計算するには、プログラムに付属の %3 に戻して下さい。")
+        .arg(QDir::toNativeSeparators(QString::fromStdU16String(source.File.u16string())),
+             QString::fromStdString(source.Sha256), FileName());
 }
 
 QString TableFailureTitle()

@@ -37,6 +37,10 @@ struct TableAttempt
 [[nodiscard]] QString HvlOutOfReachMessage(double measuredMm, const HvlMatchError& error);
 
 [[nodiscard]] QString TableFailureTitle();
+// The start's note that the table read is not the shipped one, naming the file and its SHA-256,
+// where the results say so, and how to return to the shipped table.
+[[nodiscard]] QString ForeignTableTitle();
+[[nodiscard]] QString ForeignTableMessage(const TableSource& source);
 // `insideZip`: the program was started from inside a zip file (RunsFromInsideZip), which the
 // message then asks to extract first.
 [[nodiscard]] QString TableFailureMessage(std::span<const TableAttempt> attempts,

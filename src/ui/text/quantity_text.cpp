@@ -25,6 +25,7 @@ CalculatedValues ValuesOf(const CalculationRecord& record)
     values.Descriptors = record.Descriptors;
     values.MeasuredHvlMm = record.MeasuredHvlMm;
     values.MeasuredHvl2Mm = record.MeasuredHvl2Mm;
+    values.ForeignTableSha256 = record.ForeignTableSha256;
     return values;
 }
 
@@ -42,6 +43,9 @@ QString ValueText(const QuantityRow& row, const CalculatedValues& values, Captio
         return RectificationCaption(values.Parameters.Rectification, language);
     case Display::Program:
         return ProgramNameAndVersionText();
+    case Display::TableNote:
+        return QString::fromStdString(
+            ForeignTableText(values.ForeignTableSha256, language == CaptionLanguage::Japanese));
     case Display::ComputedSetting:
         // The windows show the fitted filtration as the setting itself.
         return QString::fromStdString(

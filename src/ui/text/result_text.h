@@ -11,8 +11,9 @@
 
 namespace kermacf {
 
-// The header names with their units, in column order.
-[[nodiscard]] QStringList ResultHeader();
+// The header names with their units, in column order (the last, the coefficient file, only for a
+// table other than the shipped one).
+[[nodiscard]] QStringList ResultHeader(const CalculationRecord& record);
 
 // The values as the windows show them ("#0.000", "#00.00"); the conventional factors are empty
 // when they could not be calculated.

@@ -621,6 +621,18 @@ Enter the measured second half-value layer in mm Al, or leave it empty (for inst
         <translation>At a target angle of %1 degrees the target absorbs all of its X-rays (the path out of the target grows as the cotangent of the angle).
 Enter the target angle of the tube (typically 6 to 20 degrees, for example 12).</translation>
     </message>
+    <message>
+        <source>同梱のものと異なる係数ファイル</source>
+        <translation>A coefficient file other than the shipped one</translation>
+    </message>
+    <message>
+        <source>係数ファイル %1 の数値は、プログラムに同梱の表と異なります (SHA-256 %2)。
+この表で計算した結果には、そのことが記されます (結果のコピー、CSV、スペクトルのウィンドウ、レポート)。
+同梱の表で計算するには、プログラムに付属の %3 に戻して下さい。</source>
+        <translation>The numbers of the coefficient file %1 differ from the table shipped with the program (SHA-256 %2).
+The results computed with it say so (the copied results, the CSV files, the spectrum window and the report).
+To compute with the shipped table, put back the %3 that came with the program.</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>

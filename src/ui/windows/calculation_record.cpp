@@ -6,11 +6,12 @@
 
 namespace kermacf {
 
-CalculationRecord RecordCalculation(const CalculationState& state)
+CalculationRecord RecordCalculation(const CalculationState& state,
+                                    const std::string& foreignTableSha256)
 {
     CalculationRecord record{
-        state,        std::nullopt, std::nullopt, std::nullopt, QDateTime::currentDateTime(),
-        std::nullopt, {},           std::nullopt};
+        state,        std::nullopt, std::nullopt, std::nullopt,      QDateTime::currentDateTime(),
+        std::nullopt, {},           std::nullopt, foreignTableSha256};
     if (CalculateReferenceFactors(record.State).Ok())
         record.ReferenceFactors = record.State.ReferenceFactors;
     SpectrumTable table;

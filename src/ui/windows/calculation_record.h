@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <QDateTime>
 
@@ -31,10 +32,15 @@ struct CalculationRecord
     BeamDescriptors Descriptors;
     // A measured second HVL given with the fit, mm Al, set beside the model's.
     std::optional<double> MeasuredHvl2Mm;
+    // The SHA-256 of the coefficient table when it is not the shipped one; else empty. The
+    // copy, the spectrum window's title and its CSVs say so.
+    std::string ForeignTableSha256;
 };
 
-// Records a state whose spectrum factors have just been calculated; the state itself is left
-// as it is (the reference factors are formed on the copy).
-[[nodiscard]] CalculationRecord RecordCalculation(const CalculationState& state);
+// Records a state whose spectrum factors have just been calculated, with the SHA-256 of its
+// table when that is not the shipped one; the state itself is left as it is (the reference
+// factors are formed on the copy).
+[[nodiscard]] CalculationRecord RecordCalculation(const CalculationState& state,
+                                                  const std::string& foreignTableSha256 = {});
 
 } // namespace kermacf

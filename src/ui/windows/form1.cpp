@@ -183,6 +183,10 @@ bool Form1::Load(std::span<const std::filesystem::path> places)
     AnnounceValues(*this);
     command3_->setEnabled(false);
     fields_[0]->setFocus();
+    // A table of other numbers may be brought on purpose (a newer evaluation): used, and said at
+    // the start in a box the user acknowledges, as every output of its results says it too.
+    if (tableSource_.DiffersFromShipped)
+        presenter_(nullptr, ForeignTableTitle(), ForeignTableMessage(tableSource_));
     return true;
 }
 

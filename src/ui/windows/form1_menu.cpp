@@ -114,7 +114,8 @@ void Form1::AttachMenu(QWidget& window)
 void Form1::SetLastCalculation(const CalculationState* state)
 {
     if (state != nullptr) {
-        last_ = RecordCalculation(*state);
+        last_ = RecordCalculation(*state, tableSource_.DiffersFromShipped ? tableSource_.Sha256
+                                                                          : std::string());
         NoteFit(*last_, state->Parameters);
     } else {
         last_.reset();

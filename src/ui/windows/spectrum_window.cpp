@@ -23,6 +23,7 @@
 #include "report/file_write.h"
 #include "spectrum_csv.h"
 #include "text/beam_descriptor_text.h"
+#include "text/program_identity.h"
 #include "text/quantity_text.h"
 #include "text/setting_text.h"
 
@@ -66,8 +67,16 @@ QString SpectrumWindowTitle(const CalculationRecord* record)
     QString words = QStringLiteral("Ｘ線スペクトル");
     if (record == nullptr)
         return words;
-    return words + QStringLiteral(" - ") +
-           SettingSummary(record->State.Parameters, record->MeasuredHvlMm);
+    words +=
+        QStringLiteral(" - ") + SettingSummary(record->State.Parameters, record->MeasuredHvlMm);
+    // Every number of the window comes from that table: the title says so, and the exported
+    // pictures, which carry the title, with it.
+    if (!record->ForeignTableSha256.empty()) {
+        TableSource foreign;
+        foreign.DiffersFromShipped = true;
+        words += QStringLiteral(" - ") + ForeignTableNote(foreign);
+    }
+    return words;
 }
 
 SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser chooser)
@@ -352,10 +361,12 @@ bool SpectrumWindow::SaveCsv(const QString& path)
     std::string text;
     if (pins_.empty()) {
         // The beam alone: the batch tool's --spectrum table of its setting.
-        if (const Status status = AppendSpectrumCsv(record_->State, text); !status.Ok())
+        if (const Status status =
+                AppendSpectrumCsv(record_->State, text, record_->ForeignTableSha256);
+            !status.Ok())
             return Refuse(QString::fromStdString(Describe(status)));
     } else {
-        text = ComparisonCsv(ShownColumns());
+        text = ComparisonCsv(ShownColumns(), record_ ? record_->ForeignTableSha256 : std::string());
     }
     const FileWriteResult written = WriteFileBytes(path, SpreadsheetCsvBytes(text));
     if (!written.Ok)
