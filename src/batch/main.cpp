@@ -70,7 +70,7 @@ int Fail(const std::string& message)
 // language on Windows).
 Language WordsOf(const Options& options)
 {
-    return options.MessageLanguage.value_or(UserLanguage(platform::UserLanguageIsJapanese()));
+    return options.Words;
 }
 
 // Help and version texts fail like the results do when standard output cannot take them.
@@ -164,7 +164,7 @@ Refusal ReadSettings(const Options& options, SettingsInput& input)
     if (scanner.Failed())
         return Say(words, Message::AtLineAndColumn,
                    {input.Name, std::to_string(scanner.Error().Line),
-                    std::to_string(scanner.Error().Column), scanner.Error().Reason});
+                    std::to_string(scanner.Error().Column), Say(words, scanner.Error().Fault)});
     if (!scanner.HasHeader())
         return Say(words, Message::InputEmpty, {input.Name});
     TakeScan(scanner, input);
@@ -340,7 +340,8 @@ int main(int argc, char** argv)
     const std::vector<std::string_view> arguments(utf8Arguments.begin(), utf8Arguments.end());
     if (const std::string warning = CodePathWarning(); !warning.empty())
         Write("kermacf-batch: " + warning + "\n", stderr);
-    const OptionsResult parsed = ParseOptions(arguments);
+    const OptionsResult parsed =
+        ParseOptions(arguments, UserLanguage(platform::UserLanguageIsJapanese()));
     const Language words = WordsOf(parsed.Value);
     if (!parsed.Ok) {
         Fail(parsed.Error);

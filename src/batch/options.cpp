@@ -87,7 +87,7 @@ constexpr OptionRow Rows[] = {
     {"--output", "-o", "FILE", OutputHelp, OutputHelpJapanese,
      [](Options& options, std::string_view name, std::string_view value) -> std::string {
          if (value.empty())
-             return std::string(name) + " needs the path of the results file";
+             return Say(options.Words, Message::OptionNeedsResultsPath, {name});
          // "-" is standard output, as it is standard input for the settings.
          if (value == "-")
              options.Output.reset();
@@ -108,7 +108,7 @@ constexpr OptionRow Rows[] = {
      [](Options& options, std::string_view name, std::string_view value) -> std::string {
          const std::optional<InputEncoding> encoding = ParseEncoding(value);
          if (!encoding)
-             return std::string(name) + ' ' + QuotedText(value) + " is not utf-8 or cp932";
+             return Say(options.Words, Message::EncodingUnknown, {name, QuotedText(value)});
          options.Encoding = *encoding;
          return {};
      }},
@@ -164,8 +164,7 @@ constexpr OptionRow Rows[] = {
      [](Options& options, std::string_view name, std::string_view value) -> std::string {
          const std::optional<Language> language = ParseLanguage(value);
          if (!language)
-             return Say(options.MessageLanguage.value_or(Language::English),
-                        Message::LanguageUnknown, {name, QuotedText(value)});
+             return Say(options.Words, Message::LanguageUnknown, {name, QuotedText(value)});
          options.MessageLanguage = *language;
          return {};
      }},
@@ -178,15 +177,15 @@ constexpr OptionRow Rows[] = {
      [](Options& options, std::string_view name, std::string_view value) -> std::string {
          long long digits = 0;
          if (!ParseWhole(value, 0, MaxDigits, digits))
-             return std::string(name) + ' ' + QuotedText(value) +
-                    " is not a whole number from 0 to " + std::to_string(MaxDigits);
+             return Say(options.Words, Message::NotWholeNumber,
+                        {name, QuotedText(value), "0", std::to_string(MaxDigits)});
          options.Digits = static_cast<int>(digits);
          return {};
      }},
     {"--table", "", "FILE", TableHelp, TableHelpJapanese,
      [](Options& options, std::string_view name, std::string_view value) -> std::string {
          if (value.empty())
-             return std::string(name) + " needs the path of a coefficient file";
+             return Say(options.Words, Message::OptionNeedsTablePath, {name});
          options.Table = PathFromUtf8(value);
          return {};
      }},
@@ -195,8 +194,8 @@ constexpr OptionRow Rows[] = {
      [](Options& options, std::string_view name, std::string_view value) -> std::string {
          long long jobs = 0;
          if (!ParseWhole(value, 1, MaxJobs, jobs))
-             return std::string(name) + ' ' + QuotedText(value) +
-                    " is not a whole number from 1 to " + std::to_string(MaxJobs);
+             return Say(options.Words, Message::NotWholeNumber,
+                        {name, QuotedText(value), "1", std::to_string(MaxJobs)});
          options.Jobs = static_cast<unsigned>(jobs);
          return {};
      }},
@@ -344,10 +343,23 @@ void AppendOptionHelp(std::string& out, const OptionRow& row, Language language)
 
 } // namespace
 
-OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
+OptionsResult ParseOptions(const std::vector<std::string_view>& arguments, Language userLanguage)
 {
     OptionsResult result;
     Options& options = result.Value;
+    // The language of the messages, also of those about arguments before --language.
+    options.Words = userLanguage;
+    for (std::size_t k = 0; k < arguments.size(); ++k) {
+        if (arguments[k] == "--")
+            break;
+        std::optional<Language> chosen;
+        if (arguments[k] == "--language" && k + 1 < arguments.size())
+            chosen = ParseLanguage(arguments[k + 1]);
+        else if (arguments[k].substr(0, 11) == "--language=")
+            chosen = ParseLanguage(arguments[k].substr(11));
+        if (chosen)
+            options.Words = *chosen;
+    }
     bool inputGiven = false;
     bool optionsEnded = false;
     for (std::size_t k = 0; k < arguments.size(); ++k) {
@@ -355,9 +367,8 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
         const bool isOption = !optionsEnded && argument.size() > 1 && argument.front() == '-';
         if (!isOption) {
             if (inputGiven) {
-                result.Error = "more than one settings file given (" + QuotedText(options.Input) +
-                               " and " + QuotedText(argument) +
-                               "); name one, or - for standard input";
+                result.Error = Say(options.Words, Message::MoreThanOneFile,
+                                   {QuotedText(options.Input), QuotedText(argument)});
                 return result;
             }
             options.Input = std::string(argument);
@@ -378,17 +389,17 @@ OptionsResult ParseOptions(const std::vector<std::string_view>& arguments)
         }
         const OptionRow* row = FindOption(name);
         if (row == nullptr) {
-            result.Error = "unknown option " + QuotedText(argument);
+            result.Error = Say(options.Words, Message::UnknownOption, {QuotedText(argument)});
             return result;
         }
         const bool takesValue = !row->Value.empty();
         if (!takesValue && value) {
-            result.Error = "option " + std::string(name) + " takes no value";
+            result.Error = Say(options.Words, Message::OptionTakesNoValue, {name});
             return result;
         }
         if (takesValue && !value) {
             if (k + 1 >= arguments.size()) {
-                result.Error = "option " + std::string(name) + " needs a value";
+                result.Error = Say(options.Words, Message::OptionNeedsValue, {name});
                 return result;
             }
             value = arguments[++k];

@@ -33,6 +33,8 @@ struct Options
     std::optional<std::filesystem::path> Output; // results file; standard output when absent
     // The language of the help and the messages; the user's when absent.
     std::optional<Language> MessageLanguage;
+    // The language the help and the messages are written in: --language, else the user's.
+    Language Words = Language::English;
 };
 
 struct OptionsResult
@@ -44,7 +46,9 @@ struct OptionsResult
 
 // Reads the arguments after the program name. Options take their value as the next argument or
 // after "=" (--digits=3); "--" ends the options; at most one settings file is named.
-[[nodiscard]] OptionsResult ParseOptions(const std::vector<std::string_view>& arguments);
+// `userLanguage`: of the messages when no --language is given.
+[[nodiscard]] OptionsResult ParseOptions(const std::vector<std::string_view>& arguments,
+                                         Language userLanguage = Language::English);
 
 [[nodiscard]] std::string HelpText(Language language = Language::English);
 

@@ -81,6 +81,17 @@ constexpr MessageRow Rows[] = {
     {Message::HeaderTooWide, "the header row names {1} columns; at most {2} are read",
      "見出しの行に {1} 個の列があります。読めるのは {2} 個までです"},
     {Message::MeaningsOr, " or ", "、"},
+    {Message::CsvQuoteInsideField,
+     "a quote inside a field that does not start with a quote; enclose the whole field in quotes "
+     "and double the quote",
+     "引用符で始まらない欄の中に引用符があります。欄全体を引用符で囲み、中の引用符は二つ重ねて"
+     "下さい"},
+    {Message::CsvQuoteNeverClosed, "the quoted field opened here is never closed",
+     "ここで始まる引用符の欄が閉じていません"},
+    {Message::CsvTextAfterClosingQuote,
+     "text after the closing quote of a field; a quote inside a quoted field is written as two "
+     "quotes",
+     "欄を閉じる引用符の後に文字があります。引用符の欄の中の引用符は二つ重ねて書きます"},
     {Message::AtLine, "{1}, line {2}: ", "{1} の {2} 行目: "},
     {Message::AtLineAndColumn, "{1}, line {2}, column {3}: {4}",
      "{1} の {2} 行目 {3} バイト目: {4}"},
@@ -300,6 +311,20 @@ that cannot be written (a full disk), after which no further row is computed.
 は計算しません。
 )"},
 
+    {Message::MoreThanOneFile,
+     "more than one settings file given ({1} and {2}); name one, or - for standard input",
+     "設定ファイルが二つ以上あります ({1} と {2})。一つにするか、標準入力なら - を書いて下さい"},
+    {Message::UnknownOption, "unknown option {1}", "{1} というオプションはありません"},
+    {Message::OptionTakesNoValue, "option {1} takes no value", "オプション {1} は値を取りません"},
+    {Message::OptionNeedsValue, "option {1} needs a value", "オプション {1} には値が要ります"},
+    {Message::OptionNeedsResultsPath, "{1} needs the path of the results file",
+     "{1} には結果のファイルのパスが要ります"},
+    {Message::OptionNeedsTablePath, "{1} needs the path of a coefficient file",
+     "{1} には係数ファイルのパスが要ります"},
+    {Message::EncodingUnknown, "{1} {2} is not utf-8 or cp932",
+     "{1} {2} は utf-8 でも cp932 でもありません"},
+    {Message::NotWholeNumber, "{1} {2} is not a whole number from {3} to {4}",
+     "{1} {2} は {3} から {4} までの整数ではありません"},
     {Message::LanguageUnknown, "{1} {2} is not ja or en", "{1} {2} は ja でも en でもありません"},
 };
 

@@ -65,18 +65,30 @@ enum class Message
     MeaningsOr,          // between the last two of a list of columns
 
     // The settings input and the results.
-    AtLine,             // {1} the input, {2} the line
-    AtLineAndColumn,    // {1} the input, {2} the line, {3} the byte in the line, {4} reason
-    InputEmpty,         // {1} the input
-    StandardInput,      // how messages name standard input
-    SettingsFileNamed,  // {1} the path
-    ReadAgainFailed,    // {1} the input
-    CannotWriteStdout,  // {1} the system's reason
-    CannotWriteResults, // {1} where, {2} the system's reason
-    StandardOutput,     // how messages name standard output
-    ResultsFileNamed,   // {1} the path
-    TryHelp,            // after a usage error
-    LanguageUnknown,    // {1} the option, {2} the quoted value
+    CsvQuoteInsideField,      // a quote inside an unquoted field
+    CsvQuoteNeverClosed,      // the text ends inside a quoted field
+    CsvTextAfterClosingQuote, // a quoted field goes on after its closing quote
+    AtLine,                   // {1} the input, {2} the line
+    AtLineAndColumn,          // {1} the input, {2} the line, {3} the byte in the line, {4} reason
+    InputEmpty,               // {1} the input
+    StandardInput,            // how messages name standard input
+    SettingsFileNamed,        // {1} the path
+    ReadAgainFailed,          // {1} the input
+    CannotWriteStdout,        // {1} the system's reason
+    CannotWriteResults,       // {1} where, {2} the system's reason
+    StandardOutput,           // how messages name standard output
+    ResultsFileNamed,         // {1} the path
+    TryHelp,                  // after a usage error
+    LanguageUnknown,          // {1} the option, {2} the quoted value
+                              // The command line.
+    MoreThanOneFile,          // {1} and {2} the files named
+    UnknownOption,            // {1} the quoted argument
+    OptionTakesNoValue,       // {1} the option
+    OptionNeedsValue,         // {1} the option
+    OptionNeedsResultsPath,   // {1} the option
+    OptionNeedsTablePath,     // {1} the option
+    EncodingUnknown,          // {1} the option, {2} the quoted value
+    NotWholeNumber,           // {1} the option, {2} the quoted value, {3} to {4} the range
 
     // The batch tool's help: what the tool does; after the options the input columns ({1} the
     // largest target angle, {2} and {3} the voltages, {4} the largest fitted filtration, {5} the

@@ -119,10 +119,11 @@ void CsvReader::NewLine()
     lineStart_ = pos_;
 }
 
-bool CsvReader::Fail(std::string reason)
+bool CsvReader::Fail(Message fault)
 {
     failed_ = true;
-    error_.Reason = std::move(reason);
+    error_.Fault = fault;
+    error_.Reason = Say(Language::English, fault);
     error_.Line = line_;
     error_.Column = static_cast<int>(pos_ - lineStart_) + 1;
     return false;
@@ -141,8 +142,7 @@ bool CsvReader::ReadField(std::string* field, bool& quoted, bool& filled)
         if (c == separator_ || c == '\n' || c == '\r')
             break;
         if (c == '"')
-            return Fail("a quote inside a field that does not start with a quote; enclose the "
-                        "whole field in quotes and double the quote");
+            return Fail(Message::CsvQuoteInsideField);
         ++pos_;
     }
     const std::string_view text = text_.substr(start, pos_ - start);
@@ -160,7 +160,7 @@ bool CsvReader::ReadQuotedField(std::string* field, bool& filled)
     ++pos_; // the opening quote
     for (;;) {
         if (pos_ >= text_.size()) {
-            Fail("the quoted field opened here is never closed");
+            Fail(Message::CsvQuoteNeverClosed);
             error_.Line = openLine;
             error_.Column = static_cast<int>(openColumn);
             return false;
@@ -176,8 +176,7 @@ bool CsvReader::ReadQuotedField(std::string* field, bool& filled)
             }
             ++pos_; // the closing quote
             if (pos_ < text_.size() && text_[pos_] != separator_ && !AtLineEnd())
-                return Fail("text after the closing quote of a field; a quote inside a quoted "
-                            "field is written as two quotes");
+                return Fail(Message::CsvTextAfterClosingQuote);
             return true;
         }
         if (field != nullptr)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "csv_record.h"
+#include "message_table.h"
 
 namespace kermacf::batch {
 
@@ -41,8 +42,10 @@ struct CsvPosition
 struct CsvError
 {
     std::string Reason; // e.g. "the quoted field is never closed"
-    int Line = 0;       // 1-based, counting line ends outside and inside quoted fields
-    int Column = 0;     // 1-based byte position within that line
+    // The same as a message, for the language the reader of the messages speaks.
+    Message Fault = Message::CsvQuoteNeverClosed;
+    int Line = 0;   // 1-based, counting line ends outside and inside quoted fields
+    int Column = 0; // 1-based byte position within that line
 };
 
 struct CsvReadResult
@@ -84,7 +87,7 @@ private:
     [[nodiscard]] bool AtLineEnd() const;
     void SkipLineEnd();
     void NewLine();
-    bool Fail(std::string reason);
+    bool Fail(Message fault);
     // With no field to fill (Skip), `filled` is set when the field holds more than spaces and
     // tabs.
     bool ReadField(std::string* field, bool& quoted, bool& filled);

@@ -105,6 +105,16 @@ TEST_P(BatchLanguageTest, HelpMessagesAndErrorColumnSpeakIt)
               std::string::npos)
         << refused.Err;
 
+    // Damaged quoting, named with its place.
+    const ProgramRun quoting = RunBatch(c.options, "room,target_angle_deg\n\"A,12\n");
+    EXPECT_EQ(quoting.ExitStatus, 2);
+    EXPECT_NE(quoting.Err.find(c.japanese
+                                   ? "の 2 行目 1 バイト目: ここで始まる引用符の欄が閉じていません"
+                                   : ", line 2, column 1: the quoted field opened here is "
+                                     "never closed"),
+              std::string::npos)
+        << quoting.Err;
+
     // A row refused by the calculation's limit and a row refused for its fields.
     const ProgramRun rows = RunBatch(c.options, "室名,ターゲット角度 (度),固有フィルタ (mm Al),"
                                                 "付加フィルタ Al (mm),付加フィルタ Cu (mm),"

@@ -193,5 +193,39 @@ TEST(OptionsTest, LanguageChoosesJapaneseOrEnglish)
     }
 }
 
+// A refused command line in the user's language, or in that of --language wherever it stands.
+TEST(OptionsTest, RefusalsSpeakTheLanguageOfTheMessages)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string_view> arguments;
+        Language user;
+        const char* error;
+    } cases[] = {
+        {"japanese user",
+         {"--digits", "x"},
+         Language::Japanese,
+         "--digits 'x' は 0 から 17 までの整数ではありません"},
+        {"english option after the fault",
+         {"--jobs=0", "--language", "en"},
+         Language::Japanese,
+         "--jobs '0' is not a whole number from 1 to 1024"},
+        {"japanese option after the fault",
+         {"--bogus", "--language=ja"},
+         Language::English,
+         "'--bogus' というオプションはありません"},
+        {"two files",
+         {"a.csv", "b.csv"},
+         Language::Japanese,
+         "設定ファイルが二つ以上あります ('a.csv' と 'b.csv')"},
+    };
+    for (const auto& c : cases) {
+        const OptionsResult parsed = ParseOptions(c.arguments, c.user);
+        EXPECT_FALSE(parsed.Ok) << c.name;
+        EXPECT_NE(parsed.Error.find(c.error), std::string::npos) << c.name << ": " << parsed.Error;
+    }
+}
+
 } // namespace
 } // namespace kermacf::batch
