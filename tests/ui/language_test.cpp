@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The English edition beside the Japanese one: the windows start in Japanese with the captions as
 // the layout tables give them, switch to English and back at once from the right-click menu,
-// every caption fits its control in both languages (this program runs again at 150 %), and a
-// screen reader can name every field and result, announcing each result's value.
+// every caption fits its control in both languages (this program runs again at 150 %), the
+// plot's marks follow the language, and a screen reader can name every field and result,
+// announcing each result's value.
 
 #include "text/language.h"
 
@@ -16,6 +17,7 @@
 #include <QStyle>
 #include <QTest>
 
+#include "plot/spectrum_plot.h"
 #include "ui/ui_test_support.h"
 #include "windows/form4.h"
 #include "windows/window_layouts.h"
@@ -164,6 +166,34 @@ private slots:
         QCOMPARE(LabelText(form4, "Label7"), QStringLiteral("半価層（アルミニウム）"));
         QCOMPARE(Find<QRadioButton>(form1.get(), "Option3")->text(), QStringLiteral("単相全波"));
         QCOMPARE(Result("Label68"), water);
+    }
+
+    // The plot's marks of the effective and the mean energy are named in the language shown, by
+    // the captions of the quantities.
+    void plotMarksFollowTheLanguage()
+    {
+        const CalculationRecord record =
+            RecordCalculation(Calculated(Setting{{"12", "2.5", "1.0", "0", "75"}, 1}));
+        const auto marks = [&record] {
+            QStringList texts;
+            for (const PlotMarker& marker : SpectrumPlot(&record).Markers)
+                texts << marker.Text;
+            return texts;
+        };
+        const QStringList japanese = marks();
+        QCOMPARE(japanese.size(), 2);
+        QVERIFY2(japanese[0].startsWith(QStringLiteral("実効エネルギー ")),
+                 qPrintable(japanese[0]));
+        QVERIFY2(japanese[1].startsWith(QStringLiteral("平均エネルギー ")),
+                 qPrintable(japanese[1]));
+        SetLanguage(Language::English);
+        const QStringList english = marks();
+        QCOMPARE(english.size(), 2);
+        QVERIFY2(english[0].startsWith(QStringLiteral("Effective energy ")),
+                 qPrintable(english[0]));
+        QVERIFY2(english[1].startsWith(QStringLiteral("Mean energy ")), qPrintable(english[1]));
+        // The numbers are the same in both.
+        QCOMPARE(english[0].section(u' ', -2), japanese[0].section(u' ', -2));
     }
 
     void everyCaptionFitsItsControlInBothLanguages()

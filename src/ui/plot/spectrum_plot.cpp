@@ -4,6 +4,7 @@
 #include "data/energy_grid.h"
 #include "factors/display_format.h"
 #include "model/emission.h"
+#include "text/quantity_text.h"
 
 namespace kermacf {
 namespace {
@@ -63,14 +64,15 @@ PlotData SpectrumPlot(const CalculationRecord* record)
     data.Curves.push_back(Curve(KermaWeightName(), KermaColour, *record->Spectrum,
                                 SpectrumColumn::KermaWeight, lastBin));
 
-    data.Markers.push_back(
-        {record->State.EffectiveEnergy,
-         QStringLiteral("実効エネルギー %1").arg(Energy(record->State.EffectiveEnergy)),
-         EffectiveColour});
+    data.Markers.push_back({record->State.EffectiveEnergy,
+                            CaptionText(RowOf(Quantity::EffectiveEnergy)) + u' ' +
+                                Energy(record->State.EffectiveEnergy),
+                            EffectiveColour});
     if (record->MeanEnergyKeV)
         data.Markers.push_back(
             {*record->MeanEnergyKeV,
-             QStringLiteral("平均エネルギー %1").arg(Energy(*record->MeanEnergyKeV)), MeanColour});
+             CaptionText(RowOf(Quantity::MeanEnergy)) + u' ' + Energy(*record->MeanEnergyKeV),
+             MeanColour});
 
     // The K lines stand one bin wide on the continuum; each series is named over its strongest
     // line, the first of its group.
