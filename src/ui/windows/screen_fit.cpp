@@ -108,9 +108,10 @@ void PlaceBeside(QWidget& window, const QWidget& main)
     const int below = available.bottom() + 1 - (beside.bottom() + 1);
     const int top = std::max(available.top(), beside.top());
     // The side with room for the window, narrowed down to its smallest width if need be: right,
-    // then left; else below the main window; else the screen's right edge, over as little of
-    // the main window as the screen allows.
+    // then left; else below the main window where two thirds of its height fit there (made as
+    // low as the room); else the screen's right edge.
     int width = window.width() + frameWidth;
+    int height = window.height() + frameHeight;
     QPoint corner;
     if (right >= least) {
         width = std::min(width, right);
@@ -118,13 +119,18 @@ void PlaceBeside(QWidget& window, const QWidget& main)
     } else if (left >= least) {
         width = std::min(width, left);
         corner = QPoint(beside.left() - width, top);
-    } else if (below >= window.minimumSizeHint().height() + frameHeight) {
+    } else if (below >= std::max(window.minimumSizeHint().height() + frameHeight, 2 * height / 3)) {
+        height = std::min(height, below);
         corner = QPoint(std::max(available.left(), beside.left()), beside.bottom() + 1);
     } else {
+        // At its smallest width against the screen's right edge: over the main window's right
+        // part, its results, which the window's own table repeats, and clear of the fields on
+        // its left where the screen allows.
+        width = std::min(width, std::max(least, right));
         corner = QPoint(available.right() + 1 - width, top);
     }
-    if (width - frameWidth != window.width())
-        window.resize(width - frameWidth, window.height());
+    if (width - frameWidth != window.width() || height - frameHeight != window.height())
+        window.resize(width - frameWidth, height - frameHeight);
     window.move(corner);
     KeepInsideScreen(window);
 }
