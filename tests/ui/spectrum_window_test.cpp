@@ -532,8 +532,8 @@ private slots:
         QVERIFY(available.contains(beside.topLeft()));
         if (least.width() <= available.width() && least.height() <= available.height())
             QVERIFY(available.contains(beside));
-        if (main.width() + beside.width() <= available.width() ||
-            main.height() + beside.height() <= available.height())
+        if (main.left() - available.left() >= least.width() ||
+            available.right() - main.right() >= least.width())
             QVERIFY(!main.intersects(beside));
 
         window->showMinimized();
