@@ -310,12 +310,14 @@ int Run(const Options& options)
         return Fail(*refusal);
     CalculationState prototype;
     const TableLookup table =
-        LoadTable(prototype.Table, options.Table, RunningExecutableDirectory());
+        LoadTable(prototype.Table, options.Table, RunningExecutableDirectory(), WordsOf(options));
     if (!table.Ok)
         return Fail(table.Error);
     // A table of other numbers may be brought on purpose (a newer one): said, not refused.
     if (table.Source.DiffersFromShipped)
-        Write("kermacf-batch: " + ForeignTableWarning(table.Source) + "\n", stderr);
+        Write("kermacf-batch: " +
+                  Say(WordsOf(options), Message::ForeignTable, {table.Source.Sha256}) + "\n",
+              stderr);
     SettingsInput input;
     if (const Refusal refusal = ReadSettings(options, input))
         return Fail(*refusal);

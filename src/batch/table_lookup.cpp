@@ -9,7 +9,7 @@
 namespace kermacf::batch {
 namespace {
 
-TableLookup Load(CoefficientTable& table, const std::filesystem::path& file)
+TableLookup Load(CoefficientTable& table, const std::filesystem::path& file, Language words)
 {
     // Named in full, so that a file found in the working directory is not mistaken for another.
     std::error_code ec;
@@ -18,7 +18,7 @@ TableLookup Load(CoefficientTable& table, const std::filesystem::path& file)
         shown = file;
     TableLoadResult result = LoadCoefficientTable(table, file);
     if (!result.Ok)
-        return {false, Describe(result.Error, shown), {}};
+        return {false, DescribeTableRefusal(result.Error, shown, words), {}};
     result.Source.File = shown;
     result.Source.DiffersFromShipped = !MatchesShippedTable(table);
     return {true, {}, result.Source};
@@ -28,13 +28,13 @@ TableLookup Load(CoefficientTable& table, const std::filesystem::path& file)
 
 TableLookup LoadTable(CoefficientTable& table,
                       const std::optional<std::filesystem::path>& explicitFile,
-                      const std::filesystem::path& executableDirectory)
+                      const std::filesystem::path& executableDirectory, Language words)
 {
     if (explicitFile)
-        return Load(table, *explicitFile);
+        return Load(table, *explicitFile, words);
     const CoefficientFileChoice choice = ChooseCoefficientFile(executableDirectory);
     if (choice.Found())
-        return Load(table, choice.File);
+        return Load(table, choice.File, words);
     std::string error = std::string("the coefficient file ") + CoefficientFileName +
                         " was not found (looked for " + SearchedPlacesText(choice) +
                         "); name one with --table FILE";

@@ -9,6 +9,7 @@
 
 #include "data/coefficient_table.h"
 #include "data/table_reader.h"
+#include "message_table.h"
 
 namespace kermacf::batch {
 
@@ -22,9 +23,10 @@ struct TableLookup
 };
 
 // Reads `explicitFile` when given, else the file that ChooseCoefficientFile picks among the
-// places of CoefficientFileCandidates beside `executableDirectory`.
+// places of CoefficientFileCandidates beside `executableDirectory`; a refusal in `words`.
 [[nodiscard]] TableLookup LoadTable(CoefficientTable& table,
                                     const std::optional<std::filesystem::path>& explicitFile,
-                                    const std::filesystem::path& executableDirectory);
+                                    const std::filesystem::path& executableDirectory,
+                                    Language words = Language::English);
 
 } // namespace kermacf::batch

@@ -8,6 +8,7 @@
 #include "data/energy_grid.h"
 #include "data/parameter_checks.h"
 #include "number_format.h"
+#include "path_text.h"
 
 namespace kermacf {
 namespace {
@@ -126,6 +127,17 @@ constexpr MessageRow Rows[] = {
      "コマンドプロンプトか PowerShell で"},
     {Message::KeepOpenPrompt, "Press any key to close this window.\n",
      "何かキーを押すと閉じます。\n"},
+    {Message::ForeignTable,
+     "warning: the numbers of the coefficient file differ from the table shipped with the "
+     "program (SHA-256 {1})",
+     "警告: 係数ファイルの数値が、プログラムに同梱の表と異なります (SHA-256 {1})。結果の表の最後の"
+     "列 coefficient_table にもそう書かれます"},
+    {Message::TableAtPosition, "", "{1}: {2} 行 {3} 文字目 (レコード {4} の {5} 番目の数値): {6}"},
+    {Message::TableRuleBroken, "",
+     "レコード {1} ({2} keV) の {3} の値 {4} は物理的にありえません。規則「{5}」: {6} (出典: {7})"},
+    {Message::TableBeyondLimit, "",
+     "{1}: ファイルが大きすぎます (大きさは {2} バイトとされていますが、係数ファイルの上限 {3} "
+     "バイト (1 MiB) を超える内容があり、その先は読みませんでした。正しい表は約 24 KB です)"},
     {Message::HelpIntro, R"(Usage: kermacf-batch [OPTION]... [FILE]
 Air kerma to absorbed dose conversion factors (water, soft tissue, skin) for many X-ray tube
 settings. Reads the settings as CSV from FILE (standard input when FILE is -, or when it is
@@ -428,7 +440,80 @@ std::string JapaneseRefusal(const Status& status)
     return "不明な制限";
 }
 
+// The name of a physical rule of the table, in Japanese.
+std::string_view JapaneseRuleName(TableRule rule)
+{
+    switch (rule) {
+    case TableRule::None:
+        break;
+    case TableRule::PhysicalRange:
+        return "係数のとりうる範囲";
+    case TableRule::RisesWithoutEdge:
+        return "吸収端の間では減少";
+    case TableRule::EdgeJump:
+        return "K 吸収端での跳躍";
+    case TableRule::RatioToAir:
+        return "空気との比";
+    case TableRule::SlopeChange:
+        return "両対数での傾きのなめらかさ";
+    case TableRule::NearNist:
+        return "NIST の評価値との近さ";
+    }
+    return {};
+}
+
+// What the rule measured and what it accepts, in Japanese.
+std::string JapaneseRuleDetail(const TableRuleBreach& breach)
+{
+    const std::string low = Number(breach.Accepted.Low);
+    const std::string high = Number(breach.Accepted.High);
+    const std::string value = FormatFixed(breach.Value, 3, 1);
+    switch (breach.Rule) {
+    case TableRule::None:
+        break;
+    case TableRule::PhysicalRange:
+        return "この列の係数がとりうる範囲 (" + low + "〜" + high + ") を大きく外れています";
+    case TableRule::RisesWithoutEdge:
+        return "前のビンの値より小さくなっていません (前のビンは " + high +
+               "、その間にこの元素の吸収端はありません)";
+    case TableRule::EdgeJump:
+        return "K 吸収端をはさむ前のビンとの比が " + value + " 倍で、" + low + "〜" + high +
+               " 倍の範囲の外にあります";
+    case TableRule::RatioToAir:
+        return std::string(TableItemName(breach.RatioItem)) +
+               " の空気の質量エネルギー吸収係数との比が " + value + " で、" + low + "〜" + high +
+               " の範囲の外にあります";
+    case TableRule::SlopeChange:
+        return "両対数グラフでの傾きが隣のビンとの間で " + high + " を超えて変わっています";
+    case TableRule::NearNist:
+        return "NIST の評価値の " + value + " 倍で、" + low + "〜" + high +
+               " 倍の範囲の外にあります";
+    }
+    return {};
+}
+
 } // namespace
+
+std::string DescribeTableRefusal(const TableLoadError& error, const std::filesystem::path& file,
+                                 Language language)
+{
+    const std::string path = PathToUtf8(file);
+    if (language == Language::Japanese && error.Fault == TableFault::TooLarge &&
+        error.ReadPastReportedSize)
+        return Say(language, Message::TableBeyondLimit,
+                   {path, std::to_string(error.FileSize), std::to_string(MaxCoefficientFileBytes)});
+    if (language != Language::Japanese || error.Fault != TableFault::BreaksPhysicalRule)
+        return Describe(error, file);
+    const TableRuleBreach& breach = error.Breach;
+    const std::string reason =
+        Say(language, Message::TableRuleBroken,
+            {std::to_string(error.Record), Number(BinWidth * error.Record),
+             TableItemName(error.Item), error.Found, JapaneseRuleName(breach.Rule),
+             JapaneseRuleDetail(breach), TableRuleSource(breach.Rule)});
+    return Say(language, Message::TableAtPosition,
+               {path, std::to_string(error.Line), std::to_string(error.Column),
+                std::to_string(error.Record), std::to_string(error.Item), reason});
+}
 
 std::optional<Language> ParseLanguage(std::string_view text)
 {

@@ -5,12 +5,14 @@
 // text as {1}, {2}, ... in the order the words of each language need them.
 #pragma once
 
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "data/status.h"
+#include "data/table_reader.h"
 
 namespace kermacf {
 
@@ -102,6 +104,13 @@ enum class Message
     FromTerminal,
     FromCommandPrompt,
     KeepOpenPrompt, // before a console window of the tool's own closes
+
+    // The coefficient table.
+    ForeignTable,     // {1} the SHA-256 of a table other than the shipped one
+    TableAtPosition,  // {1} the file, {2} line, {3} column, {4} record, {5} item, {6} reason
+    TableRuleBroken,  // {1} record, {2} energy, {3} column, {4} value as written, {5} rule,
+                      // {6} what it measured and accepts, {7} its source
+    TableBeyondLimit, // {1} the file, {2} the size it gave, {3} the limit in bytes
 };
 
 // The message in `language`, its {n} replaced by the n-th argument.
@@ -111,5 +120,12 @@ enum class Message
 // A refusal of the calculation in words: in English the core's own Describe, in Japanese from
 // this table.
 [[nodiscard]] std::string DescribeRefusal(const Status& status, Language language);
+
+// A refused coefficient file in words: in English the reader's own Describe; in Japanese from
+// this table for a broken physical rule and a file that held more than it reported (the other
+// faults in the reader's English).
+[[nodiscard]] std::string DescribeTableRefusal(const TableLoadError& error,
+                                               const std::filesystem::path& file,
+                                               Language language);
 
 } // namespace kermacf

@@ -126,6 +126,32 @@ TEST_F(WorkingDirectory, VersionRefusesAFileThatHoldsMoreThanItReports)
     EXPECT_EQ(run.Out.find("SHA-256"), std::string::npos) << run.Out;
 }
 
+// With --language ja a table that breaks a physical rule is refused in the calculator's words
+// for the rule, and a table other than the shipped one is said to be so in Japanese.
+TEST_F(WorkingDirectory, TableRulesAndAForeignTableAreSaidInJapanese)
+{
+    for (const kermacf::test::DamagedTable& c : kermacf::test::DamagedTables()) {
+        if (c.Fault != TableFault::BreaksPhysicalRule)
+            continue;
+        WriteTable(c.Text);
+        const ProgramRun run =
+            RunBatch({"--language", "ja", "--table", Table().string()}, Settings);
+        EXPECT_EQ(run.ExitStatus, 2) << c.Name;
+        EXPECT_NE(run.Err.find(c.Japanese), std::string::npos) << c.Name << ": " << run.Err;
+        EXPECT_NE(run.Err.find("(出典: NIST SRD 126"), std::string::npos)
+            << c.Name << ": " << run.Err;
+    }
+    const kermacf::test::ForeignTable foreign = kermacf::test::ForeignTables().at(0);
+    WriteTable(foreign.Text);
+    const ProgramRun run = RunBatch({"--language", "ja", "--table", Table().string()}, Settings);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(run.Err,
+              "kermacf-batch: 警告: 係数ファイルの数値が、プログラムに同梱の表と異なります "
+              "(SHA-256 " +
+                  Sha256Hex(foreign.Text) +
+                  ")。結果の表の最後の列 coefficient_table にもそう書かれます\n");
+}
+
 TEST_F(WorkingDirectory, OnlyAFileThatDoesNotExistMovesTheSearchOn)
 {
     // Nothing there: the table beside the program.

@@ -333,7 +333,8 @@ const char* TableRuleSource(TableRule rule)
         return "NIST SRD 126 (Hubbell and Seltzer 2004), the values of the column's material from "
                "1 to 150 keV with a factor of ten to spare";
     case TableRule::RisesWithoutEdge:
-        return "the absorption edges of NIST SRD 126 (Hubbell and Seltzer 2004), Table 3";
+        return "NIST SRD 126 (Hubbell and Seltzer 2004), Table 3: the absorption edges of each "
+               "element";
     case TableRule::EdgeJump:
         return "NIST SRD 126 (Hubbell and Seltzer 2004), Table 3: tungsten K edge 69.525 keV, "
                "jump 4.40; copper K edge 8.979 keV, jump 7.27";
