@@ -78,6 +78,8 @@ std::vector<std::string> InputHeader(const std::vector<std::string>& inputHeader
                     name = SheetColumnCaption(static_cast<SheetColumn>(c));
             if (map.MeasuredHvl == k)
                 name = SheetColumnCaption(SheetColumn::MeasuredHvl);
+            if (map.MeasuredHvl2 == k)
+                name = SheetColumnCaption(SheetColumn::MeasuredHvl2);
         }
         header.push_back(std::move(name));
     }
@@ -181,7 +183,10 @@ void AppendResultRow(std::string& out, const std::vector<std::string>& fields, c
         else if (column->Pattern == Display::ComputedSetting)
             record.push_back(outcome.FittedInherentFilterText);
         else if (column->Pattern == Display::Hvl2Note)
-            record.emplace_back(column->Value(values) ? Hvl2NoteEnglish : std::string_view{});
+            // In the words of the header: a sheet with the copy's captions is read in Japanese.
+            record.emplace_back(!column->Value(values) ? std::string_view{}
+                                : look.JapaneseHeader  ? Hvl2NoteJapanese
+                                                       : Hvl2NoteEnglish);
         else
             record.push_back(Optional(column->Value(values), number));
     }

@@ -144,6 +144,26 @@ TEST(JapaneseSheetTest, JapaneseHeaderAndExcelWriteTheCopysCaptions)
 
 // The copy taken back in and written with its captions: its results are computed afresh in
 // their own columns, not written twice.
+// A measured second HVL under its caption: read as the column, written back under it with the
+// Japanese header, and its note in Japanese there.
+TEST(JapaneseSheetTest, AMeasuredSecondHvlByItsCaptionGetsTheJapaneseNote)
+{
+    const std::string settings =
+        "室名,ターゲット角度 (度),固有フィルタ (mm Al),付加フィルタ Al (mm),"
+        "付加フィルタ Cu (mm),管電圧 (kV),高電圧整流方式,実測HVL2 (mm Al)\n"
+        "A,12,2.5,1,0,80,1,9\n";
+    const ProgramRun english = RunBatch({}, settings);
+    ASSERT_EQ(english.ExitStatus, 0) << english.Err;
+    const Row plain = ReadRows(english.Out).at(0);
+    EXPECT_NE(plain.at("hvl2_note").find("differs from the model's beam"), std::string::npos);
+    const ProgramRun japanese = RunBatch({"--japanese-header"}, settings);
+    ASSERT_EQ(japanese.ExitStatus, 0) << japanese.Err;
+    const Row row = ReadRows(japanese.Out).at(0);
+    EXPECT_EQ(row.at("実測HVL2 (mm Al)"), "9");
+    EXPECT_EQ(row.at("HVL2 の差 (%)"), plain.at("hvl2_difference_percent"));
+    EXPECT_NE(row.at("HVL2 の注").find("5 % を超えて異なります"), std::string::npos);
+}
+
 TEST(JapaneseSheetTest, TheCopyWithItsCaptionsComesBackWithFreshResults)
 {
     const std::string copy =
