@@ -155,7 +155,9 @@ Refusal ReadSettings(const Options& options, SettingsInput& input)
     SettingsText decoded = DecodeSettingsText(std::move(bytes.Text), options.Encoding, described);
     if (!decoded.Ok)
         return decoded.Error;
-    if (!decoded.Note.empty())
+    if (decoded.TakenAsShiftJis)
+        Write("kermacf-batch: " + Say(words, Message::ReadAsShiftJis, {described}) + "\n", stderr);
+    else if (!decoded.Note.empty())
         Write("kermacf-batch: " + described + " " + decoded.Note + "\n", stderr);
     input.Text = std::move(decoded.Text);
 

@@ -82,6 +82,8 @@ constexpr MessageRow Rows[] = {
     {Message::HeaderTooWide, "the header row names {1} columns; at most {2} are read",
      "見出しの行に {1} 個の列があります。読めるのは {2} 個までです"},
     {Message::MeaningsOr, " or ", "、"},
+    {Message::ReadAsShiftJis, "{1} read as Shift-JIS (CP932)",
+     "{1} を Shift-JIS (CP932) として読みました"},
     {Message::CsvQuoteInsideField,
      "a quote inside a field that does not start with a quote; enclose the whole field in quotes "
      "and double the quote",

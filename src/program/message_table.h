@@ -67,6 +67,7 @@ enum class Message
     MeaningsOr,          // between the last two of a list of columns
 
     // The settings input and the results.
+    ReadAsShiftJis,           // {1} the input, read as Shift-JIS without --encoding
     CsvQuoteInsideField,      // a quote inside an unquoted field
     CsvQuoteNeverClosed,      // the text ends inside a quoted field
     CsvTextAfterClosingQuote, // a quoted field goes on after its closing quote

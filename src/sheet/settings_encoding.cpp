@@ -280,6 +280,7 @@ SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
         result.Ok = true;
         result.Text = legacy.Text;
         result.Note = "read as Shift-JIS (CP932)";
+        result.TakenAsShiftJis = true;
         return result;
     }
     if (legacy.NoConverter)

@@ -22,8 +22,9 @@ enum class InputEncoding
 struct SettingsText
 {
     bool Ok = false;
-    std::string Text;  // UTF-8, when Ok
-    std::string Note;  // when Ok: how an undeclared encoding was read, for one line on stderr
+    std::string Text; // UTF-8, when Ok
+    std::string Note; // when Ok: how an undeclared encoding was read, for one line on stderr
+    bool TakenAsShiftJis = false; // the Note says that undeclared Shift-JIS (CP932) was read
     std::string Error; // when !Ok: the encoding problem and the first offending line and byte
 };
 

@@ -105,6 +105,16 @@ TEST_P(BatchLanguageTest, HelpMessagesAndErrorColumnSpeakIt)
               std::string::npos)
         << refused.Err;
 
+    // Shift-JIS read without --encoding is said ("室名,target_angle_deg" and a row in CP932).
+    const ProgramRun shiftJis =
+        RunBatch(c.options, "\x8E\xBA\x96\xBC,target_angle_deg,inherent_filter_mm_al,added_al_mm,"
+                            "added_cu_mm,tube_voltage_kv,rectification\nA,12,2.5,1,0,75,1\n");
+    EXPECT_EQ(shiftJis.ExitStatus, 0) << shiftJis.Err;
+    EXPECT_NE(shiftJis.Err.find(c.japanese ? "標準入力 を Shift-JIS (CP932) として読みました"
+                                           : "standard input read as Shift-JIS (CP932)"),
+              std::string::npos)
+        << shiftJis.Err;
+
     // Damaged quoting, named with its place.
     const ProgramRun quoting = RunBatch(c.options, "room,target_angle_deg\n\"A,12\n");
     EXPECT_EQ(quoting.ExitStatus, 2);

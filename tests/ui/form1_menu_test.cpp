@@ -2,14 +2,17 @@
 // The right-click menu of both windows: which commands apply when, their keys, the copied
 // results, the selectable result labels, the PDF report and the About box.
 #include <algorithm>
+#include <charconv>
 #include <functional>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -283,6 +286,45 @@ private slots:
                               "付加フィルタ (銅) のAl当量 (mm Al)", "実測HVL2 (mm Al)",
                               "HVL2 の差 (%)"}));
         QCOMPARE(values[18], QString()); // not fitted
+    }
+
+    // The copy pasted into a sheet and saved as tab-separated text (CR LF) goes back into the
+    // batch tool, which gives the window's numbers for it.
+    void copiedResultsGoBackIntoTheBatchTool_data() { copiedResults_data(); }
+
+    void copiedResultsGoBackIntoTheBatchTool()
+    {
+        QFETCH(Setting, setting);
+        Calculate(setting);
+        QTest::keyClick(form1.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QString copy = QApplication::clipboard()->text();
+        copy.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        QTemporaryDir folder;
+        const QString sheet = folder.filePath(QStringLiteral("コピー.txt"));
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(copy.toUtf8());
+        file.close();
+        QProcess batch;
+        batch.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kermacf-batch"),
+                    {QStringLiteral("--language"), QStringLiteral("en"), sheet});
+        QVERIFY(batch.waitForFinished(30000));
+        QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
+        const QStringList lines = QString::fromUtf8(batch.readAllStandardOutput()).split(u'\n');
+        const QStringList names = lines.value(0).split(u',');
+        const QStringList values = lines.value(1).split(u',');
+        const auto column = [&](const char* name) {
+            const QString shortest = values.value(names.indexOf(QString::fromUtf8(name)));
+            const std::string text = shortest.toStdString();
+            double value = 0.0;
+            std::from_chars(text.data(), text.data() + text.size(), value);
+            return QString::fromStdString(FormatFactor(value));
+        };
+        QVERIFY(names.contains(QStringLiteral("error")));
+        QCOMPARE(values.value(names.indexOf(QStringLiteral("error"))), QString());
+        QCOMPARE(QStringList({column("cf_water"), column("cf_soft_tissue"), column("cf_skin")}),
+                 QStringList({LabelText(form1.get(), "Label68"), LabelText(form1.get(), "Label69"),
+                              LabelText(form1.get(), "Label70")}));
     }
 
     void plainCtrlCCopiesTheFieldsSelection()
