@@ -12,6 +12,15 @@ namespace kermacf {
 FileWriteResult WritePdfPage(const QString& path, const QString& title, const QString& creator,
                              const QPageLayout& layout, const PdfPagePainter& paint)
 {
+    return WritePdfPages(
+        path, title, creator, layout,
+        [&paint](QPainter& painter, const QRectF& page, int resolution,
+                 const std::function<bool()>&) { paint(painter, page, resolution); });
+}
+
+FileWriteResult WritePdfPages(const QString& path, const QString& title, const QString& creator,
+                              const QPageLayout& layout, const PdfPagesPainter& paint)
+{
     // Drawn into memory first: Qt's PDF writer does not check what its device takes, so the
     // whole document goes through the one checked writer afterwards.
     QByteArray pdf;
@@ -25,12 +34,14 @@ FileWriteResult WritePdfPage(const QString& path, const QString& title, const QS
         writer.setCreator(creator);
         writer.setPageLayout(layout);
         const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
-        runs = RecordTextRuns(
-            writer, [&](QPainter& painter) { paint(painter, page, writer.resolution()); });
+        // The recorder takes the runs of every page in drawing order, as the writer draws them.
+        runs = RecordTextRuns(writer, [&](QPainter& painter) {
+            paint(painter, page, writer.resolution(), [] { return true; });
+        });
         QPainter painter;
         if (!painter.begin(&writer))
             return {false, QStringLiteral("the PDF cannot be started")};
-        paint(painter, page, writer.resolution());
+        paint(painter, page, writer.resolution(), [&writer] { return writer.newPage(); });
         if (!painter.end())
             return {false, QStringLiteral("the PDF cannot be completed")};
     }
