@@ -201,9 +201,9 @@ private slots:
                 texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
             names << texts.join(u'|');
         }
-        const QString menu =
-            QStringLiteral("結果をコピー|スペクトルを表示|レポートを保存 (PDF)...|印刷...|-|"
-                           "実測HVLから固有フィルタを求める...|-|表示言語|バージョン情報");
+        const QString menu = QStringLiteral(
+            "結果をコピー|スペクトルを表示|レポートを保存 (PDF)...|印刷...|-|"
+            "実測HVLから固有フィルタを求める...|一括計算...|-|表示言語|バージョン情報");
         QCOMPARE(names, QStringList({menu, menu}));
 
         // The reference window made anew after its close box still gets the menu.
@@ -211,7 +211,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Calculate(Default);
         QTest::mouseClick(Find<QPushButton>(form1.get(), "Command3"), Qt::LeftButton);
-        QCOMPARE(form1->ReferenceWindow()->actions().size(), 9);
+        QCOMPARE(form1->ReferenceWindow()->actions().size(), 10);
     }
 
     void keys_data()
@@ -223,6 +223,7 @@ private slots:
         QTest::newRow("report is Ctrl+S") << "SaveReport" << QKeySequence("Ctrl+S");
         QTest::newRow("printing is Ctrl+P") << "PrintReport" << QKeySequence("Ctrl+P");
         QTest::newRow("measured HVL is Ctrl+H") << "ShowHvlFit" << QKeySequence("Ctrl+H");
+        QTest::newRow("batch window is Ctrl+B") << "ShowBatch" << QKeySequence("Ctrl+B");
     }
 
     void keys()

@@ -172,6 +172,10 @@ Licence: MIT License (SPDX: MIT)</translation>
         <translation>Inherent filtration from a measured HVL...</translation>
     </message>
     <message>
+        <source>一括計算...</source>
+        <translation>Batch calculation...</translation>
+    </message>
+    <message>
         <source>表示言語</source>
         <translation>Display language</translation>
     </message>

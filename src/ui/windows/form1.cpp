@@ -22,6 +22,7 @@
 #include "shipped_table.h"
 #include "text/messages.h"
 #include "windows/accessible_names.h"
+#include "windows/batch_window.h"
 #include "windows/form4.h"
 #include "windows/screen_fit.h"
 #include "windows/selectable_labels.h"
@@ -133,6 +134,7 @@ Form1::~Form1()
 {
     delete form4_.data();
     delete spectrum_.data();
+    delete batch_.data();
 }
 
 Form4* Form1::ReferenceWindow() const
@@ -291,6 +293,8 @@ void Form1::closeEvent(QCloseEvent* event)
         form4_->close();
     if (spectrum_ != nullptr)
         spectrum_->close();
+    if (batch_ != nullptr)
+        batch_->close();
     event->accept();
     QCoreApplication::quit();
 }

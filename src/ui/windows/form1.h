@@ -34,6 +34,7 @@ class QRadioButton;
 namespace kermacf {
 
 class Form4;
+class BatchWindow;
 class HvlFitDialog;
 class SpectrumWindow;
 
@@ -72,6 +73,9 @@ public:
     // The last completed calculation, or nullptr before one and after a refused one.
     [[nodiscard]] const CalculationRecord* LastCalculation() const;
 
+    // The batch window, or nullptr until it is first asked for (and after it was closed).
+    [[nodiscard]] BatchWindow* BatchView() const;
+
     // Where the save commands ask for a path (the desktop's dialog unless a test says otherwise);
     // it is offered the proposed name in the save folder.
     void SetSavePathChooser(SavePathChooser chooser);
@@ -102,6 +106,7 @@ public slots:
     void PrintReport();  // 印刷..., Ctrl+P
     void ShowAbout();    // バージョン情報
     void ShowHvlFit(); // 実測HVLから固有フィルタを求める..., Ctrl+H (see form1_fit.cpp)
+    void ShowBatch(); // 一括計算..., Ctrl+B
 
     // Fits the inherent filtration to a measured first HVL (mm Al, the text read as a field
     // reads it), with the other parameters from the fields as they stand, as the batch tool
@@ -172,6 +177,8 @@ private:
     QAction* printAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* hvlFitAction_ = nullptr;
+    QAction* batchAction_ = nullptr;
+    QPointer<BatchWindow> batch_;
     QAction* languageAction_ = nullptr;
     QAction* englishAction_ = nullptr;
     QAction* japaneseAction_ = nullptr;

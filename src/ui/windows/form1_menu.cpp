@@ -14,6 +14,7 @@
 #include "text/program_identity.h"
 #include "text/result_text.h"
 #include "text/setting_text.h"
+#include "windows/batch_window.h"
 #include "windows/form1.h"
 #include "windows/form4.h"
 #include "windows/screen_fit.h"
@@ -62,6 +63,8 @@ void Form1::BuildMenu()
     hvlFitAction_ =
         make("ShowHvlFit", QT_TRANSLATE_NOOP("Form1Menu", "実測HVLから固有フィルタを求める..."),
              QKeySequence(Qt::CTRL | Qt::Key_H), &Form1::ShowHvlFit);
+    batchAction_ = make("ShowBatch", QT_TRANSLATE_NOOP("Form1Menu", "一括計算..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_B), &Form1::ShowBatch);
 
     // 表示言語: each language named in itself, so that either can be found from the other.
     auto* languages = new QMenu(this);
@@ -103,6 +106,7 @@ void Form1::AttachMenu(QWidget& window)
     window.addAction(printAction_);
     AddSeparator(window);
     window.addAction(hvlFitAction_);
+    window.addAction(batchAction_);
     AddSeparator(window);
     window.addAction(languageAction_);
     window.addAction(aboutAction_);
@@ -139,6 +143,28 @@ std::span<const PinnedCurve> Form1::ShownPins() const
 SpectrumWindow* Form1::SpectrumView() const
 {
     return spectrum_.data();
+}
+
+BatchWindow* Form1::BatchView() const
+{
+    return batch_.data();
+}
+
+void Form1::ShowBatch()
+{
+    if (batch_.isNull()) {
+        BatchWindowDialogs dialogs;
+        dialogs.Presenter = presenter_;
+        dialogs.SavePath = InSaveFolder(chooser_, saveFolder_);
+        dialogs.NotesAsker = notesAsker_;
+        dialogs.PrintDialog = printDialog_;
+        batch_ = new BatchWindow(state_, tableSource_, notes_, std::move(dialogs),
+                                 CurrentLanguage() == Language::English);
+        batch_->PlaceBeside(*this);
+    }
+    batch_->show();
+    batch_->raise();
+    batch_->activateWindow();
 }
 
 const CalculationRecord* Form1::LastCalculation() const
