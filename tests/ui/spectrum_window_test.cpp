@@ -517,6 +517,52 @@ private slots:
 
     // Beside reference curves the CSV has one column per curve shown, its setting in the
     // header; the saved image draws them too.
+    // Every command of the window has its keys, named in its tooltip: the saves ask for a path,
+    // the curves switch, a pinned curve is removed, the window closes.
+    void everyCommandHasItsKeys()
+    {
+        Calculate(Default);
+        SpectrumWindow* window = OpenSpectrum();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        answerPath.clear(); // the save dialogs cancelled
+        const struct
+        {
+            const char* button;
+            QKeySequence keys;
+            const char* extension;
+        } saves[] = {{"SavePng", QKeySequence(Qt::CTRL | Qt::Key_I), ".png"},
+                     {"SavePdf", QKeySequence(Qt::CTRL | Qt::Key_D), ".pdf"},
+                     {"SaveCsv", QKeySequence(Qt::CTRL | Qt::Key_E), ".csv"}};
+        for (const auto& save : saves) {
+            auto* button = Find<QPushButton>(window, save.button);
+            QCOMPARE(button->shortcut(), save.keys);
+            QVERIFY(button->toolTip().contains(save.keys.toString(QKeySequence::NativeText)));
+            const std::size_t asked = proposedNames.size();
+            QTest::keySequence(window, save.keys);
+            QTRY_COMPARE(proposedNames.size(), asked + 1);
+            QVERIFY2(proposedNames.back().endsWith(QString::fromUtf8(save.extension)),
+                     qPrintable(proposedNames.back()));
+        }
+        auto* kerma = Find<QCheckBox>(window, "ShowKermaWeights");
+        QVERIFY(!kerma->isChecked());
+        QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_2));
+        QTRY_VERIFY(kerma->isChecked());
+        QVERIFY(kerma->toolTip().contains(QStringLiteral("Ctrl+2")));
+        auto* fluence = Find<QCheckBox>(window, "ShowPhotonFluence");
+        QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_1));
+        QTRY_VERIFY(!fluence->isChecked());
+        QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_K));
+        QTRY_COMPARE(window->Pins().size(), std::size_t{1});
+        QVERIFY(Find<QPushButton>(window, "Unpin1")
+                    ->toolTip()
+                    .contains(QStringLiteral("Ctrl+Shift+1")));
+        QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1));
+        QTRY_COMPARE(window->Pins().size(), std::size_t{0});
+        QVERIFY(Find<QPushButton>(window, "Close")->toolTip().contains(QStringLiteral("Ctrl+W")));
+        QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_W));
+        QTRY_VERIFY(!window->isVisible());
+    }
+
     // The window opens beside the main window, inside the screen, over none of its fields where
     // the screen has room for both; Ctrl+G brings a minimised window back.
     void opensBesideAndComesBack()

@@ -163,8 +163,6 @@ void SpectrumWindow::MakePinBar()
         auto* unpin = new QPushButton(pinBar_);
         unpin->setObjectName(QStringLiteral("Unpin%1").arg(k + 1));
         connect(unpin, &QPushButton::clicked, this, [this, k] { RemovePin(k); });
-        unpin->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT |
-                                        static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(k))));
         pinRow->addWidget(unpin);
         unpinButtons_.push_back(unpin);
     }
@@ -251,6 +249,10 @@ void SpectrumWindow::ShowPins()
         unpinButtons_[k]->setVisible(k < pins_.size());
         if (k < pins_.size()) {
             unpinButtons_[k]->setText(QStringLiteral("× 比較%1").arg(k + 1));
+            // After the text, which sets a button's shortcut to its mnemonic (none).
+            unpinButtons_[k]->setShortcut(QKeySequence(
+                QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier,
+                                static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(k)))));
             unpinButtons_[k]->setToolTip(
                 QStringLiteral("この比較用の曲線を外します: %1 (%2)")
                     .arg(pins_[k].Label,
