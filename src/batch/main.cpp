@@ -137,7 +137,7 @@ Refusal ReadSettings(const Options& options, SettingsInput& input)
         SettingsScanner scanner(RowsPerBlockFor(ec ? MaxInputBytes : static_cast<std::size_t>(size),
                                                 ThreadCount(options)));
         const FileScan scan =
-            ScanInputFile(options.Input, options.Encoding == InputEncoding::Detect, scanner);
+            ScanInputFile(options.Input, options.Encoding == InputEncoding::Detect, scanner, words);
         if (scan.End == FileScanEnd::Failed)
             return scan.Error;
         if (scan.End == FileScanEnd::Done) {
@@ -149,7 +149,7 @@ Refusal ReadSettings(const Options& options, SettingsInput& input)
         }
     }
 
-    InputTextResult bytes = ReadInputText(options.Input);
+    InputTextResult bytes = ReadInputText(options.Input, words);
     if (!bytes.Ok)
         return bytes.Error;
     SettingsText decoded = DecodeSettingsText(std::move(bytes.Text), options.Encoding, described);
@@ -300,10 +300,12 @@ Refusal RefuseOutputOverInput(const Options& options)
                           : platform::IdentityOf(PathFromUtf8(options.Input));
     if (!input || *input != *output)
         return std::nullopt;
-    const std::string settings =
-        fromStandardInput ? "what standard input reads" : "the settings file " + options.Input;
-    return "the results file " + PathToUtf8(*options.Output) + " is " + settings +
-           " itself, which the results would replace; name another file for --output";
+    const Language words = WordsOf(options);
+    const std::string settings = fromStandardInput
+                                     ? Say(words, Message::WhatStandardInputReads)
+                                     : Say(words, Message::SettingsFileNamed, {options.Input});
+    return Say(words, Message::OutputIsInput,
+               {Say(words, Message::ResultsFileNamed, {PathToUtf8(*options.Output)}), settings});
 }
 
 int Run(const Options& options)

@@ -68,6 +68,10 @@ enum class Message
 
     // The settings input and the results.
     ReadAsShiftJis,           // {1} the input, read as Shift-JIS without --encoding
+    InputTooLong,             // {1} the input, {2} the most read, MiB
+    CannotReadInput,          // {1} the input, {2} the system's reason
+    InputIsDirectory,         // {1} the input
+    CannotOpenInput,          // {1} the input, {2} the system's reason
     CsvQuoteInsideField,      // a quote inside an unquoted field
     CsvQuoteNeverClosed,      // the text ends inside a quoted field
     CsvTextAfterClosingQuote, // a quoted field goes on after its closing quote
@@ -82,6 +86,8 @@ enum class Message
     StandardOutput,           // how messages name standard output
     ResultsFileNamed,         // {1} the path
     TryHelp,                  // after a usage error
+    OutputIsInput,            // {1} the results file, {2} the settings it would replace
+    WhatStandardInputReads,   // the settings, when they come from standard input
     LanguageUnknown,          // {1} the option, {2} the quoted value
                               // The command line.
     MoreThanOneFile,          // {1} and {2} the files named

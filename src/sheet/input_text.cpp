@@ -36,34 +36,40 @@ ReadEnd ReadAll(std::FILE* stream, std::string& text)
     }
 }
 
-std::string Problem(ReadEnd end, const std::string& what, int readErrno)
+std::string Problem(ReadEnd end, const std::string& what, int readErrno, Language language)
 {
     if (end == ReadEnd::TooLong)
-        return what + " is longer than " + std::to_string(MaxInputBytes >> 20) +
-               " MiB; split the settings into smaller files";
-    return "cannot read " + what + ": " + std::strerror(readErrno);
+        return Say(language, Message::InputTooLong, {what, std::to_string(MaxInputBytes >> 20)});
+    return Say(language, Message::CannotReadInput, {what, std::strerror(readErrno)});
+}
+
+// How the messages name the settings file.
+std::string SettingsFile(const std::string& path, Language language)
+{
+    return Say(language, Message::SettingsFileNamed, {path});
 }
 
 } // namespace
 
 // Opens the settings file, or says why not.
-std::FILE* OpenSettings(const std::string& path, std::string& error)
+std::FILE* OpenSettings(const std::string& path, std::string& error,
+                        Language language = Language::English)
 {
-    const std::string what = "the settings file " + path;
+    const std::string what = SettingsFile(path, language);
     // The name is UTF-8 on every system; the file is opened by the system's own path form.
     const std::filesystem::path filePath = PathFromUtf8(path);
     std::error_code ec;
     if (std::filesystem::is_directory(filePath, ec)) {
-        error = "cannot read " + what + ": it is a directory";
+        error = Say(language, Message::InputIsDirectory, {what});
         return nullptr;
     }
     std::FILE* file = platform::OpenForReading(filePath);
     if (file == nullptr)
-        error = "cannot open " + what + ": " + std::strerror(errno);
+        error = Say(language, Message::CannotOpenInput, {what, std::strerror(errno)});
     return file;
 }
 
-InputTextResult ReadInputText(const std::string& path)
+InputTextResult ReadInputText(const std::string& path, Language language)
 {
     InputTextResult result;
     const auto fail = [&result](std::string error) {
@@ -74,29 +80,30 @@ InputTextResult ReadInputText(const std::string& path)
     if (path == "-") {
         const ReadEnd end = ReadAll(stdin, result.Text);
         if (end != ReadEnd::Complete)
-            return fail(Problem(end, "standard input", errno));
+            return fail(Problem(end, Say(language, Message::StandardInput), errno, language));
         result.Ok = true;
         return result;
     }
-    const std::string what = "the settings file " + path;
+    const std::string what = SettingsFile(path, language);
     std::string error;
-    std::FILE* file = OpenSettings(path, error);
+    std::FILE* file = OpenSettings(path, error, language);
     if (file == nullptr)
         return fail(error);
     const ReadEnd end = ReadAll(file, result.Text);
     const int readErrno = errno;
     std::fclose(file);
     if (end != ReadEnd::Complete)
-        return fail(Problem(end, what, readErrno));
+        return fail(Problem(end, what, readErrno, language));
     result.Ok = true;
     return result;
 }
 
-FileScan ScanInputFile(const std::string& path, bool asciiUnlessMarked, SettingsScanner& scanner)
+FileScan ScanInputFile(const std::string& path, bool asciiUnlessMarked, SettingsScanner& scanner,
+                       Language language)
 {
     constexpr std::size_t PieceSize = std::size_t{1} << 20;
     FileScan scan;
-    std::FILE* file = OpenSettings(path, scan.Error);
+    std::FILE* file = OpenSettings(path, scan.Error, language);
     if (file == nullptr)
         return scan;
     std::string piece;    // the text from byte `base` on that the scanner has not taken yet
@@ -109,13 +116,14 @@ FileScan ScanInputFile(const std::string& path, bool asciiUnlessMarked, Settings
         const int readErrno = errno;
         if (got < buffer.size() && std::ferror(file) != 0) {
             scan = {FileScanEnd::Failed,
-                    Problem(ReadEnd::Failed, "the settings file " + path, readErrno)};
+                    Problem(ReadEnd::Failed, SettingsFile(path, language), readErrno, language)};
             break;
         }
         const bool last = got < buffer.size();
         piece.append(buffer.data(), got);
         if (base + piece.size() > MaxInputBytes) {
-            scan = {FileScanEnd::Failed, Problem(ReadEnd::TooLong, "the settings file " + path, 0)};
+            scan = {FileScanEnd::Failed,
+                    Problem(ReadEnd::TooLong, SettingsFile(path, language), 0, language)};
             break;
         }
         // UTF-16 shows in the first bytes: its byte order mark, or NUL bytes beside the header's

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "message_table.h"
 #include "row_blocks.h"
 
 namespace kermacf::batch {
@@ -22,7 +23,9 @@ struct InputTextResult
 };
 
 // Reads the file at `path`, or standard input when it is "-".
-[[nodiscard]] InputTextResult ReadInputText(const std::string& path);
+// `language`: of the error.
+[[nodiscard]] InputTextResult ReadInputText(const std::string& path,
+                                            Language language = Language::English);
 
 enum class FileScanEnd
 {
@@ -45,7 +48,8 @@ struct FileScan
 // the decoder says), so that the caller decodes the file whole as DecodeSettingsText does and
 // reports what it finds as in the decoded text.
 [[nodiscard]] FileScan ScanInputFile(const std::string& path, bool asciiUnlessMarked,
-                                     SettingsScanner& scanner);
+                                     SettingsScanner& scanner,
+                                     Language language = Language::English);
 
 // Reads blocks of a settings file again, on one thread: each thread has its own.
 class FileBlockReader

@@ -115,6 +115,16 @@ TEST_P(BatchLanguageTest, HelpMessagesAndErrorColumnSpeakIt)
               std::string::npos)
         << shiftJis.Err;
 
+    // A settings file that is not there.
+    std::vector<std::string> missing = c.options;
+    missing.emplace_back("no-such-settings.csv");
+    const ProgramRun absent = RunBatch(missing);
+    EXPECT_EQ(absent.ExitStatus, 2);
+    EXPECT_NE(absent.Err.find(c.japanese ? "設定ファイル no-such-settings.csv を開けません: "
+                                         : "cannot open the settings file no-such-settings.csv: "),
+              std::string::npos)
+        << absent.Err;
+
     // Damaged quoting, named with its place.
     const ProgramRun quoting = RunBatch(c.options, "room,target_angle_deg\n\"A,12\n");
     EXPECT_EQ(quoting.ExitStatus, 2);
