@@ -284,3 +284,53 @@ bool WalkDown(const WalkInput& input)
         input.BinEmission[i] = walk.Sum.Bin[i];
     return true;
 }
+
+// Four doubles as the compiler's vector type, one register on the AVX2 and AVX-512 paths and two
+// on the baseline one: the lanes of the curve go in two of them (wider vector types are split by
+// the compiler through memory where the instruction set has no register for them).
+using FourLanes = double __attribute__((vector_size(4 * sizeof(double))));
+
+void AttenuateSteps(double* kerma, const double* factor, int bins, double* sums)
+{
+    // Each bin's kerma is multiplied by its factor once per step, in step order, as a bin on its
+    // own would be; only the sums are taken in lanes, which lets the passes run as wide as the
+    // instruction set goes instead of one addition after another in bin order. The sums are
+    // named, not an array, so that they stay in registers: lanes 0-3 of step j in lowJ, lanes
+    // 4-7 in highJ.
+    static_assert(CurveStepsPerPass == 6 && CurveLanes == 8);
+    FourLanes low0 = {}, low1 = {}, low2 = {}, low3 = {}, low4 = {}, low5 = {};
+    FourLanes high0 = {}, high1 = {}, high2 = {}, high3 = {}, high4 = {}, high5 = {};
+    for (int g = 0; g < bins; g += CurveLanes) {
+        FourLanes kLow;
+        FourLanes kHigh;
+        FourLanes fLow;
+        FourLanes fHigh;
+        std::memcpy(&kLow, kerma + g, sizeof kLow);
+        std::memcpy(&kHigh, kerma + g + 4, sizeof kHigh);
+        std::memcpy(&fLow, factor + g, sizeof fLow);
+        std::memcpy(&fHigh, factor + g + 4, sizeof fHigh);
+        const auto step = [&](FourLanes& low, FourLanes& high) {
+            kLow = kLow * fLow;
+            kHigh = kHigh * fHigh;
+            low = low + kLow;
+            high = high + kHigh;
+        };
+        step(low0, high0);
+        step(low1, high1);
+        step(low2, high2);
+        step(low3, high3);
+        step(low4, high4);
+        step(low5, high5);
+        std::memcpy(kerma + g, &kLow, sizeof kLow);
+        std::memcpy(kerma + g + 4, &kHigh, sizeof kHigh);
+    }
+    const FourLanes* const lows[CurveStepsPerPass] = {&low0, &low1, &low2, &low3, &low4, &low5};
+    const FourLanes* const highs[CurveStepsPerPass] = {&high0, &high1, &high2,
+                                                       &high3, &high4, &high5};
+    for (int j = 0; j < CurveStepsPerPass; ++j) {
+        double l[CurveLanes];
+        std::memcpy(l, lows[j], sizeof *lows[j]);
+        std::memcpy(l + 4, highs[j], sizeof *highs[j]);
+        sums[j] = ((l[0] + l[1]) + (l[2] + l[3])) + ((l[4] + l[5]) + (l[6] + l[7]));
+    }
+}

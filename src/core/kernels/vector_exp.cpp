@@ -12,4 +12,10 @@ void ExpOfEach(const double* x, double* y, int n)
     functions.Exp(x, y, n);
 }
 
+void AttenuateCurveSteps(double* kerma, const double* factor, int bins, double* sums)
+{
+    static const WalkFunctions& functions = WalkFunctionsOf(SelectedCodePath());
+    functions.AttenuateSteps(kerma, factor, bins, sums);
+}
+
 } // namespace kermacf

@@ -10,4 +10,8 @@ namespace kermacf {
 // beyond the range of doubles are 0 or infinity as for std::exp.
 void ExpOfEach(const double* x, double* y, int n);
 
+// WalkFunctions::AttenuateSteps on the widest instruction set this CPU runs: every path adds the
+// same numbers in the same order, so all give the same bits.
+void AttenuateCurveSteps(double* kerma, const double* factor, int bins, double* sums);
+
 } // namespace kermacf

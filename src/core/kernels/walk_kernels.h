@@ -41,6 +41,13 @@ struct WalkInput
     double* BinEmission; // by bin; bins 2 .. LastT are written
 };
 
+// Steps of the aluminium curve taken in one pass over the bins.
+inline constexpr int CurveStepsPerPass = 6;
+// Bins of the aluminium curve summed side by side, each lane its own sum: bin 2 + 8 g + l in lane
+// l. The lanes are fixed, not the width of a register, so that every path adds the same numbers in
+// the same order.
+inline constexpr int CurveLanes = 8;
+
 struct WalkFunctions
 {
     // Fills BinEmission[2 .. LastT] and returns true, or returns false (writing nothing) when
@@ -50,6 +57,11 @@ struct WalkFunctions
     // y[k] = e^x[k] for k = 0 .. n - 1, within 2 ulp of the exact value (NaN stays NaN, results
     // beyond the range of doubles are 0 or infinity as for std::exp).
     void (*Exp)(const double* x, double* y, int n);
+    // CurveStepsPerPass steps of the aluminium curve over `bins` bins (a multiple of CurveLanes):
+    // at every step each kerma[b] is multiplied by factor[b], and sums[j] is the sum of the kerma
+    // after step j, taken in CurveLanes lanes (bin b in lane b % CurveLanes, ascending within a
+    // lane) and the lanes then added pairwise: ((l0 + l1) + (l2 + l3)) + ((l4 + l5) + (l6 + l7)).
+    void (*AttenuateSteps)(double* kerma, const double* factor, int bins, double* sums);
 };
 
 // The functions of a path; the path must be one CanRun accepts.
@@ -58,16 +70,19 @@ struct WalkFunctions
 namespace walk_baseline {
 bool WalkDown(const WalkInput& input);
 void Exp(const double* x, double* y, int n);
+void AttenuateSteps(double* kerma, const double* factor, int bins, double* sums);
 } // namespace walk_baseline
 
 namespace walk_avx2_fma {
 bool WalkDown(const WalkInput& input);
 void Exp(const double* x, double* y, int n);
+void AttenuateSteps(double* kerma, const double* factor, int bins, double* sums);
 } // namespace walk_avx2_fma
 
 namespace walk_avx512 {
 bool WalkDown(const WalkInput& input);
 void Exp(const double* x, double* y, int n);
+void AttenuateSteps(double* kerma, const double* factor, int bins, double* sums);
 } // namespace walk_avx512
 
 } // namespace kermacf

@@ -8,13 +8,14 @@
 
 #include "data/parameter_checks.h"
 #include "kernels/vector_exp.h"
+#include "kernels/walk_kernels.h"
 #include "portable_math.h"
 
 namespace kermacf {
 namespace {
 
 // Steps of the curve whose sums are formed in one pass over the bins.
-constexpr int StepsPerPass = 6;
+constexpr int StepsPerPass = CurveStepsPerPass;
 static_assert(TransmissionSteps % StepsPerPass == 0);
 // ln 2 as the beam quality has always been computed here: rounded to six decimals. The effective
 // energy is the energy at which aluminium's linear attenuation coefficient equals ln 2 / HVL: the
@@ -95,44 +96,37 @@ int RunTransmissionCurve(CalculationState& state, int firstStep, CurveExtent ext
     for (int i = 2; i <= lastWholeBin; ++i)
         stepTransmission[i] = (-muAl[i]) * AluminiumStep;
     ExpOfEach(stepTransmission.data() + 2, stepTransmission.data() + 2, lastWholeBin - 1);
-    // Several steps share one pass over the bins, and two neighbouring bins go side by side: each
-    // bin is still multiplied by its factor once per step, in step order, and the sum of every
-    // step still runs in ascending bin order. Only the order in which independent operations are
-    // issued changes, so the curve is the one that each step in turn over all bins gives, to
-    // the last bit.
+    // Several steps share one pass over the bins: each bin is still multiplied by its factor
+    // once per step, in step order, so the attenuated spectrum is the one that each step in turn
+    // gives, to the last bit. The sum of a step is taken in lanes of bins side by side and the
+    // lanes then added (AttenuateCurveSteps), the same on every code path; against the sum in bin
+    // order it differs in the last bits only.
     // The passes run to floor(2 TubeVoltage), the same bins as i <= 2 TubeVoltage with the bound
-    // kept real; the whole-number bound lets the compiler pair the two bins' multiplications.
+    // kept real. The bins are copied into lanes padded with zeros, which add nothing.
+    constexpr int MostCurveBins = (BinCount - 1 + CurveLanes - 1) / CurveLanes * CurveLanes;
+    alignas(64) double kerma[MostCurveBins] = {};
+    alignas(64) double factor[MostCurveBins] = {};
+    const int bins = lastWholeBin - 1;
+    const int paddedBins = (bins + CurveLanes - 1) / CurveLanes * CurveLanes;
+    for (int b = 0; b < bins; ++b) {
+        kerma[b] = state.KermaSpectrum[b + 2];
+        factor[b] = stepTransmission[b + 2];
+    }
+    int lastStepDone = TransmissionSteps;
     for (int k = firstStep; k <= TransmissionSteps; k += StepsPerPass) {
-        double S[StepsPerPass] = {};
-        int i = 2;
-        for (; i + 1 <= lastWholeBin; i += 2) {
-            double kerma = state.KermaSpectrum[i];
-            double nextKerma = state.KermaSpectrum[i + 1];
-            const double factor = stepTransmission[i];
-            const double nextFactor = stepTransmission[i + 1];
-            for (double& sum : S) {
-                kerma = kerma * factor;
-                nextKerma = nextKerma * nextFactor;
-                sum = (sum + kerma) + nextKerma;
-            }
-            state.KermaSpectrum[i] = kerma;
-            state.KermaSpectrum[i + 1] = nextKerma;
-        }
-        if (i <= lastWholeBin) {
-            double kerma = state.KermaSpectrum[i];
-            for (double& sum : S) {
-                kerma = kerma * stepTransmission[i];
-                sum = sum + kerma;
-            }
-            state.KermaSpectrum[i] = kerma;
-        }
+        double S[StepsPerPass];
+        AttenuateCurveSteps(kerma, factor, paddedBins, S);
         for (int j = 0; j < StepsPerPass; ++j)
             state.Transmission[k + j] = (S[j] / state.UnattenuatedKerma) * 100;
         const int lastStep = k + StepsPerPass - 1;
-        if (stopBelow && HoldsEntryBelow(state.Transmission, k, lastStep, *stopBelow))
-            return lastStep;
+        if (stopBelow && HoldsEntryBelow(state.Transmission, k, lastStep, *stopBelow)) {
+            lastStepDone = lastStep;
+            break;
+        }
     }
-    return TransmissionSteps;
+    for (int b = 0; b < bins; ++b)
+        state.KermaSpectrum[b + 2] = kerma[b];
+    return lastStepDone;
 }
 
 } // namespace
