@@ -145,11 +145,13 @@ bool CsvReader::ReadField(std::string* field, bool& quoted, bool& filled)
             return Fail(Message::CsvQuoteInsideField);
         ++pos_;
     }
-    const std::string_view text = text_.substr(start, pos_ - start);
-    if (field != nullptr)
-        field->assign(text);
-    else
-        filled = filled || text.find_first_not_of(" \t") != std::string_view::npos;
+    if (field != nullptr) {
+        field->assign(text_.substr(start, pos_ - start));
+        return true;
+    }
+    // A loop, not find_first_not_of, which looks each byte up in the set with a call of its own.
+    for (std::size_t k = start; k < pos_ && !filled; ++k)
+        filled = text_[k] != ' ' && text_[k] != '\t';
     return true;
 }
 
@@ -195,10 +197,10 @@ bool IsBlankRecord(const CsvRecord& record)
     // Fields beyond the kept ones are not known to be empty.
     if (record.FieldCount != record.Fields.size())
         return false;
-    for (const std::string& field : record.Fields) {
-        if (field.find_first_not_of(" \t") != std::string::npos)
-            return false;
-    }
+    for (const std::string& field : record.Fields)
+        for (const char c : field)
+            if (c != ' ' && c != '\t')
+                return false;
     return true;
 }
 
