@@ -23,12 +23,15 @@ void DirectWalks(const EmissionKernel& kernel, const BinArray& muW, const Target
     }
 }
 
-constexpr WalkFunctions BaselineWalk = {walk_baseline::WalkDown, walk_baseline::Exp, walk_baseline::AttenuateSteps};
+constexpr WalkFunctions BaselineWalk = {walk_baseline::WalkDown, walk_baseline::Exp,
+                                        walk_baseline::AttenuateSteps};
 #ifdef KERMACF_HAS_AVX2_FMA_PATH
-constexpr WalkFunctions Avx2FmaWalk = {walk_avx2_fma::WalkDown, walk_avx2_fma::Exp, walk_avx2_fma::AttenuateSteps};
+constexpr WalkFunctions Avx2FmaWalk = {walk_avx2_fma::WalkDown, walk_avx2_fma::Exp,
+                                       walk_avx2_fma::AttenuateSteps};
 #endif
 #ifdef KERMACF_HAS_AVX512_PATH
-constexpr WalkFunctions Avx512Walk = {walk_avx512::WalkDown, walk_avx512::Exp, walk_avx512::AttenuateSteps};
+constexpr WalkFunctions Avx512Walk = {walk_avx512::WalkDown, walk_avx512::Exp,
+                                      walk_avx512::AttenuateSteps};
 #endif
 
 } // namespace
