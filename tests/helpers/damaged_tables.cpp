@@ -351,6 +351,29 @@ std::vector<SoundLayout> SoundLayouts()
                                  : r[k][0] + "E+00";
         layouts.push_back({"energies_written_with_more_digits", Text(r)});
     }
+    // The coefficients in other forms of the same numbers, as another program may write them.
+    const auto everyCoefficient = [&records](auto rewrite) {
+        Records r = records;
+        for (auto& record : r)
+            for (std::size_t item = 1; item < record.size(); ++item)
+                record[item] = rewrite(record[item]);
+        return Text(r);
+    };
+    layouts.push_back({"coefficients_with_more_digits", everyCoefficient([](const std::string& c) {
+                           const std::size_t e = c.find('e');
+                           return c.substr(0, e) + "000" + c.substr(e);
+                       })});
+    layouts.push_back({"coefficients_in_fixed_notation", everyCoefficient([](const std::string& c) {
+                           char buffer[400];
+                           const double value = Number(c);
+                           return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer,
+                                                                    value, std::chars_format::fixed)
+                                                          .ptr);
+                       })});
+    layouts.push_back({"coefficients_with_plus_signs",
+                       everyCoefficient([](const std::string& c) { return "+" + c; })});
+    layouts.push_back({"coefficients_with_leading_zeros",
+                       everyCoefficient([](const std::string& c) { return "00" + c; })});
     return layouts;
 }
 
