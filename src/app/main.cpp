@@ -14,12 +14,16 @@
 #include "command_line.h"
 #include "console_text.h"
 #include "data_location.h"
+#include "error_text.h"
 #include "look/look.h"
+#include "system_message.h"
 #include "text/language.h"
 #include "windows/form1.h"
 
 int main(int argc, char** argv)
 {
+    // The system's error words in UTF-8 in every message (on Windows, not the ANSI code page's).
+    kermacf::UseErrorTextSource(kermacf::platform::SystemMessage);
     // On Windows a windowed program: --help and --version are written to the command prompt's
     // console.
     if (argc > 1)

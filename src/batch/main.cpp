@@ -18,6 +18,7 @@
 #include "csv.h"
 #include "data/calculation_state.h"
 #include "data_location.h"
+#include "error_text.h"
 #include "input_text.h"
 #include "message_table.h"
 #include "open_file.h"
@@ -30,6 +31,7 @@
 #include "row_runner.h"
 #include "settings_encoding.h"
 #include "shipped_table.h"
+#include "system_message.h"
 #include "table_lookup.h"
 #include "version_report.h"
 
@@ -340,6 +342,8 @@ int Run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // The system's error words in UTF-8 in every message (on Windows, not the ANSI code page's).
+    UseErrorTextSource(platform::SystemMessage);
     // Byte streams on every system: the CSV has LF line ends on Windows as on Linux.
     platform::UseBinaryStandardStreams();
     const std::vector<std::string> utf8Arguments = platform::Utf8Arguments(argc, argv);

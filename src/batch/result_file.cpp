@@ -6,6 +6,7 @@
 #include <random>
 #include <system_error>
 
+#include "error_text.h"
 #include "interrupt_cleanup.h"
 #include "open_file.h"
 #include "path_text.h"
@@ -136,7 +137,7 @@ std::optional<std::string> ResultFile::Commit()
         return std::nullopt;
     if (const std::error_code ec = platform::MoveOver(temporary_, place_)) {
         Discard();
-        return "cannot put the results in place of " + shown + ": " + ec.message() +
+        return "cannot put the results in place of " + shown + ": " + ErrorText(ec) +
                "; an earlier file of that name is left as it was";
     }
     platform::KeepOnInterrupt();

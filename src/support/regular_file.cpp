@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "error_text.h"
 #include "path_text.h"
 
 namespace kermacf {
@@ -41,7 +42,7 @@ PathCheck CheckPath(const std::filesystem::path& path)
         if (!ec || NothingThere(ec))
             return {PathKind::Missing,
                     std::make_error_code(std::errc::no_such_file_or_directory).message()};
-        return {PathKind::Unreachable, ec.message()};
+        return {PathKind::Unreachable, ErrorText(ec)};
     }
     const std::filesystem::file_status target = std::filesystem::status(path, ec);
     if (ec || target.type() == std::filesystem::file_type::not_found) {
@@ -53,7 +54,7 @@ PathCheck CheckPath(const std::filesystem::path& path)
                                                (linkEc ? std::string("?") : PathToUtf8(to)) +
                                                "', which does not exist"};
         }
-        return {PathKind::Unreachable, ec.message()};
+        return {PathKind::Unreachable, ErrorText(ec)};
     }
     if (target.type() != std::filesystem::file_type::regular)
         return {PathKind::NotRegular, KindName(target.type()), target.type()};

@@ -7,6 +7,7 @@
 #include <ios>
 #include <system_error>
 
+#include "error_text.h"
 #include "regular_file.h"
 
 namespace kermacf {
@@ -143,7 +144,7 @@ FileDigest Sha256OfFile(const std::filesystem::path& file, std::uintmax_t maxByt
         }
     } catch (const std::ios_base::failure& failure) {
         // A read error (a failing disk or share) ends the read with the system's reason.
-        return {false, {}, failure.code().message(), false};
+        return {false, {}, ErrorText(failure.code()), false};
     }
     return {true, digest.Hex(), {}, false};
 }

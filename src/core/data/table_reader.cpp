@@ -11,6 +11,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "error_text.h"
 #include "hashing_buffer.h"
 #include "number_format.h"
 #include "path_text.h"
@@ -290,7 +291,7 @@ std::string ReadFailureReason(const std::exception& failure)
     if (const auto* io = dynamic_cast<const std::ios_base::failure*>(&failure))
         if (io->code().category() == std::generic_category() ||
             io->code().category() == std::system_category())
-            return io->code().message();
+            return ErrorText(io->code());
     return failure.what();
 }
 
