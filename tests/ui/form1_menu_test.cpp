@@ -787,6 +787,22 @@ private slots:
             QVERIFY2(squeezed.contains(Squeezed(line)), qPrintable(line));
     }
 
+    // With no printer installed (a Windows that has none), 印刷... says so first, before asking
+    // for the notes, which would be typed for nothing.
+    void noPrinterIsSaidBeforeTheNotes()
+    {
+        Calculate(Default);
+        form1->SetPrinterPresence([] { return false; });
+        notesAnswer = HospitalNotes;
+        printPath = QStringLiteral("never.pdf");
+        QTest::keyClick(form1.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(notesOffered.empty());
+        QCOMPARE(messages.size(), std::size_t{1});
+        QVERIFY2(messages.front().Text.contains(QStringLiteral("プリンターが登録されていません")),
+                 qPrintable(messages.front().Text));
+        QVERIFY(!QFileInfo::exists(printPath));
+    }
+
     // The notes dialog itself: the first field has the focus, Tab goes through the fields,
     // Enter accepts and goes on to the file dialog, Esc cancels and changes nothing.
     void notesDialogGoesOnWithEnter()

@@ -13,18 +13,35 @@
 
 namespace kermacf {
 
-bool AskToPrint(QWidget* parent, QPrinter& printer)
+bool PrinterInstalled()
 {
 #ifdef _WIN32
-    // Windows opens no print dialog while no printer is installed: say so, rather than nothing.
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        ShowMessageBox(parent, Tr("Report", "印刷できません"),
-                       Tr("Report", "プリンターが登録されていません。Windows の設定の「プリンターと"
-                                    "スキャナー」でプリンター (Microsoft Print to PDF など) を"
-                                    "追加してください。"));
+    return !QPrinterInfo::availablePrinters().isEmpty();
+#else
+    return true;
+#endif
+}
+
+QString NoPrinterTitle()
+{
+    return Tr("Report", "印刷できません");
+}
+
+QString NoPrinterText()
+{
+    return Tr("Report", "プリンターが登録されていません。Windows の設定の「プリンターと"
+                        "スキャナー」でプリンター (Microsoft Print to PDF など) を"
+                        "追加してください。");
+}
+
+bool AskToPrint(QWidget* parent, QPrinter& printer)
+{
+    // Windows opens no print dialog while no printer is installed: say so, rather than nothing
+    // (a printer may have gone since the main window asked).
+    if (!PrinterInstalled()) {
+        ShowMessageBox(parent, NoPrinterTitle(), NoPrinterText());
         return false;
     }
-#endif
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(Tr("Report", "レポートを印刷"));
     return dialog.exec() == QDialog::Accepted;

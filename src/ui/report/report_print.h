@@ -21,6 +21,15 @@ namespace kermacf {
 using PrintDialogRunner = std::function<bool(QWidget* parent, QPrinter& printer)>;
 [[nodiscard]] bool AskToPrint(QWidget* parent, QPrinter& printer);
 
+// Whether the print dialog has a printer to offer: on Windows, which opens no dialog without one,
+// an installed printer; elsewhere always (the dialog offers printing to a PDF file). The main
+// window asks it first, before the notes, and tests set their own.
+using PrinterPresence = std::function<bool()>;
+[[nodiscard]] bool PrinterInstalled();
+// The message when there is none: its title and its text, which says how to add one.
+[[nodiscard]] QString NoPrinterTitle();
+[[nodiscard]] QString NoPrinterText();
+
 // Sets up `printer` for the report (A4 portrait, the document's name) before the dialog.
 void PrepareReportPrinter(QPrinter& printer, const CalculationRecord& record);
 

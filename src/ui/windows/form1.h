@@ -87,6 +87,7 @@ public:
     // unless a test says otherwise).
     void SetReportNotesAsker(ReportNotesAsker asker);
     void SetPrintDialogRunner(PrintDialogRunner runner);
+    void SetPrinterPresence(PrinterPresence presence);
 
 public slots:
     // The calculate command (Command2): hide Form4, store the five fields, CalculateSpectrum,
@@ -171,6 +172,7 @@ private:
     ReportNotes notes_;
     ReportNotesAsker notesAsker_ = AskReportNotes;
     PrintDialogRunner printDialog_ = AskToPrint;
+    PrinterPresence printerPresence_ = PrinterInstalled;
     QAction* copyAction_ = nullptr;
     QAction* spectrumAction_ = nullptr;
     QAction* reportAction_ = nullptr;

@@ -215,6 +215,11 @@ void Form1::SetPrintDialogRunner(PrintDialogRunner runner)
     printDialog_ = std::move(runner);
 }
 
+void Form1::SetPrinterPresence(PrinterPresence presence)
+{
+    printerPresence_ = std::move(presence);
+}
+
 void Form1::SaveReport()
 {
     if (!last_ || !notesAsker_(this, notes_))
@@ -241,7 +246,14 @@ bool Form1::WriteReport(const QString& path)
 
 void Form1::PrintReport()
 {
-    if (!last_ || !notesAsker_(this, notes_))
+    if (!last_)
+        return;
+    // Without a printer, said first: the notes would be typed for nothing.
+    if (!printerPresence_()) {
+        presenter_(this, NoPrinterTitle(), NoPrinterText());
+        return;
+    }
+    if (!notesAsker_(this, notes_))
         return;
     QPrinter printer(QPrinter::HighResolution);
     PrepareReportPrinter(printer, *last_);

@@ -228,6 +228,7 @@ protected:
                 notes = *notesAnswer;
             return notesAnswer.has_value();
         });
+        form1->SetPrinterPresence([] { return true; });
         form1->SetPrintDialogRunner([this](QWidget*, QPrinter& printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(printPath);
