@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // A system error's words as messages show them: from the source the program set (the platform
 // layer's UTF-8 words on Windows), one line, without the line break the system's text ends in.
+#include "error_text.h"
+
 #include <string>
 #include <system_error>
 
 #include <gtest/gtest.h>
 
-#include "error_text.h"
 #include "system_message.h"
 
 namespace kermacf::test {
