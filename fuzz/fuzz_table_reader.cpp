@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "data/coefficient_table.h"
+#include "data/shipped_table.h"
 #include "data/table_reader.h"
 #include "printable_text.h"
 #include "same_table.h"
@@ -274,16 +275,14 @@ double DrawCoefficient(Choices& choices)
     return value > 0.0 ? value : 1.5;
 }
 
-// A coefficient of column `item` (1..7) at `record` that a sound table may hold: an E^-2 curve
-// of the column's size, tissues a few percent above air, moved by a drawn part of up to 1e-4
-// (less than one bin's fall at 150 keV), so that the table keeps every physical rule while its
-// numbers take any digits.
+// A coefficient of column `item` (1..7) at `record` that a sound table may hold: the shipped
+// table's, moved by a drawn part of up to 1e-4 (less than one bin's fall at 150 keV, far inside
+// the 10 % of the rule near the NIST evaluation), so that the table keeps every physical rule
+// while its numbers take any digits.
 double DrawSoundCoefficient(Choices& choices, int record, int item)
 {
-    static constexpr double Size[] = {2e5, 5e3, 1e5, 6e3, 6.3e3, 6.6e3, 6.9e3};
-    const double E = 0.5 * record;
     const double drawn = static_cast<double>(choices.Word() % 100001) * 1e-9;
-    return Size[item - 1] / (E * E) * (1.0 + drawn);
+    return kermacf::ShippedCoefficient(record, item + 1) * (1.0 + drawn);
 }
 
 // The number in one of the forms a plain decimal may take, each reading back as the same double.
