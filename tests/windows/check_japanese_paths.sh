@@ -81,7 +81,8 @@ for lang in C.UTF-8 ja_JP.UTF-8; do
     done
     LC_ALL=$lang "$wine_run" "$bin/kermacf-batch.exe" "$user_dir/部屋-sjis.csv" \
         >/dev/null 2>"$scratch/sjis.err" || true
-    grep -q 'read as Shift-JIS (CP932)' "$scratch/sjis.err" ||
+    # In the language of the messages: Japanese where wine's user interface language is.
+    grep -Eq 'read as Shift-JIS \(CP932\)|を Shift-JIS \(CP932\) として読みました' "$scratch/sjis.err" ||
         fail "$lang" "the Shift-JIS file was not said to be read as such: $(cat "$scratch/sjis.err")"
     rm -f "$user_dir/結果.csv"
     LC_ALL=$lang "$wine_run" "$bin/kermacf-batch.exe" "$user_dir/部屋-sjis.csv" -o "$user_dir/結果.csv" \
