@@ -6,6 +6,7 @@
 #include "number_format.h"
 #include "quantities.h"
 #include "setting_columns.h"
+#include "text/language.h"
 #include "text/setting_text.h"
 
 namespace kermacf {
@@ -35,12 +36,12 @@ QString PinLabel(const CalculationRecord& record)
 {
     const BeamParameters& p = record.State.Parameters;
     QString label =
-        QStringLiteral("%1 kV %2, 固有 %3 mm Al + Al %4 mm, Cu %5 mm, %6°")
+        Tr("SpectrumPlot", "%1 kV %2, 固有 %3 mm Al + Al %4 mm, Cu %5 mm, %6°")
             .arg(Column(p, SettingColumn::TubeVoltage), RectificationCaption(p.Rectification),
                  Column(p, SettingColumn::InherentFilter), Column(p, SettingColumn::AddedAl),
                  Column(p, SettingColumn::AddedCu), Column(p, SettingColumn::TargetAngle));
     if (record.MeasuredHvlMm)
-        label += QStringLiteral(" (実測HVL %1 mm Al)")
+        label += Tr("SpectrumPlot", " (実測HVL %1 mm Al)")
                      .arg(QString::fromStdString(FormatShortest(*record.MeasuredHvlMm)));
     return label;
 }
@@ -63,7 +64,7 @@ PlotCurve PinnedPlotCurve(const PinnedCurve& pin, std::size_t index)
 {
     const auto& style = PinStyles[index % MaxPinnedCurves];
     // Numbered as the window's buttons that remove them.
-    PlotCurve curve{QStringLiteral("比較%1: %2").arg(index + 1).arg(pin.Label),
+    PlotCurve curve{Tr("SpectrumPlot", "比較%1: %2").arg(index + 1).arg(pin.Label),
                     style.Colour,
                     {},
                     BinWidth,

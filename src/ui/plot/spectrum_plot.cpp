@@ -4,6 +4,7 @@
 #include "data/energy_grid.h"
 #include "factors/display_format.h"
 #include "model/emission.h"
+#include "text/language.h"
 #include "text/quantity_text.h"
 
 namespace kermacf {
@@ -35,23 +36,23 @@ QString Energy(double keV)
 
 QString PhotonFluenceName()
 {
-    return QStringLiteral("相対光子フルエンス");
+    return Tr("SpectrumPlot", "相対光子フルエンス");
 }
 
 QString KermaWeightName()
 {
-    return QStringLiteral("空気カーマ重み");
+    return Tr("SpectrumPlot", "空気カーマ重み");
 }
 
 PlotData SpectrumPlot(const CalculationRecord* record)
 {
     PlotData data;
-    data.XTitle = QStringLiteral("光子エネルギー (keV)");
-    data.YTitle = QStringLiteral("0.5 keV ごとの割合 (合計 1)");
+    data.XTitle = Tr("SpectrumPlot", "光子エネルギー (keV)");
+    data.YTitle = Tr("SpectrumPlot", "0.5 keV ごとの割合 (合計 1)");
     data.XLow = 0.0;
     data.XHigh = 150.0;
     data.EmptyText =
-        QStringLiteral("スペクトルはありません (計算されていないか、計算できない条件です)");
+        Tr("SpectrumPlot", "スペクトルはありません (計算されていないか、計算できない条件です)");
     if (record == nullptr || !record->Spectrum)
         return data;
 

@@ -12,6 +12,7 @@
 #include "plot/plot_output.h"
 #include "quantities.h"
 #include "report/pdf_page.h"
+#include "text/language.h"
 #include "text/program_identity.h"
 
 namespace kermacf {
@@ -135,13 +136,14 @@ private:
         const QFont font = PageFont(11);
         painter.setFont(font);
         painter.setPen(QColor(0, 0, 255));
-        painter.drawText(QRectF(0, 0, width_, TitleHeight()), Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("一括計算レポート (空気カーマ → 物質吸収線量 変換係数)"));
+        painter.drawText(
+            QRectF(0, 0, width_, TitleHeight()), Qt::AlignLeft | Qt::AlignTop,
+            Tr("BatchReport", "一括計算レポート (空気カーマ → 物質吸収線量 変換係数)"));
         painter.setFont(body_);
         painter.setPen(Qt::black);
         painter.drawText(QRectF(0, height_ - FooterHeight(), width_, FooterHeight()),
                          Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("%1 / %2 ページ").arg(page + 1).arg(pages));
+                         Tr("BatchReport", "%1 / %2 ページ").arg(page + 1).arg(pages));
         return TitleHeight();
     }
 
@@ -160,15 +162,16 @@ private:
             text(QString::fromUtf8(field.Caption) + QStringLiteral(": ") +
                  NoteOnOneLine(report_.Notes.*field.Member));
         text(
-            QStringLiteral("計算日時: %1    レポート作成: %2")
+            Tr("BatchReport", "計算日時: %1    レポート作成: %2")
                 .arg(report_.ComputedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
-        text(QStringLiteral("プログラム: %1    係数ファイル: %2")
+        text(Tr("BatchReport", "プログラム: %1    係数ファイル: %2")
                  .arg(ProgramNameAndVersionText(), TableFileText(report_.Table)));
         text(QStringLiteral("SHA-256: %1").arg(TableDigestText(report_.Table)));
         text(ForeignTableNote(report_.Table), QColor(192, 0, 0));
-        text(QStringLiteral("実測HVL のある行の固有フィルタは、その実測HVLに合わせて求めた値です。"
-                            "計算できない行は、その理由を結果の欄に示します。"));
+        text(Tr("BatchReport",
+                "実測HVL のある行の固有フィルタは、その実測HVLに合わせて求めた値です。"
+                "計算できない行は、その理由を結果の欄に示します。"));
         return y + 8;
     }
 
@@ -270,18 +273,19 @@ int BatchReportPageCount(const BatchReport& report)
 
 FileWriteResult WriteBatchReportPdf(const QString& path, const BatchReport& report)
 {
-    return WritePdfPages(
-        path, QStringLiteral("kermacf: 一括計算"), ProgramNameAndVersionText(), BatchReportLayout(),
-        [&](QPainter& painter, const QRectF& page, int resolution,
-            const std::function<bool()>& newPage) {
-            PaintPages(painter, QRectF(QPointF(), page.size()), resolution, report, newPage);
-        });
+    return WritePdfPages(path, Tr("BatchReport", "kermacf: 一括計算"), ProgramNameAndVersionText(),
+                         BatchReportLayout(),
+                         [&](QPainter& painter, const QRectF& page, int resolution,
+                             const std::function<bool()>& newPage) {
+                             PaintPages(painter, QRectF(QPointF(), page.size()), resolution, report,
+                                        newPage);
+                         });
 }
 
 void PrepareBatchReportPrinter(QPrinter& printer)
 {
     printer.setPageLayout(BatchReportLayout());
-    printer.setDocName(QStringLiteral("kermacf_一括計算"));
+    printer.setDocName(Tr("BatchReport", "kermacf_一括計算"));
     printer.setCreator(ProgramNameAndVersionText());
 }
 
@@ -289,12 +293,12 @@ FileWriteResult PrintBatchReport(QPrinter& printer, const BatchReport& report)
 {
     QPainter painter;
     if (!painter.begin(&printer))
-        return {false, QStringLiteral("プリンターを使い始められません。")};
+        return {false, Tr("BatchReport", "プリンターを使い始められません。")};
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     PaintPages(painter, QRectF(QPointF(), page.size()), printer.resolution(), report,
                [&printer] { return printer.newPage(); });
     if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return {false, QStringLiteral("プリンターがエラーを返しました。")};
+        return {false, Tr("BatchReport", "プリンターがエラーを返しました。")};
     return {true, {}};
 }
 

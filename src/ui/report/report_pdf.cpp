@@ -144,7 +144,7 @@ void FitNoteLine(Page& page, const CalculationRecord& record, const QFont& font)
 {
     if (!record.MeasuredHvlMm)
         return;
-    page.Line(QStringLiteral("    %1: 同じ条件で計算した半価層が実測HVLと %2 mm 以内で一致する値")
+    page.Line(Tr("Report", "    %1: 同じ条件で計算した半価層が実測HVLと %2 mm 以内で一致する値")
                   .arg(FittedFilterNote(record.State.Parameters, *record.MeasuredHvlMm),
                        Text(FormatFixed(HvlMatchToleranceMm, 4, 1))),
               font);
@@ -163,7 +163,7 @@ void PaintQuantities(Page& page, const CalculatedValues& values, Output part,
 // The beam's descriptors, as the spectrum window's table shows them.
 void DescriptorRows(Page& page, const CalculationRecord& record)
 {
-    page.Heading(QStringLiteral("線質"), 12);
+    page.Heading(Tr("Report", "線質"), 12);
     for (const DescriptorText& d : DescriptorTexts(record)) {
         // The note of a measured second HVL stands only when it applies, wrapped in its column.
         if (d.Id == Quantity::Hvl2Note) {
@@ -193,16 +193,16 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
     Page page(painter, width);
     // The main window's heading, on one line of the page.
     page.FittedLine(Caption(Form1Controls(), "Label21"), 14, 10, QColor(0, 0, 255));
-    page.Line(QStringLiteral("計算レポート ") + Caption(Form1Controls(), "Label6"), body);
+    page.Line(Tr("Report", "計算レポート ") + Caption(Form1Controls(), "Label6"), body);
     PaintNotes(page, notes);
     page.Gap(0.3);
     page.Line(
-        QStringLiteral("計算日時: %1    レポート作成: %2")
+        Tr("Report", "計算日時: %1    レポート作成: %2")
             .arg(record.CalculatedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
         small);
-    page.Line(QStringLiteral("プログラム: %1").arg(ProgramNameAndVersionText()), small);
-    page.Line(QStringLiteral("係数ファイル: %1").arg(TableFileText(table)), small);
+    page.Line(Tr("Report", "プログラム: %1").arg(ProgramNameAndVersionText()), small);
+    page.Line(Tr("Report", "係数ファイル: %1").arg(TableFileText(table)), small);
     page.Line(QStringLiteral("SHA-256: %1").arg(TableDigestText(table)), small);
     // A table that is not the shipped one, in a block of its own under the digest of its file.
     if (const QString note = ForeignTableNote(table); !note.isEmpty()) {
@@ -211,29 +211,29 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
     }
 
     const CalculatedValues values = ValuesOf(record);
-    page.Heading(QStringLiteral("条件"), 12);
+    page.Heading(Tr("Report", "条件"), 12);
     PaintQuantities(page, values, Conditions, {});
     FitNoteLine(page, record, small);
 
     page.Heading(
-        QStringLiteral("空気カーマ → 物質吸収線量 変換係数 (Ｘ線スペクトルを基にした計算法)"), 12);
+        Tr("Report", "空気カーマ → 物質吸収線量 変換係数 (Ｘ線スペクトルを基にした計算法)"), 12);
     PaintQuantities(page, values, Factors, {});
 
-    page.Heading(QStringLiteral("参考 (従来法) データ"), 12);
-    PaintQuantities(page, values, Conventional, QStringLiteral("(計算できません)"));
+    page.Heading(Tr("Report", "参考 (従来法) データ"), 12);
+    PaintQuantities(page, values, Conventional, Tr("Report", "(計算できません)"));
     page.Gap(0.2);
-    page.Line(QStringLiteral("注: ") + ConventionalNote(), small);
+    page.Line(Tr("Report", "注: ") + ConventionalNote(), small);
 
     DescriptorRows(page, record);
 
     // The beam as it leaves every filter: the tube's own (inherent) and the added ones.
-    page.Heading(QStringLiteral("Ｘ線スペクトル (固有フィルタと付加フィルタを透過した後)"), 12);
+    page.Heading(Tr("Report", "Ｘ線スペクトル (固有フィルタと付加フィルタを透過した後)"), 12);
     page.Gap(0.2);
     const double footer = 3 * QFontMetricsF(small).height();
     const QRectF plotArea(0, page.Y(), width, std::max(200.0, height - page.Y() - footer));
     PaintPlot(painter, plotArea, SpectrumPlot(&record), small);
     page.MoveTo(plotArea.bottom() + 6);
-    page.Line(QStringLiteral("計算方法の文献: ") + LiteratureReference(), small);
+    page.Line(Tr("Report", "計算方法の文献: ") + LiteratureReference(), small);
 }
 
 // The comparison page: the record's beam and every pinned one, their curves in one plot and one
@@ -254,10 +254,10 @@ ComparisonTable CompareBeams(const CalculationRecord& record, std::span<const Pi
 {
     ComparisonTable table;
     std::vector<std::pair<QString, const CalculationRecord*>> beams{
-        {QStringLiteral("現在"), &record}};
+        {Tr("Report", "現在"), &record}};
     for (std::size_t k = 0; k < pins.size(); ++k)
         if (pins[k].Record)
-            beams.emplace_back(QStringLiteral("比較%1").arg(k + 1), pins[k].Record.get());
+            beams.emplace_back(Tr("Report", "比較%1").arg(k + 1), pins[k].Record.get());
     bool withHvl2 = false;
     for (const auto& beam : beams)
         withHvl2 = withHvl2 || beam.second->MeasuredHvl2Mm.has_value();
@@ -271,7 +271,7 @@ ComparisonTable CompareBeams(const CalculationRecord& record, std::span<const Pi
         for (std::size_t b = 0; b < beams.size(); ++b)
             table.Cells[b].push_back(ValueText(*row, ValuesOf(*beams[b].second)));
     }
-    table.Names.push_back(QStringLiteral("実測HVL (mm Al)"));
+    table.Names.push_back(Tr("Report", "実測HVL (mm Al)"));
     for (std::size_t b = 0; b < beams.size(); ++b) {
         const std::optional<double> measured = beams[b].second->MeasuredHvlMm;
         table.Cells[b].push_back(measured ? QString::fromStdString(FormatShortest(*measured))
@@ -340,7 +340,7 @@ void PaintComparison(QPainter& painter, double width, double height,
 {
     const QFont small = PageFont(9);
     Page page(painter, width);
-    page.FittedLine(QStringLiteral("ビームの比較: 今の計算と比較用に固定したビーム"), 14, 10,
+    page.FittedLine(Tr("Report", "ビームの比較: 今の計算と比較用に固定したビーム"), 14, 10,
                     QColor(0, 0, 255));
     page.Line(ReportTitle(record), small);
     page.Gap(0.3);

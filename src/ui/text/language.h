@@ -9,13 +9,10 @@
 
 #include <QString>
 
-namespace kermacf {
+// Language: the one list of the languages the programs speak, shared with the batch tool.
+#include "message_table.h"
 
-enum class Language
-{
-    Japanese,
-    English,
-};
+namespace kermacf {
 
 // Switches every window to `language` at once: the program's own translation in or out, and Qt's
 // own dialogs (file, print, standard buttons) in the same language. Widgets receive

@@ -43,6 +43,214 @@ Licence: MIT License (SPDX: MIT)</translation>
     </message>
 </context>
 <context>
+    <name>BatchReport</name>
+    <message>
+        <source>一括計算レポート (空気カーマ → 物質吸収線量 変換係数)</source>
+        <translation>Batch calculation report (air kerma → absorbed dose conversion factors)</translation>
+    </message>
+    <message>
+        <source>%1 / %2 ページ</source>
+        <translation>page %1 of %2</translation>
+    </message>
+    <message>
+        <source>計算日時: %1    レポート作成: %2</source>
+        <translation>Calculated: %1    Report made: %2</translation>
+    </message>
+    <message>
+        <source>プログラム: %1    係数ファイル: %2</source>
+        <translation>Program: %1    Coefficient file: %2</translation>
+    </message>
+    <message>
+        <source>実測HVL のある行の固有フィルタは、その実測HVLに合わせて求めた値です。計算できない行は、その理由を結果の欄に示します。</source>
+        <translation>In a row with a measured HVL, the inherent filtration is the one fitted to that HVL. A row that cannot be calculated gives its reason in the results.</translation>
+    </message>
+    <message>
+        <source>kermacf: 一括計算</source>
+        <translation>kermacf: batch calculation</translation>
+    </message>
+    <message>
+        <source>kermacf_一括計算</source>
+        <translation>kermacf_batch</translation>
+    </message>
+    <message>
+        <source>プリンターを使い始められません。</source>
+        <translation>The printer cannot be started.</translation>
+    </message>
+    <message>
+        <source>プリンターがエラーを返しました。</source>
+        <translation>The printer reported an error.</translation>
+    </message>
+</context>
+<context>
+    <name>BatchWindow</name>
+    <message>
+        <source>室名</source>
+        <translation>Room</translation>
+    </message>
+    <message>
+        <source>固有フィルタの注記</source>
+        <translation>Inherent filtration note</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>%1 行目 %2 文字目を読めません (%3)。</source>
+        <translation>Line %1, character %2 cannot be read (%3).</translation>
+    </message>
+    <message>
+        <source>貼り付ける行がありません。表計算ソフトで条件の行 (見出しの行があればそれも) を選んでコピーして下さい。</source>
+        <translation>There are no rows to paste. Select and copy the rows of settings in the spreadsheet (with their header row, if there is one).</translation>
+    </message>
+    <message>
+        <source>(%1 列目)</source>
+        <translation>(column %1)</translation>
+    </message>
+    <message>
+        <source>1 行目は見出しの行として読めず、数値で始まる条件の行でもありません。見出しには %1 の列 (任意で %2、室名などのラベルの列) か、一括計算ツールの列名 (target_angle_deg など) が要ります。(%3)</source>
+        <translation>The first line is neither a header row nor a row of settings beginning with a number. A header needs the columns %1 (optionally %2 and a label column such as 室名) or the batch tool&apos;s column names (target_angle_deg and so on). (%3)</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>見出しの行だけで、条件の行がありません。</source>
+        <translation>There is only a header row and no row of settings.</translation>
+    </message>
+    <message>
+        <source>中止しました (セルを編集すると計算します)</source>
+        <translation>Cancelled (editing a cell calculates its row)</translation>
+    </message>
+    <message>
+        <source>計算中…</source>
+        <translation>Calculating…</translation>
+    </message>
+    <message>
+        <source>一括計算</source>
+        <translation>Batch calculation</translation>
+    </message>
+    <message>
+        <source>Excel でコピーした条件の行を Ctrl+V で貼り付けるか、開く... でファイルを読み込んで下さい。</source>
+        <translation>Paste rows of settings copied in Excel with Ctrl+V, or read a file with Open...</translation>
+    </message>
+    <message>
+        <source>開く...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>貼り付け</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>表をコピー</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>保存...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <source>レポート (PDF)...</source>
+        <translation>Report (PDF)...</translation>
+    </message>
+    <message>
+        <source>印刷...</source>
+        <translation>Print...</translation>
+    </message>
+    <message>
+        <source>%v / %m 行</source>
+        <translation>%v of %m rows</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>表に行がありません。条件の行を貼り付けるか、ファイルを開いて下さい。</source>
+        <translation>The table has no rows. Paste rows of settings or open a file.</translation>
+    </message>
+    <message>
+        <source>貼り付けできません</source>
+        <translation>Cannot paste</translation>
+    </message>
+    <message>
+        <source>ファイルを読めません</source>
+        <translation>Cannot read the file</translation>
+    </message>
+    <message>
+        <source> 次の列は計算に使わず、表にも載せません: </source>
+        <translation> These columns are not used and not shown: </translation>
+    </message>
+    <message>
+        <source>コピーできません</source>
+        <translation>Cannot copy</translation>
+    </message>
+    <message>
+        <source>条件のファイルを開く</source>
+        <translation>Open a file of settings</translation>
+    </message>
+    <message>
+        <source>CSV・テキスト (*.csv *.txt *.tsv);;すべてのファイル (*)</source>
+        <translation>CSV and text (*.csv *.txt *.tsv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>保存できません</source>
+        <translation>Cannot save</translation>
+    </message>
+    <message>
+        <source>ファイルに書き込めません: %1
+%2</source>
+        <translation>Cannot write the file: %1
+%2</translation>
+    </message>
+    <message>
+        <source>表を保存</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>kermacf_一括計算.csv</source>
+        <translation>kermacf_batch.csv</translation>
+    </message>
+    <message>
+        <source>レポートを保存できません</source>
+        <translation>Cannot save the report</translation>
+    </message>
+    <message>
+        <source>レポートを保存</source>
+        <translation>Save report</translation>
+    </message>
+    <message>
+        <source>kermacf_一括計算.pdf</source>
+        <translation>kermacf_batch.pdf</translation>
+    </message>
+    <message>
+        <source>印刷できません</source>
+        <translation>Cannot print</translation>
+    </message>
+    <message>
+        <source>計算しています…</source>
+        <translation>Calculating…</translation>
+    </message>
+    <message>
+        <source>%1 行を計算しました</source>
+        <translation>%1 rows calculated</translation>
+    </message>
+    <message>
+        <source>、%1 行は計算できません (エラーの列と赤いセル)</source>
+        <translation>, %1 rows cannot be calculated (see the Error column and the red cells)</translation>
+    </message>
+    <message>
+        <source>、%1 行は中止しました</source>
+        <translation>, %1 rows cancelled</translation>
+    </message>
+    <message>
+        <source>。</source>
+        <translation>.</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>一次Ｘ線の空気カーマから物質 (水, 軟部組織, 皮膚組織) 吸収線量への変換係数</source>
@@ -259,6 +467,39 @@ Licence: MIT License (SPDX: MIT)</translation>
     <message>
         <source>実効エネルギーから算出した値 (従来法)</source>
         <translation>Value from the effective energy (conventional method)</translation>
+    </message>
+</context>
+<context>
+    <name>HvlFitDialog</name>
+    <message>
+        <source>実測HVLから固有フィルタを求める</source>
+        <translation>Inherent filtration from a measured HVL</translation>
+    </message>
+    <message>
+        <source>実測した第1半価層 (HVL)</source>
+        <translation>Measured first half-value layer (HVL)</translation>
+    </message>
+    <message>
+        <source>実測した第2半価層 (HVL2, 任意)</source>
+        <translation>Measured second half-value layer (HVL2, optional)</translation>
+    </message>
+    <message>
+        <source>計算した第2半価層と比べ、5 % を超えて異なるときは注記します</source>
+        <translation>Compared with the calculated second half-value layer; a difference above 5 % is noted</translation>
+    </message>
+    <message>
+        <source>管電圧、整流方式、ターゲット角度と付加フィルタは主画面の値を使います。
+求めた固有フィルタを主画面に入れて計算します。</source>
+        <translation>The tube voltage, waveform, target angle and added filtration are those of the main window.
+The inherent filtration found goes into the main window, which then calculates.</translation>
+    </message>
+    <message>
+        <source>求める</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -660,6 +901,74 @@ To compute with the shipped table, put back the %3 that came with the program.</
         <source>プリンターがエラーを返しました。</source>
         <translation>The printer reported an error.</translation>
     </message>
+    <message>
+        <source>    %1: 同じ条件で計算した半価層が実測HVLと %2 mm 以内で一致する値</source>
+        <translation>    %1: the value whose calculated half-value layer, with the same setting, matches the measured HVL within %2 mm</translation>
+    </message>
+    <message>
+        <source>線質</source>
+        <translation>Beam quality</translation>
+    </message>
+    <message>
+        <source>計算レポート </source>
+        <translation>Calculation report </translation>
+    </message>
+    <message>
+        <source>計算日時: %1    レポート作成: %2</source>
+        <translation>Calculated: %1    Report made: %2</translation>
+    </message>
+    <message>
+        <source>プログラム: %1</source>
+        <translation>Program: %1</translation>
+    </message>
+    <message>
+        <source>係数ファイル: %1</source>
+        <translation>Coefficient file: %1</translation>
+    </message>
+    <message>
+        <source>条件</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>空気カーマ → 物質吸収線量 変換係数 (Ｘ線スペクトルを基にした計算法)</source>
+        <translation>Air kerma → absorbed dose conversion factors (calculated from the X-ray spectrum)</translation>
+    </message>
+    <message>
+        <source>参考 (従来法) データ</source>
+        <translation>Reference (conventional) data</translation>
+    </message>
+    <message>
+        <source>(計算できません)</source>
+        <translation>(cannot be calculated)</translation>
+    </message>
+    <message>
+        <source>注: </source>
+        <translation>Note: </translation>
+    </message>
+    <message>
+        <source>Ｘ線スペクトル (固有フィルタと付加フィルタを透過した後)</source>
+        <translation>X-ray spectrum (behind the inherent and added filtration)</translation>
+    </message>
+    <message>
+        <source>計算方法の文献: </source>
+        <translation>The method of calculation: </translation>
+    </message>
+    <message>
+        <source>現在</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>比較%1</source>
+        <translation>Pin %1</translation>
+    </message>
+    <message>
+        <source>実測HVL (mm Al)</source>
+        <translation>Measured HVL (mm Al)</translation>
+    </message>
+    <message>
+        <source>ビームの比較: 今の計算と比較用に固定したビーム</source>
+        <translation>Beams compared: the present calculation and the pinned beams</translation>
+    </message>
 </context>
 <context>
     <name>ReportNotes</name>
@@ -703,6 +1012,146 @@ To compute with the shipped table, put back the %3 that came with the program.</
     <message>
         <source>%1 kV, %2, ターゲット角度 %3 度, %4, 付加フィルタ %5 mm Al + %6 mm Cu</source>
         <translation>%1 kV, %2, target angle %3 deg, %4, added %5 mm Al + %6 mm Cu</translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumPlot</name>
+    <message>
+        <source>%1 kV %2, 固有 %3 mm Al + Al %4 mm, Cu %5 mm, %6°</source>
+        <translation>%1 kV %2, inherent %3 mm Al + Al %4 mm, Cu %5 mm, %6°</translation>
+    </message>
+    <message>
+        <source> (実測HVL %1 mm Al)</source>
+        <translation> (measured HVL %1 mm Al)</translation>
+    </message>
+    <message>
+        <source>比較%1: %2</source>
+        <translation>Pin %1: %2</translation>
+    </message>
+    <message>
+        <source>相対光子フルエンス</source>
+        <translation>Relative photon fluence</translation>
+    </message>
+    <message>
+        <source>空気カーマ重み</source>
+        <translation>Air-kerma weights</translation>
+    </message>
+    <message>
+        <source>光子エネルギー (keV)</source>
+        <translation>Photon energy (keV)</translation>
+    </message>
+    <message>
+        <source>0.5 keV ごとの割合 (合計 1)</source>
+        <translation>Share per 0.5 keV (sum 1)</translation>
+    </message>
+    <message>
+        <source>スペクトルはありません (計算されていないか、計算できない条件です)</source>
+        <translation>No spectrum (not calculated, or a setting that cannot be calculated)</translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumWindow</name>
+    <message>
+        <source>ファイルに書き込めません: %1
+%2</source>
+        <translation>Cannot write the file: %1
+%2</translation>
+    </message>
+    <message>
+        <source>Ｘ線スペクトル</source>
+        <translation>X-ray spectrum</translation>
+    </message>
+    <message>
+        <source>画像を保存 (PNG)...</source>
+        <translation>Save image (PNG)...</translation>
+    </message>
+    <message>
+        <source>図を保存 (PDF)...</source>
+        <translation>Save figure (PDF)...</translation>
+    </message>
+    <message>
+        <source>データを保存 (CSV)...</source>
+        <translation>Save data (CSV)...</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>比較用に固定</source>
+        <translation>Pin for comparison</translation>
+    </message>
+    <message>
+        <source>今の光子フルエンスを比較用の曲線として残します (4 本まで)</source>
+        <translation>Keeps the present photon fluence as a curve for comparison (up to 4)</translation>
+    </message>
+    <message>
+        <source>相対光子フルエンスの曲線を表示します</source>
+        <translation>Shows the curve of the relative photon fluence</translation>
+    </message>
+    <message>
+        <source>空気カーマ重みの曲線を表示します</source>
+        <translation>Shows the curve of the air-kerma weights</translation>
+    </message>
+    <message>
+        <source>図を PNG 画像で保存</source>
+        <translation>Saves the figure as a PNG image</translation>
+    </message>
+    <message>
+        <source>図を PDF で保存</source>
+        <translation>Saves the figure as a PDF</translation>
+    </message>
+    <message>
+        <source>数値を CSV (UTF-8, BOM 付き) で保存</source>
+        <translation>Saves the numbers as CSV (UTF-8 with a byte order mark)</translation>
+    </message>
+    <message>
+        <source>閉じる (Esc でも)</source>
+        <translation>Close (Esc too)</translation>
+    </message>
+    <message>
+        <source>比較用 (押すと外します):</source>
+        <translation>Pinned (click to remove):</translation>
+    </message>
+    <message>
+        <source>× 比較%1</source>
+        <translation>× Pin %1</translation>
+    </message>
+    <message>
+        <source>この比較用の曲線を外します: %1 (%2)</source>
+        <translation>Removes this pinned curve: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>現在: </source>
+        <translation>Current: </translation>
+    </message>
+    <message>
+        <source>比較%1: %2</source>
+        <translation>Pin %1: %2</translation>
+    </message>
+    <message>
+        <source>保存できません</source>
+        <translation>Cannot save</translation>
+    </message>
+    <message>
+        <source>表示しているスペクトルがありません。</source>
+        <translation>No spectrum is shown.</translation>
+    </message>
+    <message>
+        <source> (比較用): </source>
+        <translation> (pinned): </translation>
+    </message>
+    <message>
+        <source>画像を保存</source>
+        <translation>Save image</translation>
+    </message>
+    <message>
+        <source>図を保存</source>
+        <translation>Save figure</translation>
+    </message>
+    <message>
+        <source>データを保存</source>
+        <translation>Save data</translation>
     </message>
 </context>
 </TS>

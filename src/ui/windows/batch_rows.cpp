@@ -8,6 +8,7 @@
 
 #include "csv.h"
 #include "setting_columns.h"
+#include "text/language.h"
 #include "text/quantity_text.h"
 #include "text/setting_text.h"
 
@@ -180,7 +181,7 @@ int BatchErrorColumn()
 QString BatchColumnCaption(int column, const QString& labelCaption)
 {
     if (column == Index(BatchInput::Label))
-        return labelCaption.isEmpty() ? QStringLiteral("室名") : labelCaption;
+        return labelCaption.isEmpty() ? Tr("BatchWindow", "室名") : labelCaption;
     if (column < BatchInputCount)
         return Utf8Text(CopyHeading(RowOf(InputQuantities[column - 1])));
     if (column < BatchFittedColumn())
@@ -190,8 +191,8 @@ QString BatchColumnCaption(int column, const QString& labelCaption)
         return Utf8Text(fitted.Japanese) + QStringLiteral(" (") + Utf8Text(fitted.Unit) + u')';
     }
     if (column == BatchFitNoteColumn())
-        return QStringLiteral("固有フィルタの注記");
-    return QStringLiteral("エラー");
+        return Tr("BatchWindow", "固有フィルタの注記");
+    return Tr("BatchWindow", "エラー");
 }
 
 const batch::ColumnMap& BatchInputMap()
@@ -218,15 +219,15 @@ PastedRows ReadPastedText(const std::string& text, char separator, Language lang
         if (!batch::IsBlankRecord(*record))
             records.push_back(std::move(record->Fields));
     if (reader.Failed()) {
-        pasted.Error = QStringLiteral("%1 行目 %2 文字目を読めません (%3)。")
+        pasted.Error = Tr("BatchWindow", "%1 行目 %2 文字目を読めません (%3)。")
                            .arg(reader.Error().Line)
                            .arg(reader.Error().Column)
                            .arg(FromUtf8(reader.Error().Reason));
         return pasted;
     }
     if (records.empty()) {
-        pasted.Error = QStringLiteral("貼り付ける行がありません。表計算ソフトで条件の行 "
-                                      "(見出しの行があればそれも) を選んでコピーして下さい。");
+        pasted.Error = Tr("BatchWindow", "貼り付ける行がありません。表計算ソフトで条件の行 "
+                                         "(見出しの行があればそれも) を選んでコピーして下さい。");
         return pasted;
     }
     const std::vector<std::string>& first = records.front();
@@ -248,7 +249,7 @@ PastedRows ReadPastedText(const std::string& text, char separator, Language lang
                 pasted.LabelCaption = caption;
             } else {
                 pasted.IgnoredColumns
-                    << (caption.isEmpty() ? QStringLiteral("(%1 列目)").arg(k + 1) : caption);
+                    << (caption.isEmpty() ? Tr("BatchWindow", "(%1 列目)").arg(k + 1) : caption);
             }
         }
     } else if (batch::ReadDecimalField(first.front()).Ok) {
@@ -265,10 +266,10 @@ PastedRows ReadPastedText(const std::string& text, char separator, Language lang
         for (int c = Index(BatchInput::TargetAngle); c <= Index(BatchInput::Rectification); ++c)
             names << BatchColumnCaption(c, {});
         pasted.Error =
-            QStringLiteral("1 行目は見出しの行として読めず、数値で始まる条件の行でもありません。"
-                           "見出しには %1 の列 (任意で %2、室名などのラベルの列) か、一括計算"
-                           "ツールの列名 (target_angle_deg など) が要ります。(%3)")
-                .arg(names.join(QStringLiteral("、")),
+            Tr("BatchWindow", "1 行目は見出しの行として読めず、数値で始まる条件の行でもありません。"
+                              "見出しには %1 の列 (任意で %2、室名などのラベルの列) か、一括計算"
+                              "ツールの列名 (target_angle_deg など) が要ります。(%3)")
+                .arg(names.join(Tr("BatchWindow", "、")),
                      BatchColumnCaption(BatchColumnOf(BatchInput::MeasuredHvl), {}),
                      FromUtf8(header.Error));
         return pasted;
@@ -281,7 +282,7 @@ PastedRows ReadPastedText(const std::string& text, char separator, Language lang
         pasted.Rows.push_back(std::move(inputs));
     }
     if (pasted.Rows.empty())
-        pasted.Error = QStringLiteral("見出しの行だけで、条件の行がありません。");
+        pasted.Error = Tr("BatchWindow", "見出しの行だけで、条件の行がありません。");
     return pasted;
 }
 
@@ -305,8 +306,8 @@ QString BatchTable::Text(const BatchRow& row, int column) const
     if (!row.Outcome) {
         if (!error)
             return {};
-        return row.Cancelled ? QStringLiteral("中止しました (セルを編集すると計算します)")
-                             : QStringLiteral("計算中…");
+        return row.Cancelled ? Tr("BatchWindow", "中止しました (セルを編集すると計算します)")
+                             : Tr("BatchWindow", "計算中…");
     }
     const batch::RowOutcome& o = *row.Outcome;
     if (!o.Ok)

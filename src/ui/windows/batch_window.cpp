@@ -25,6 +25,7 @@
 #include "report/batch_report.h"
 #include "report/file_write.h"
 #include "settings_encoding.h"
+#include "text/language.h"
 #include "windows/batch_compute.h"
 #include "windows/batch_rows.h"
 
@@ -81,7 +82,7 @@ BatchWindow::BatchWindow(const CalculationState& prototype, TableSource table, R
       dialogs_(std::move(dialogs))
 {
     setObjectName(QStringLiteral("BatchWindow"));
-    setWindowTitle(QStringLiteral("一括計算"));
+    setWindowTitle(Tr("BatchWindow", "一括計算"));
     setAttribute(Qt::WA_DeleteOnClose);
     if (!dialogs_.OpenPath)
         dialogs_.OpenPath = OpenDialogPath;
@@ -94,8 +95,8 @@ BatchWindow::BatchWindow(const CalculationState& prototype, TableSource table, R
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("Status"));
-    status_->setText(QStringLiteral("Excel でコピーした条件の行を Ctrl+V で貼り付けるか、"
-                                    "開く... でファイルを読み込んで下さい。"));
+    status_->setText(Tr("BatchWindow", "Excel でコピーした条件の行を Ctrl+V で貼り付けるか、"
+                                       "開く... でファイルを読み込んで下さい。"));
     layout->addWidget(status_);
 
     collector_ = new QTimer(this);
@@ -132,22 +133,24 @@ QHBoxLayout* BatchWindow::BuildCommands()
             button->setToolTip(keys.toString(QKeySequence::NativeText));
         return button;
     };
-    command("OpenButton", QStringLiteral("開く..."), QKeySequence::Open, &BatchWindow::OpenFile);
-    command("PasteButton", QStringLiteral("貼り付け"), QKeySequence::Paste, &BatchWindow::Paste);
-    command("CopyButton", QStringLiteral("表をコピー"),
+    command("OpenButton", Tr("BatchWindow", "開く..."), QKeySequence::Open, &BatchWindow::OpenFile);
+    command("PasteButton", Tr("BatchWindow", "貼り付け"), QKeySequence::Paste, &BatchWindow::Paste);
+    command("CopyButton", Tr("BatchWindow", "表をコピー"),
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &BatchWindow::CopyTable);
-    command("SaveButton", QStringLiteral("保存..."), QKeySequence::Save, &BatchWindow::SaveTable);
-    command("ReportButton", QStringLiteral("レポート (PDF)..."),
+    command("SaveButton", Tr("BatchWindow", "保存..."), QKeySequence::Save,
+            &BatchWindow::SaveTable);
+    command("ReportButton", Tr("BatchWindow", "レポート (PDF)..."),
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &BatchWindow::SaveReport);
-    command("PrintButton", QStringLiteral("印刷..."), QKeySequence::Print,
+    command("PrintButton", Tr("BatchWindow", "印刷..."), QKeySequence::Print,
             &BatchWindow::PrintReport);
     buttons->addStretch();
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("Progress"));
-    progress_->setFormat(QStringLiteral("%v / %m 行"));
+    progress_->setFormat(Tr("BatchWindow", "%v / %m 行"));
     progress_->setVisible(false);
     buttons->addWidget(progress_);
-    cancel_ = command("CancelButton", QStringLiteral("中止"), QKeySequence(), &BatchWindow::Cancel);
+    cancel_ =
+        command("CancelButton", Tr("BatchWindow", "中止"), QKeySequence(), &BatchWindow::Cancel);
     cancel_->setVisible(false);
     return buttons;
 }
@@ -239,8 +242,9 @@ bool BatchWindow::HasRows(const QString& title)
 {
     if (table_->rowCount() > 0)
         return true;
-    return Say(title, QStringLiteral("表に行がありません。条件の行を貼り付けるか、ファイルを開いて"
-                                     "下さい。"));
+    return Say(title,
+               Tr("BatchWindow", "表に行がありません。条件の行を貼り付けるか、ファイルを開いて"
+                                 "下さい。"));
 }
 
 bool BatchWindow::PasteText(const QString& text)
@@ -248,7 +252,7 @@ bool BatchWindow::PasteText(const QString& text)
     const PastedRows pasted =
         ReadPastedText(text.toStdString(), '\t', ReasonLanguage(englishReasons_));
     if (!pasted.Error.isEmpty())
-        return Say(QStringLiteral("貼り付けできません"), pasted.Error);
+        return Say(Tr("BatchWindow", "貼り付けできません"), pasted.Error);
     const std::size_t first = table_->Append(pasted);
     ComputeRows(first, pasted.Rows.size());
     NoteIgnored(pasted.IgnoredColumns);
@@ -259,7 +263,7 @@ bool BatchWindow::OpenPath(const QString& path)
 {
     const PastedRows rows = ReadFileRows(path, ReasonLanguage(englishReasons_));
     if (!rows.Error.isEmpty())
-        return Say(QStringLiteral("ファイルを読めません"), path + u'\n' + rows.Error);
+        return Say(Tr("BatchWindow", "ファイルを読めません"), path + u'\n' + rows.Error);
     computer_->CancelAll();
     table_->Clear();
     sent_ = 0;
@@ -272,9 +276,10 @@ bool BatchWindow::OpenPath(const QString& path)
 
 void BatchWindow::NoteIgnored(const QStringList& columns)
 {
-    ignoredNote_ = columns.isEmpty() ? QString()
-                                     : QStringLiteral(" 次の列は計算に使わず、表にも載せません: ") +
-                                           columns.join(QStringLiteral("、"));
+    ignoredNote_ = columns.isEmpty()
+                       ? QString()
+                       : Tr("BatchWindow", " 次の列は計算に使わず、表にも載せません: ") +
+                             columns.join(Tr("BatchWindow", "、"));
     ShowProgress();
 }
 
@@ -290,15 +295,15 @@ QString BatchWindow::TableTsv() const
 
 void BatchWindow::CopyTable()
 {
-    if (HasRows(QStringLiteral("コピーできません")))
+    if (HasRows(Tr("BatchWindow", "コピーできません")))
         QGuiApplication::clipboard()->setText(TableTsv());
 }
 
 void BatchWindow::OpenFile()
 {
     const QString path = InSaveFolder(dialogs_.OpenPath, saveFolder_)(
-        this, QStringLiteral("条件のファイルを開く"), QString(),
-        QStringLiteral("CSV・テキスト (*.csv *.txt *.tsv);;すべてのファイル (*)"));
+        this, Tr("BatchWindow", "条件のファイルを開く"), QString(),
+        Tr("BatchWindow", "CSV・テキスト (*.csv *.txt *.tsv);;すべてのファイル (*)"));
     if (!path.isEmpty())
         static_cast<void>(OpenPath(path));
 }
@@ -307,17 +312,17 @@ bool BatchWindow::WriteTable(const QString& path)
 {
     const FileWriteResult written = WriteFileBytes(path, RecordsExcelCsv(table_->CopyRecords()));
     if (!written.Ok)
-        return Say(QStringLiteral("保存できません"),
-                   QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, written.Reason));
+        return Say(Tr("BatchWindow", "保存できません"),
+                   Tr("BatchWindow", "ファイルに書き込めません: %1\n%2").arg(path, written.Reason));
     return true;
 }
 
 void BatchWindow::SaveTable()
 {
-    if (!HasRows(QStringLiteral("保存できません")))
+    if (!HasRows(Tr("BatchWindow", "保存できません")))
         return;
     const QString path = InSaveFolder(dialogs_.SavePath, saveFolder_)(
-        this, QStringLiteral("表を保存"), QStringLiteral("kermacf_一括計算.csv"),
+        this, Tr("BatchWindow", "表を保存"), Tr("BatchWindow", "kermacf_一括計算.csv"),
         QStringLiteral("CSV (*.csv)"));
     if (!path.isEmpty())
         static_cast<void>(WriteTable(path));
@@ -328,17 +333,18 @@ bool BatchWindow::WriteReport(const QString& path)
     const FileWriteResult written = WriteBatchReportPdf(
         path, {table_->CopyRecords(), table_->HasLabel(), tableSource_, notes_, computedAt_});
     if (!written.Ok)
-        return Say(QStringLiteral("レポートを保存できません"),
-                   QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, written.Reason));
+        return Say(Tr("BatchWindow", "レポートを保存できません"),
+                   Tr("BatchWindow", "ファイルに書き込めません: %1\n%2").arg(path, written.Reason));
     return true;
 }
 
 void BatchWindow::SaveReport()
 {
-    if (!HasRows(QStringLiteral("レポートを保存できません")) || !dialogs_.NotesAsker(this, notes_))
+    if (!HasRows(Tr("BatchWindow", "レポートを保存できません")) ||
+        !dialogs_.NotesAsker(this, notes_))
         return;
     const QString path = InSaveFolder(dialogs_.SavePath, saveFolder_)(
-        this, QStringLiteral("レポートを保存"), QStringLiteral("kermacf_一括計算.pdf"),
+        this, Tr("BatchWindow", "レポートを保存"), Tr("BatchWindow", "kermacf_一括計算.pdf"),
         QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty())
         static_cast<void>(WriteReport(path));
@@ -346,7 +352,7 @@ void BatchWindow::SaveReport()
 
 void BatchWindow::PrintReport()
 {
-    if (!HasRows(QStringLiteral("印刷できません")) || !dialogs_.NotesAsker(this, notes_))
+    if (!HasRows(Tr("BatchWindow", "印刷できません")) || !dialogs_.NotesAsker(this, notes_))
         return;
     QPrinter printer(QPrinter::HighResolution);
     PrepareBatchReportPrinter(printer);
@@ -361,7 +367,7 @@ void BatchWindow::PrintReport()
             PrintBatchReport(printer, {table_->CopyRecords(), table_->HasLabel(), tableSource_,
                                        notes_, computedAt_});
         !printed.Ok)
-        Say(QStringLiteral("印刷できません"), printed.Reason);
+        Say(Tr("BatchWindow", "印刷できません"), printed.Reason);
 }
 
 void BatchWindow::Cancel()
@@ -417,18 +423,18 @@ void BatchWindow::ShowProgress()
     if (busy) {
         progress_->setRange(0, static_cast<int>(std::max<std::size_t>(sent_, 1)));
         progress_->setValue(static_cast<int>(std::min(received_, sent_)));
-        status_->setText(QStringLiteral("計算しています…"));
+        status_->setText(Tr("BatchWindow", "計算しています…"));
         return;
     }
     const std::size_t rows = table_->Rows().size();
     const std::size_t refused = table_->Refused();
     const std::size_t cancelled = table_->Cancelled();
-    QString text = QStringLiteral("%1 行を計算しました").arg(rows - refused - cancelled);
+    QString text = Tr("BatchWindow", "%1 行を計算しました").arg(rows - refused - cancelled);
     if (refused > 0)
-        text += QStringLiteral("、%1 行は計算できません (エラーの列と赤いセル)").arg(refused);
+        text += Tr("BatchWindow", "、%1 行は計算できません (エラーの列と赤いセル)").arg(refused);
     if (cancelled > 0)
-        text += QStringLiteral("、%1 行は中止しました").arg(cancelled);
-    status_->setText(text + QStringLiteral("。") + ignoredNote_);
+        text += Tr("BatchWindow", "、%1 行は中止しました").arg(cancelled);
+    status_->setText(text + Tr("BatchWindow", "。") + ignoredNote_);
 }
 
 void BatchWindow::closeEvent(QCloseEvent* event)

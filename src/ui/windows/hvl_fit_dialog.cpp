@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "look/fonts.h"
+#include "text/language.h"
 
 namespace kermacf {
 
@@ -16,37 +17,39 @@ HvlFitDialog::HvlFitDialog(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("HvlFitDialog"));
-    setWindowTitle(QStringLiteral("実測HVLから固有フィルタを求める"));
+    setWindowTitle(Tr("HvlFitDialog", "実測HVLから固有フィルタを求める"));
     setFont(MakeFont(GothicFace, 10.5));
 
-    auto* caption = new QLabel(QStringLiteral("実測した第1半価層 (HVL)"), this);
+    auto* caption = new QLabel(Tr("HvlFitDialog", "実測した第1半価層 (HVL)"), this);
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("MeasuredHvl"));
     field_->setAlignment(Qt::AlignCenter);
     field_->setFixedWidth(110);
     caption->setBuddy(field_);
     auto* unit = new QLabel(QStringLiteral("mm Al"), this);
-    auto* secondCaption = new QLabel(QStringLiteral("実測した第2半価層 (HVL2, 任意)"), this);
+    auto* secondCaption = new QLabel(Tr("HvlFitDialog", "実測した第2半価層 (HVL2, 任意)"), this);
     second_ = new QLineEdit(this);
     second_->setObjectName(QStringLiteral("MeasuredHvl2"));
     second_->setAlignment(Qt::AlignCenter);
     second_->setFixedWidth(110);
     second_->setToolTip(
-        QStringLiteral("計算した第2半価層と比べ、5 % を超えて異なるときは注記します"));
+        Tr("HvlFitDialog", "計算した第2半価層と比べ、5 % を超えて異なるときは注記します"));
     secondCaption->setBuddy(second_);
     auto* secondUnit = new QLabel(QStringLiteral("mm Al"), this);
-    auto* note = new QLabel(QStringLiteral("管電圧、整流方式、ターゲット角度と付加フィルタは主画面"
-                                           "の値を使います。\n"
-                                           "求めた固有フィルタを主画面に入れて計算します。"),
-                            this);
+    auto* note =
+        new QLabel(Tr("HvlFitDialog", "管電圧、整流方式、ターゲット角度と付加フィルタは主画面"
+                                      "の値を使います。\n"
+                                      "求めた固有フィルタを主画面に入れて計算します。"),
+                   this);
     note->setObjectName(QStringLiteral("HvlFitNote"));
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* fit = buttons->addButton(QStringLiteral("求める"), QDialogButtonBox::AcceptRole);
+    QPushButton* fit =
+        buttons->addButton(Tr("HvlFitDialog", "求める"), QDialogButtonBox::AcceptRole);
     fit->setObjectName(QStringLiteral("Fit"));
     fit->setDefault(true);
     QPushButton* cancel =
-        buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+        buttons->addButton(Tr("HvlFitDialog", "キャンセル"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("Cancel"));
     // The dialog stays open until the fit succeeds, so that a value out of reach can be
     // corrected in place.

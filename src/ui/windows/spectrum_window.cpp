@@ -23,6 +23,7 @@
 #include "report/file_write.h"
 #include "spectrum_csv.h"
 #include "text/beam_descriptor_text.h"
+#include "text/language.h"
 #include "text/program_identity.h"
 #include "text/quantity_text.h"
 #include "text/setting_text.h"
@@ -36,7 +37,7 @@ const QString PdfFilter = QStringLiteral("PDF (*.pdf)");
 
 QString WriteFailed(const QString& path, const QString& reason)
 {
-    return QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, reason);
+    return Tr("SpectrumWindow", "ファイルに書き込めません: %1\n%2").arg(path, reason);
 }
 
 // A command's shortcut, and its tooltip with the keys at the end.
@@ -64,7 +65,7 @@ QByteArray SpreadsheetCsvBytes(const std::string& text)
 
 QString SpectrumWindowTitle(const CalculationRecord* record)
 {
-    QString words = QStringLiteral("Ｘ線スペクトル");
+    QString words = Tr("SpectrumWindow", "Ｘ線スペクトル");
     if (record == nullptr)
         return words;
     words +=
@@ -111,27 +112,30 @@ QPushButton* SpectrumWindow::MakeControls()
     fluence_->setChecked(true);
     kerma_ = new QCheckBox(KermaWeightName(), this);
     kerma_->setObjectName(QStringLiteral("ShowKermaWeights"));
-    png_ = new QPushButton(QStringLiteral("画像を保存 (PNG)..."), this);
-    pdf_ = new QPushButton(QStringLiteral("図を保存 (PDF)..."), this);
-    csv_ = new QPushButton(QStringLiteral("データを保存 (CSV)..."), this);
-    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    png_ = new QPushButton(Tr("SpectrumWindow", "画像を保存 (PNG)..."), this);
+    pdf_ = new QPushButton(Tr("SpectrumWindow", "図を保存 (PDF)..."), this);
+    csv_ = new QPushButton(Tr("SpectrumWindow", "データを保存 (CSV)..."), this);
+    auto* close = new QPushButton(Tr("SpectrumWindow", "閉じる"), this);
     png_->setObjectName(QStringLiteral("SavePng"));
     pdf_->setObjectName(QStringLiteral("SavePdf"));
     csv_->setObjectName(QStringLiteral("SaveCsv"));
     close->setObjectName(QStringLiteral("Close"));
-    pin_ = new QPushButton(QStringLiteral("比較用に固定"), this);
+    pin_ = new QPushButton(Tr("SpectrumWindow", "比較用に固定"), this);
     pin_->setObjectName(QStringLiteral("PinCurve"));
     GiveShortcut(*pin_, QKeySequence(Qt::CTRL | Qt::Key_K),
-                 QStringLiteral("今の光子フルエンスを比較用の曲線として残します (4 本まで)"));
+                 Tr("SpectrumWindow", "今の光子フルエンスを比較用の曲線として残します (4 本まで)"));
     GiveShortcut(*fluence_, QKeySequence(Qt::CTRL | Qt::Key_1),
-                 QStringLiteral("相対光子フルエンスの曲線を表示します"));
+                 Tr("SpectrumWindow", "相対光子フルエンスの曲線を表示します"));
     GiveShortcut(*kerma_, QKeySequence(Qt::CTRL | Qt::Key_2),
-                 QStringLiteral("空気カーマ重みの曲線を表示します"));
-    GiveShortcut(*png_, QKeySequence(Qt::CTRL | Qt::Key_I), QStringLiteral("図を PNG 画像で保存"));
-    GiveShortcut(*pdf_, QKeySequence(Qt::CTRL | Qt::Key_D), QStringLiteral("図を PDF で保存"));
+                 Tr("SpectrumWindow", "空気カーマ重みの曲線を表示します"));
+    GiveShortcut(*png_, QKeySequence(Qt::CTRL | Qt::Key_I),
+                 Tr("SpectrumWindow", "図を PNG 画像で保存"));
+    GiveShortcut(*pdf_, QKeySequence(Qt::CTRL | Qt::Key_D),
+                 Tr("SpectrumWindow", "図を PDF で保存"));
     GiveShortcut(*csv_, QKeySequence(Qt::CTRL | Qt::Key_E),
-                 QStringLiteral("数値を CSV (UTF-8, BOM 付き) で保存"));
-    GiveShortcut(*close, QKeySequence(Qt::CTRL | Qt::Key_W), QStringLiteral("閉じる (Esc でも)"));
+                 Tr("SpectrumWindow", "数値を CSV (UTF-8, BOM 付き) で保存"));
+    GiveShortcut(*close, QKeySequence(Qt::CTRL | Qt::Key_W),
+                 Tr("SpectrumWindow", "閉じる (Esc でも)"));
     return close;
 }
 
@@ -158,7 +162,7 @@ void SpectrumWindow::MakePinBar()
     pinBar_->setObjectName(QStringLiteral("PinnedCurves"));
     auto* pinRow = new QHBoxLayout(pinBar_);
     pinRow->setContentsMargins(0, 0, 0, 0);
-    pinRow->addWidget(new QLabel(QStringLiteral("比較用 (押すと外します):"), pinBar_));
+    pinRow->addWidget(new QLabel(Tr("SpectrumWindow", "比較用 (押すと外します):"), pinBar_));
     for (std::size_t k = 0; k < MaxPinnedCurves; ++k) {
         auto* unpin = new QPushButton(pinBar_);
         unpin->setObjectName(QStringLiteral("Unpin%1").arg(k + 1));
@@ -248,13 +252,13 @@ void SpectrumWindow::ShowPins()
     for (std::size_t k = 0; k < unpinButtons_.size(); ++k) {
         unpinButtons_[k]->setVisible(k < pins_.size());
         if (k < pins_.size()) {
-            unpinButtons_[k]->setText(QStringLiteral("× 比較%1").arg(k + 1));
+            unpinButtons_[k]->setText(Tr("SpectrumWindow", "× 比較%1").arg(k + 1));
             // After the text, which sets a button's shortcut to its mnemonic (none).
             unpinButtons_[k]->setShortcut(QKeySequence(
                 QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier,
                                 static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(k)))));
             unpinButtons_[k]->setToolTip(
-                QStringLiteral("この比較用の曲線を外します: %1 (%2)")
+                Tr("SpectrumWindow", "この比較用の曲線を外します: %1 (%2)")
                     .arg(pins_[k].Label,
                          unpinButtons_[k]->shortcut().toString(QKeySequence::NativeText)));
         }
@@ -270,10 +274,10 @@ void SpectrumWindow::ShowDescriptors()
     };
     std::vector<Beam> beams;
     if (record_ && record_->Spectrum)
-        beams.push_back({QStringLiteral("現在: ") + PinLabel(*record_), &*record_});
+        beams.push_back({Tr("SpectrumWindow", "現在: ") + PinLabel(*record_), &*record_});
     for (std::size_t k = 0; k < pins_.size(); ++k)
         if (pins_[k].Record)
-            beams.push_back({QStringLiteral("比較%1: %2").arg(k + 1).arg(pins_[k].Label),
+            beams.push_back({Tr("SpectrumWindow", "比較%1: %2").arg(k + 1).arg(pins_[k].Label),
                              pins_[k].Record.get()});
     const bool withHvl2 = std::any_of(beams.begin(), beams.end(), [](const Beam& beam) {
         return beam.Record->MeasuredHvl2Mm.has_value();
@@ -322,7 +326,7 @@ void SpectrumWindow::ShowDescriptors()
 
 bool SpectrumWindow::Refuse(const QString& text)
 {
-    presenter_(this, QStringLiteral("保存できません"), text);
+    presenter_(this, Tr("SpectrumWindow", "保存できません"), text);
     return false;
 }
 
@@ -339,7 +343,7 @@ QString SpectrumWindow::ProposedName(const QString& extension) const
 bool SpectrumWindow::SavePng(const QString& path)
 {
     if (!AnythingShown())
-        return Refuse(QStringLiteral("表示しているスペクトルがありません。"));
+        return Refuse(Tr("SpectrumWindow", "表示しているスペクトルがありません。"));
     const FileWriteResult written = WritePlotPng(path, windowTitle(), plot_->Data(), plot_->font());
     if (!written.Ok)
         return Refuse(WriteFailed(path, written.Reason));
@@ -349,7 +353,7 @@ bool SpectrumWindow::SavePng(const QString& path)
 bool SpectrumWindow::SavePdf(const QString& path)
 {
     if (!AnythingShown())
-        return Refuse(QStringLiteral("表示しているスペクトルがありません。"));
+        return Refuse(Tr("SpectrumWindow", "表示しているスペクトルがありません。"));
     const FileWriteResult written = WritePlotPdf(path, windowTitle(), plot_->Data(), plot_->font());
     if (!written.Ok)
         return Refuse(WriteFailed(path, written.Reason));
@@ -359,7 +363,7 @@ bool SpectrumWindow::SavePdf(const QString& path)
 bool SpectrumWindow::SaveCsv(const QString& path)
 {
     if (!AnythingShown())
-        return Refuse(QStringLiteral("表示しているスペクトルがありません。"));
+        return Refuse(Tr("SpectrumWindow", "表示しているスペクトルがありません。"));
     std::string text;
     if (pins_.empty()) {
         // The beam alone: the batch tool's --spectrum table of its setting.
@@ -398,22 +402,23 @@ std::vector<ComparisonColumn> SpectrumWindow::ShownColumns() const
         }
     }
     for (const PinnedCurve& pin : pins_)
-        columns.push_back(
-            {PhotonFluenceName() + QStringLiteral(" (比較用): ") + pin.Setting, pin.PhotonFluence});
+        columns.push_back({PhotonFluenceName() + Tr("SpectrumWindow", " (比較用): ") + pin.Setting,
+                           pin.PhotonFluence});
     return columns;
 }
 
 void SpectrumWindow::SavePngAs()
 {
     const QString path =
-        chooser_(this, QStringLiteral("画像を保存"), ProposedName("png"), PngFilter);
+        chooser_(this, Tr("SpectrumWindow", "画像を保存"), ProposedName("png"), PngFilter);
     if (!path.isEmpty())
         SavePng(path);
 }
 
 void SpectrumWindow::SavePdfAs()
 {
-    const QString path = chooser_(this, QStringLiteral("図を保存"), ProposedName("pdf"), PdfFilter);
+    const QString path =
+        chooser_(this, Tr("SpectrumWindow", "図を保存"), ProposedName("pdf"), PdfFilter);
     if (!path.isEmpty())
         SavePdf(path);
 }
@@ -421,7 +426,7 @@ void SpectrumWindow::SavePdfAs()
 void SpectrumWindow::SaveCsvAs()
 {
     const QString path =
-        chooser_(this, QStringLiteral("データを保存"), ProposedName("csv"), CsvFilter);
+        chooser_(this, Tr("SpectrumWindow", "データを保存"), ProposedName("csv"), CsvFilter);
     if (!path.isEmpty())
         SaveCsv(path);
 }
