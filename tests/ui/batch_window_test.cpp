@@ -467,6 +467,7 @@ private slots:
         QTest::mouseClick(Find<QPushButton>(batch, "ReportButton"), Qt::LeftButton);
         QVERIFY2(messages.empty(), qPrintable(MessageTexts().join(u'\n')));
         QVERIFY(QFileInfo::exists(answerPath));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
         const BatchReport report{batch->Table().CopyRecords(), true, form1->CoefficientFile(),
                                  *notesAnswer, QDateTime()};
         const int pages = BatchReportPageCount(report);
