@@ -154,7 +154,8 @@ Refusal ReadSettings(const Options& options, SettingsInput& input)
     InputTextResult bytes = ReadInputText(options.Input, words);
     if (!bytes.Ok)
         return bytes.Error;
-    SettingsText decoded = DecodeSettingsText(std::move(bytes.Text), options.Encoding, described);
+    SettingsText decoded =
+        DecodeSettingsText(std::move(bytes.Text), options.Encoding, described, words);
     if (!decoded.Ok)
         return decoded.Error;
     if (decoded.TakenAsShiftJis)

@@ -84,6 +84,50 @@ constexpr MessageRow Rows[] = {
     {Message::MeaningsOr, " or ", "、"},
     {Message::ReadAsShiftJis, "{1} read as Shift-JIS (CP932)",
      "{1} を Shift-JIS (CP932) として読みました"},
+    {Message::PositionInLine, "line {1}, byte {2}", "{1} 行目 {2} バイト目"},
+    {Message::PositionAtEnd, " (the end of the file)", " (ファイルの終わり)"},
+    {Message::NoConverter, "cannot read {1} as {2}: the system has no converter for it",
+     "{1} を {2} として読めません: システムにその変換がありません"},
+    {Message::NotValidIn, "{1} is not valid {2} at {3}",
+     "{1} は {3} が {2} として正しくありません"},
+    {Message::IsUtf32,
+     "{1} is UTF-32 (its byte order mark {2}), which is not read; save it as CSV UTF-8, as "
+     "UTF-16 with its byte order mark or as CSV (comma delimited) in Shift-JIS (CP932)",
+     "{1} は UTF-32 (BOM {2}) で、読めません。CSV UTF-8、BOM 付きの UTF-16、または Shift-JIS "
+     "(CP932) の CSV (コンマ区切り) で保存して下さい"},
+    {Message::Utf16MarkAgainstEncoding,
+     "{1} starts with the byte order mark of UTF-16 {2}, but --encoding names {3}; leave "
+     "--encoding out to read it as UTF-16, or save it in the encoding named",
+     "{1} は UTF-16 {2} の BOM で始まりますが、--encoding は {3} です。UTF-16 として読むには "
+     "--encoding を外すか、指定した文字コードで保存して下さい"},
+    {Message::Utf16WithoutMark,
+     "{1} looks like UTF-16 without a byte order mark (NUL bytes between the characters); save "
+     "it as CSV UTF-8, or as UTF-16 with its byte order mark",
+     "{1} は BOM のない UTF-16 のようです (文字の間に NUL バイトがあります)。CSV UTF-8 か、BOM "
+     "付きの UTF-16 で保存して下さい"},
+    {Message::Utf8ThoughShiftJisNote,
+     "read as UTF-8, though its bytes are valid Shift-JIS (CP932) too{1}: name the encoding "
+     "with --encoding cp932 for Shift-JIS, or with --encoding utf-8 for UTF-8 without this note",
+     "は UTF-8 として読みました。ただし Shift-JIS (CP932) としても正しいバイトです{1}。Shift-JIS "
+     "なら --encoding cp932 を、UTF-8 なら --encoding utf-8 を付けるとこの注意は出ません"},
+    {Message::ShiftJisReading, " ('{1}' would be '{2}')", " (「{1}」は Shift-JIS なら「{2}」)"},
+    {Message::NotUtf8AsNamed,
+     "{1} is not valid UTF-8 at {2}; without --encoding utf-8, Shift-JIS (CP932) is tried too",
+     "{1} は {2} が UTF-8 として正しくありません。--encoding utf-8 を付けなければ Shift-JIS "
+     "(CP932) としても試します"},
+    {Message::LooksLikeEucJp,
+     "{1} looks like EUC-JP (at {2}), which is not read; save it as CSV UTF-8 or as CSV (comma "
+     "delimited) in Shift-JIS (CP932), or name its encoding with --encoding cp932 if it is "
+     "Shift-JIS",
+     "{1} は EUC-JP のようで ({2})、読めません。CSV UTF-8 か Shift-JIS (CP932) の CSV (コンマ"
+     "区切り) で保存するか、Shift-JIS なら --encoding cp932 を付けて下さい"},
+    {Message::NeitherUtf8NorShiftJis,
+     "{1} is neither UTF-8 nor Shift-JIS (CP932): UTF-8 fails at {2}, CP932 at {3}; save it as "
+     "CSV UTF-8 or as CSV (comma delimited), or name its encoding with --encoding utf-8 or "
+     "--encoding cp932",
+     "{1} は UTF-8 でも Shift-JIS (CP932) でもありません: UTF-8 は {2}、CP932 は {3} で読めま"
+     "せん。CSV UTF-8 か CSV (コンマ区切り) で保存するか、--encoding utf-8 か --encoding cp932 "
+     "で文字コードを指定して下さい"},
     {Message::InputTooLong, "{1} is longer than {2} MiB; split the settings into smaller files",
      "{1} は {2} MiB を超えています。設定をいくつかのファイルに分けて下さい"},
     {Message::CannotReadInput, "cannot read {1}: {2}", "{1} を読めません: {2}"},

@@ -68,6 +68,19 @@ enum class Message
 
     // The settings input and the results.
     ReadAsShiftJis,           // {1} the input, read as Shift-JIS without --encoding
+                              // The settings file's encoding.
+    PositionInLine,           // {1} the line, {2} the byte in it
+    PositionAtEnd,            // after PositionInLine, where the file ends
+    NoConverter,              // {1} the input, {2} the encoding
+    NotValidIn,               // {1} the input, {2} the encoding, {3} where
+    IsUtf32,                  // {1} the input, {2} its byte order mark
+    Utf16MarkAgainstEncoding, // {1} the input, {2} LE or BE, {3} the encoding named
+    Utf16WithoutMark,         // {1} the input
+    Utf8ThoughShiftJisNote,   // {1} a word in both readings; after the input's name
+    ShiftJisReading,          // {1} the bytes as UTF-8, {2} as Shift-JIS
+    NotUtf8AsNamed,           // {1} the input, {2} where
+    LooksLikeEucJp,           // {1} the input, {2} where
+    NeitherUtf8NorShiftJis,   // {1} the input, {2} where UTF-8 fails, {3} where CP932 fails
     InputTooLong,             // {1} the input, {2} the most read, MiB
     CannotReadInput,          // {1} the input, {2} the system's reason
     InputIsDirectory,         // {1} the input

@@ -41,8 +41,8 @@ unsigned Unit(std::string_view bytes, std::size_t at, std::size_t width, bool bi
 
 // "line 3, byte 7 (0x82 0x20)": where `offset` lies, counting line ends (CRLF, LF or a lone CR,
 // as the CSV reader counts them) in units of `width` bytes, and the bytes found there.
-std::string Where(std::string_view bytes, std::size_t offset, std::size_t width = 1,
-                  bool bigEndian = false)
+std::string Where(Language language, std::string_view bytes, std::size_t offset,
+                  std::size_t width = 1, bool bigEndian = false)
 {
     std::size_t line = 1;
     std::size_t lineStart = 0;
@@ -61,9 +61,10 @@ std::string Where(std::string_view bytes, std::size_t offset, std::size_t width 
         const auto byte = static_cast<unsigned char>(bytes[k]);
         found += (found.empty() ? "0x" : " 0x") + std::string{Hex[byte >> 4U], Hex[byte & 0xFU]};
     }
-    std::string where =
-        "line " + std::to_string(line) + ", byte " + std::to_string(offset - lineStart + 1);
-    return offset < bytes.size() ? where + " (" + found + ")" : where + " (the end of the file)";
+    const std::string where = Say(language, Message::PositionInLine,
+                                  {std::to_string(line), std::to_string(offset - lineStart + 1)});
+    return offset < bytes.size() ? where + " (" + found + ")"
+                                 : where + Say(language, Message::PositionAtEnd);
 }
 
 // The sequence length that a UTF-8 lead byte announces, and the lowest value of its second byte
@@ -99,18 +100,18 @@ Utf8Lead LeadOf(unsigned char byte)
 // The file from `skip` on (after a byte order mark) converted; a refusal names the position in
 // the whole file.
 SettingsText Converted(std::string_view file, std::size_t skip, TextEncoding encoding,
-                       std::string_view inputName)
+                       std::string_view inputName, Language language)
 {
     SettingsText result;
     platform::Utf8Conversion converted = platform::ConvertToUtf8(file.substr(skip), encoding);
     if (converted.NoConverter) {
-        result.Error = "cannot read " + std::string(inputName) + " as " + EncodingName(encoding) +
-                       ": the system has no converter for it";
+        result.Error = Say(language, Message::NoConverter, {inputName, EncodingName(encoding)});
     } else if (!converted.Ok) {
         const std::size_t width = encoding == TextEncoding::Cp932 ? 1 : 2;
-        result.Error =
-            std::string(inputName) + " is not valid " + EncodingName(encoding) + " at " +
-            Where(file, skip + converted.BadOffset, width, encoding == TextEncoding::Utf16Be);
+        result.Error = Say(language, Message::NotValidIn,
+                           {inputName, EncodingName(encoding),
+                            Where(language, file, skip + converted.BadOffset, width,
+                                  encoding == TextEncoding::Utf16Be)});
     } else {
         result.Ok = true;
         result.Text = std::move(converted.Text);
@@ -167,7 +168,7 @@ std::optional<std::size_t> EucJpEvidence(std::string_view bytes, bool shiftJisFa
 
 // How the first non-ASCII characters of a text that is valid UTF-8 read as Shift-JIS too:
 // "'ý' would be 'ﾃｽ'"; nothing when the piece does not convert on its own.
-std::string BothReadings(std::string_view text)
+std::string BothReadings(std::string_view text, Language language)
 {
     std::size_t start = 0;
     while (start < text.size() && static_cast<unsigned char>(text[start]) < 0x80)
@@ -183,8 +184,8 @@ std::string BothReadings(std::string_view text)
         const platform::Utf8Conversion other =
             platform::ConvertToUtf8(text.substr(start, end - start), TextEncoding::Cp932);
         if (other.Ok)
-            return " ('" + std::string(text.substr(start, end - start)) + "' would be '" +
-                   other.Text + "')";
+            return Say(language, Message::ShiftJisReading,
+                       {text.substr(start, end - start), other.Text});
     }
     return {};
 }
@@ -211,40 +212,34 @@ std::size_t FirstInvalidUtf8(std::string_view text)
 }
 
 SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
-                                std::string_view inputName)
+                                std::string_view inputName, Language language)
 {
     const std::string_view view = bytes;
     SettingsText result;
     // UTF-32's little-endian mark starts with UTF-16's: it is looked for first.
     if (view.substr(0, 4) == Utf32LeMark || view.substr(0, 4) == Utf32BeMark) {
-        result.Error = std::string(inputName) + " is UTF-32 (its byte order mark " +
-                       (view[0] == '\0' ? "00 00 FE FF" : "FF FE 00 00") +
-                       "), which is not read; save it as CSV UTF-8, as UTF-16 with its byte "
-                       "order mark or as CSV (comma delimited) in Shift-JIS (CP932)";
+        result.Error = Say(language, Message::IsUtf32,
+                           {inputName, view[0] == '\0' ? "00 00 FE FF" : "FF FE 00 00"});
         return result;
     }
     const bool utf16Le = view.substr(0, 2) == Utf16LeMark;
     if (utf16Le || view.substr(0, 2) == Utf16BeMark) {
         if (encoding != InputEncoding::Detect) {
-            result.Error = std::string(inputName) + " starts with the byte order mark of UTF-16 " +
-                           (utf16Le ? "LE" : "BE") + ", but --encoding names " +
-                           (encoding == InputEncoding::Utf8 ? "UTF-8" : "Shift-JIS (CP932)") +
-                           "; leave --encoding out to read it as UTF-16, or save it in the "
-                           "encoding named";
+            result.Error = Say(language, Message::Utf16MarkAgainstEncoding,
+                               {inputName, utf16Le ? "LE" : "BE",
+                                encoding == InputEncoding::Utf8 ? "UTF-8" : "Shift-JIS (CP932)"});
             return result;
         }
         return Converted(view, 2, utf16Le ? TextEncoding::Utf16Le : TextEncoding::Utf16Be,
-                         inputName);
+                         inputName, language);
     }
     if (encoding == InputEncoding::Cp932)
-        return Converted(view, 0, TextEncoding::Cp932, inputName);
+        return Converted(view, 0, TextEncoding::Cp932, inputName, language);
 
     // UTF-16 without its mark shows in the header, whose names are ASCII: a NUL byte beside
     // almost every character, where CSV text has none.
     if (encoding == InputEncoding::Detect && LooksLikeUtf16(view)) {
-        result.Error = std::string(inputName) +
-                       " looks like UTF-16 without a byte order mark (NUL bytes between the "
-                       "characters); save it as CSV UTF-8, or as UTF-16 with its byte order mark";
+        result.Error = Say(language, Message::Utf16WithoutMark, {inputName});
         return result;
     }
     const std::size_t invalid = FirstInvalidUtf8(view);
@@ -255,25 +250,21 @@ SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
             view.begin(), view.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         if (encoding == InputEncoding::Detect && nonAscii && view.substr(0, 3) != Utf8Mark &&
             platform::ConvertToUtf8(view, TextEncoding::Cp932).Ok)
-            result.Note = "read as UTF-8, though its bytes are valid Shift-JIS (CP932) too" +
-                          BothReadings(view) +
-                          ": name the encoding with --encoding cp932 for Shift-JIS, or with "
-                          "--encoding utf-8 for UTF-8 without this note";
+            result.Note =
+                Say(language, Message::Utf8ThoughShiftJisNote, {BothReadings(view, language)});
         result.Ok = true;
         result.Text = std::move(bytes);
         return result;
     }
     if (encoding == InputEncoding::Utf8) {
-        result.Error = std::string(inputName) + " is not valid UTF-8 at " + Where(view, invalid) +
-                       "; without --encoding utf-8, Shift-JIS (CP932) is tried too";
+        result.Error =
+            Say(language, Message::NotUtf8AsNamed, {inputName, Where(language, view, invalid)});
         return result;
     }
     const platform::Utf8Conversion legacy = platform::ConvertToUtf8(view, TextEncoding::Cp932);
     if (const std::optional<std::size_t> euc = EucJpEvidence(view, !legacy.Ok)) {
-        result.Error = std::string(inputName) + " looks like EUC-JP (at " + Where(view, *euc) +
-                       "), which is not read; save it as CSV UTF-8 or as CSV (comma delimited) "
-                       "in Shift-JIS (CP932), or name its encoding with --encoding cp932 if it "
-                       "is Shift-JIS";
+        result.Error =
+            Say(language, Message::LooksLikeEucJp, {inputName, Where(language, view, *euc)});
         return result;
     }
     if (legacy.Ok) {
@@ -284,12 +275,10 @@ SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
         return result;
     }
     if (legacy.NoConverter)
-        return Converted(view, 0, TextEncoding::Cp932, inputName);
-    result.Error = std::string(inputName) +
-                   " is neither UTF-8 nor Shift-JIS (CP932): UTF-8 fails at " +
-                   Where(view, invalid) + ", CP932 at " + Where(view, legacy.BadOffset) +
-                   "; save it as CSV UTF-8 or as CSV (comma delimited), or name its encoding "
-                   "with --encoding utf-8 or --encoding cp932";
+        return Converted(view, 0, TextEncoding::Cp932, inputName, language);
+    result.Error =
+        Say(language, Message::NeitherUtf8NorShiftJis,
+            {inputName, Where(language, view, invalid), Where(language, view, legacy.BadOffset)});
     return result;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "message_table.h"
+
 namespace kermacf::batch {
 
 enum class InputEncoding
@@ -32,8 +34,10 @@ struct SettingsText
 // A UTF-16 byte order mark (FF FE, FE FF) decides when no encoding is named (neither UTF-8 nor
 // CP932 text can start with it) and contradicts one that is. The UTF-8 byte order mark is left
 // for the CSV reader to skip.
+// `language`: of the refusal and the note.
 [[nodiscard]] SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
-                                              std::string_view inputName);
+                                              std::string_view inputName,
+                                              Language language = Language::English);
 
 // The offset of the first byte that does not belong to valid UTF-8 (overlong forms, surrogates
 // and code points above U+10FFFF included), or the size of the text when it is all valid.

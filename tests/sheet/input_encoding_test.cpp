@@ -276,5 +276,35 @@ TEST(SettingsEncodingTest, ShiftJisFromExcelComputesWithItsLabelsIntact)
     EXPECT_EQ(refused.Err.find("lacks the column"), std::string::npos) << refused.Err;
 }
 
+// The refusals and the note in Japanese, with the place in the file in Japanese words.
+TEST(InputEncodingTest, RefusalsAndTheNoteSpeakJapanese)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        InputEncoding encoding;
+        const char* part;
+    } cases[] = {
+        {"utf-32", "\xFF\xFE\0\0a"s, InputEncoding::Detect, "x.csv は UTF-32 (BOM FF FE 00 00) で"},
+        {"not utf-8 as named", "a\n\xA4\xA2\n", InputEncoding::Utf8,
+         "x.csv は 2 行目 1 バイト目 (0xA4 0xA2) が UTF-8 として正しくありません"},
+        {"utf-16 without a mark", "r\0o\0o\0m\0,\0a\0\n\0"s, InputEncoding::Detect,
+         "BOM のない UTF-16 のようです"},
+    };
+    for (const auto& c : cases) {
+        const SettingsText read =
+            DecodeSettingsText(c.bytes, c.encoding, "x.csv", Language::Japanese);
+        EXPECT_FALSE(read.Ok) << c.name;
+        EXPECT_NE(read.Error.find(c.part), std::string::npos) << c.name << ": " << read.Error;
+    }
+    // ﾃｽ in Shift-JIS is C3 BD, ý in UTF-8: read as UTF-8 and said.
+    const SettingsText both =
+        DecodeSettingsText("\xC3\xBD,a\n", InputEncoding::Detect, "x.csv", Language::Japanese);
+    ASSERT_TRUE(both.Ok);
+    EXPECT_EQ(both.Note.rfind("は UTF-8 として読みました。", 0), 0u) << both.Note;
+    EXPECT_NE(both.Note.find("(「ý」は Shift-JIS なら「ﾃｽ」)"), std::string::npos) << both.Note;
+}
+
 } // namespace
 } // namespace kermacf::batch::test
