@@ -209,7 +209,7 @@ public:
         : words_(words), name_(Say(words, Message::StandardOutput))
     {
         if (file) {
-            file_ = std::make_unique<ResultFile>(*file);
+            file_ = std::make_unique<ResultFile>(*file, words);
             name_ = Say(words, Message::ResultsFileNamed, {PathToUtf8(*file)});
         }
     }

@@ -42,7 +42,10 @@ std::filesystem::path TemporaryNameFor(const std::filesystem::path& name,
     return whole.substr(0, keep) + tail;
 }
 
-ResultFile::ResultFile(std::filesystem::path target) : target_(std::move(target)) {}
+ResultFile::ResultFile(std::filesystem::path target, Language language)
+    : target_(std::move(target)), language_(language)
+{
+}
 
 ResultFile::~ResultFile()
 {
@@ -68,12 +71,12 @@ std::optional<std::string> ResultFile::Open()
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(target_, ec);
     if (std::filesystem::is_directory(status))
-        return "cannot write the results to " + shown + ": it is a folder; name a file";
+        return Say(language_, Message::ResultsIsFolder, {shown});
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         errno = 0;
         stream_ = platform::OpenForWriting(target_);
         if (stream_ == nullptr)
-            return "cannot open " + shown + " for the results: " + Reason(errno);
+            return Say(language_, Message::CannotOpenForResults, {shown, Reason(errno)});
         return std::nullopt;
     }
     place_ = target_;
@@ -85,8 +88,7 @@ std::optional<std::string> ResultFile::Open()
     // The shell's > refuses a read-only file; the rename would replace it all the same.
     const bool replacing = std::filesystem::exists(status);
     if (replacing && platform::IsReadOnlyFile(place_))
-        return "cannot write the results to " + shown +
-               ": the file is read-only; make it writable or name another file";
+        return Say(language_, Message::ResultsReadOnly, {shown});
     // In the folder of the file replaced, so that the final rename stays on one file system; a
     // name that says whose it is, should a power cut leave it behind, shortened where the name
     // and its ending would pass the folder's limit.
@@ -111,8 +113,7 @@ std::optional<std::string> ResultFile::Open()
         if (errno != EEXIST)
             break;
     }
-    return "cannot create the results file " + shown +
-           " (a temporary file in its folder): " + Reason(errno);
+    return Say(language_, Message::CannotCreateResults, {shown, Reason(errno)});
 }
 
 std::optional<std::string> ResultFile::Commit()
@@ -131,14 +132,13 @@ std::optional<std::string> ResultFile::Commit()
     stream_ = nullptr;
     if (!closed) {
         Discard();
-        return "cannot write the results file " + shown + ": " + Reason(closeErrno);
+        return Say(language_, Message::CannotWriteResultsFile, {shown, Reason(closeErrno)});
     }
     if (temporary_.empty())
         return std::nullopt;
     if (const std::error_code ec = platform::MoveOver(temporary_, place_)) {
         Discard();
-        return "cannot put the results in place of " + shown + ": " + ErrorText(ec) +
-               "; an earlier file of that name is left as it was";
+        return Say(language_, Message::CannotPutResultsInPlace, {shown, ErrorText(ec)});
     }
     platform::KeepOnInterrupt();
     temporary_.clear();

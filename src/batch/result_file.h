@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "message_table.h"
+
 namespace kermacf::batch {
 
 // `name` followed by `suffix`, the name cut short (between characters) where the whole would pass
@@ -23,7 +25,8 @@ namespace kermacf::batch {
 class ResultFile
 {
 public:
-    explicit ResultFile(std::filesystem::path target);
+    // `language`: of the reasons Open and Commit give.
+    explicit ResultFile(std::filesystem::path target, Language language = Language::English);
     ResultFile(const ResultFile&) = delete;
     ResultFile& operator=(const ResultFile&) = delete;
     // Removes the temporary file unless Commit() put it in place.
@@ -43,6 +46,7 @@ private:
     std::filesystem::path temporary_; // empty when writing directly
 
     std::FILE* stream_ = nullptr;
+    Language language_;
 };
 
 } // namespace kermacf::batch

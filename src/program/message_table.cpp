@@ -163,6 +163,25 @@ constexpr MessageRow Rows[] = {
      "結果を {1} に書けません: {2}"},
     {Message::StandardOutput, "standard output", "標準出力"},
     {Message::ResultsFileNamed, "the results file {1}", "結果のファイル {1}"},
+    {Message::ResultsIsFolder, "cannot write the results to {1}: it is a folder; name a file",
+     "結果を {1} に書けません: フォルダです。ファイルを指定して下さい"},
+    {Message::CannotOpenForResults, "cannot open {1} for the results: {2}",
+     "結果を書くために {1} を開けません: {2}"},
+    {Message::ResultsReadOnly,
+     "cannot write the results to {1}: the file is read-only; make it writable or name another "
+     "file",
+     "結果を {1} に書けません: 読み取り専用のファイルです。書き込めるようにするか、別のファイル"
+     "を指定して下さい"},
+    {Message::CannotCreateResults,
+     "cannot create the results file {1} (a temporary file in its "
+     "folder): {2}",
+     "結果のファイル {1} を作れません (同じフォルダの一時ファイル): {2}"},
+    {Message::CannotWriteResultsFile, "cannot write the results file {1}: {2}",
+     "結果のファイル {1} を書けません: {2}"},
+    {Message::CannotPutResultsInPlace,
+     "cannot put the results in place of {1}: {2}; an earlier file of that name is left as it "
+     "was",
+     "結果を {1} の場所に置けません: {2}。その名前の前のファイルはそのまま残っています"},
     {Message::OutputIsInput,
      "{1} is {2} itself, which the results would replace; name another file for --output",
      "{1} は {2} そのもので、結果で置き換わってしまいます。--output には別のファイルを指定して"

@@ -99,18 +99,25 @@ enum class Message
     StandardOutput,           // how messages name standard output
     ResultsFileNamed,         // {1} the path
     TryHelp,                  // after a usage error
-    OutputIsInput,            // {1} the results file, {2} the settings it would replace
-    WhatStandardInputReads,   // the settings, when they come from standard input
-    LanguageUnknown,          // {1} the option, {2} the quoted value
-                              // The command line.
-    MoreThanOneFile,          // {1} and {2} the files named
-    UnknownOption,            // {1} the quoted argument
-    OptionTakesNoValue,       // {1} the option
-    OptionNeedsValue,         // {1} the option
-    OptionNeedsResultsPath,   // {1} the option
-    OptionNeedsTablePath,     // {1} the option
-    EncodingUnknown,          // {1} the option, {2} the quoted value
-    NotWholeNumber,           // {1} the option, {2} the quoted value, {3} to {4} the range
+             // The results file of --output: {1} the file, {2} the system's reason.
+    ResultsIsFolder,
+    CannotOpenForResults,
+    ResultsReadOnly,
+    CannotCreateResults,
+    CannotWriteResultsFile,
+    CannotPutResultsInPlace,
+    OutputIsInput,          // {1} the results file, {2} the settings it would replace
+    WhatStandardInputReads, // the settings, when they come from standard input
+    LanguageUnknown,        // {1} the option, {2} the quoted value
+                            // The command line.
+    MoreThanOneFile,        // {1} and {2} the files named
+    UnknownOption,          // {1} the quoted argument
+    OptionTakesNoValue,     // {1} the option
+    OptionNeedsValue,       // {1} the option
+    OptionNeedsResultsPath, // {1} the option
+    OptionNeedsTablePath,   // {1} the option
+    EncodingUnknown,        // {1} the option, {2} the quoted value
+    NotWholeNumber,         // {1} the option, {2} the quoted value, {3} to {4} the range
 
     // The batch tool's help: what the tool does; after the options the input columns ({1} the
     // largest target angle, {2} and {3} the voltages, {4} the largest fitted filtration, {5} the

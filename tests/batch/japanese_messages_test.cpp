@@ -125,6 +125,18 @@ TEST_P(BatchLanguageTest, HelpMessagesAndErrorColumnSpeakIt)
               std::string::npos)
         << absent.Err;
 
+    // A folder named for the results.
+    std::vector<std::string> toFolder = c.options;
+    toFolder.insert(toFolder.end(), {"-o", "."});
+    const ProgramRun folder =
+        RunBatch(toFolder, "target_angle_deg,inherent_filter_mm_al,added_al_mm,added_cu_mm,"
+                           "tube_voltage_kv,rectification\n12,2.5,1,0,75,1\n");
+    EXPECT_EQ(folder.ExitStatus, 2);
+    EXPECT_NE(folder.Err.find(c.japanese ? "結果を . に書けません: フォルダです"
+                                         : "cannot write the results to .: it is a folder"),
+              std::string::npos)
+        << folder.Err;
+
     // Damaged quoting, named with its place.
     const ProgramRun quoting = RunBatch(c.options, "room,target_angle_deg\n\"A,12\n");
     EXPECT_EQ(quoting.ExitStatus, 2);
