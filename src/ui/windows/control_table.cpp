@@ -100,9 +100,11 @@ void FitCaption(QWidget& widget, const ControlRow& row, const QString& text, con
         // A heading takes the size of its text; it must stay within its guide width.
         QFont font = base;
         label->adjustSize();
-        const int room = widget.parentWidget() != nullptr
-                             ? widget.parentWidget()->width() - 2 * widget.x()
-                             : Px(row.Place.Width);
+        // To the window's right edge, short of a margin as wide as the left one (at most 16 px).
+        const int room =
+            widget.parentWidget() != nullptr
+                ? widget.parentWidget()->width() - widget.x() - std::min(widget.x(), Px(240))
+                : Px(row.Place.Width);
         while (label->width() > std::max(room, Px(row.Place.Width)) && font.pixelSize() > 6) {
             font.setPixelSize(font.pixelSize() - 1);
             label->setFont(font);
@@ -332,8 +334,18 @@ void TranslateControls(QWidget& window, const WindowSetting& setting,
         const QString text = CaptionOf(setting, row);
         SetCaption(*widget, row, text);
         const QFont base = row.Font.Face != nullptr ? WindowFont(row.Font) : QFont();
-        // Every caption is fitted: an English one longer than its control, and a Japanese one
-        // on a layout drawn smaller than the table's, whose rounded font may come out wider.
+        if (text == QString::fromUtf8(row.Text) && LayoutScale() == 1.0) {
+            // The table's own caption at the table's scale, in the table's font, as built.
+            widget->setFont(base);
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                label->setWordWrap(false);
+                if (row.SizesToText)
+                    label->adjustSize();
+            }
+            continue;
+        }
+        // An English caption longer than its control, and a Japanese one on a layout drawn
+        // smaller than the table's, whose rounded font may come out wider, are fitted.
         FitCaption(*widget, row, text, base);
     }
 }
