@@ -364,6 +364,16 @@ private slots:
         SpectrumWindow* window = OpenSpectrum();
         QVERIFY(
             Find<QPushButton>(window, "PinCurve")->toolTip().contains(QStringLiteral("Ctrl+K")));
+        {
+            // The first beam's row has room in the table under the header's lines: the table's
+            // height was once taken from the header before the window was first shown, when
+            // that is still 0, and no row could be seen.
+            const auto* first = Find<QTableWidget>(window, "BeamDescriptors");
+            QVERIFY2(
+                first->viewport()->height() >= first->rowHeight(0),
+                qPrintable(
+                    QString("%1 < %2").arg(first->viewport()->height()).arg(first->rowHeight(0))));
+        }
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
         // A button's shortcut clicks it as the mouse would, after a short press shown.

@@ -317,7 +317,10 @@ void SpectrumWindow::ShowDescriptors()
     // Every row shown without a vertical scroll bar; a horizontal one where the columns need it.
     descriptors_->resizeColumnsToContents();
     descriptors_->resizeRowsToContents();
-    int height = descriptors_->horizontalHeader()->height() + 2 * descriptors_->frameWidth();
+    // The header's own wish, not its height: before the window is first shown that is still 0,
+    // and the rows would have no room.
+    int height =
+        descriptors_->horizontalHeader()->sizeHint().height() + 2 * descriptors_->frameWidth();
     for (int row = 0; row < descriptors_->rowCount(); ++row)
         height += descriptors_->rowHeight(row);
     height += descriptors_->horizontalScrollBar()->sizeHint().height();
