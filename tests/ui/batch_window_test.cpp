@@ -6,6 +6,7 @@
 #include "windows/batch_window.h"
 
 #include <charconv>
+#include <map>
 
 #include <QAction>
 #include <QApplication>
@@ -448,6 +449,48 @@ private slots:
             stopped += row.Cancelled ? 1 : 0;
         }
         QCOMPARE(computed + stopped, std::size_t{10000});
+    }
+
+    // Rows deleted while the table is computed take their results with them; every row left
+    // gets its own, none is left waiting.
+    void deletedRowsLeaveTheOthersTheirResults()
+    {
+        BatchWindow* batch = OpenBatch();
+        constexpr int Rows = 40000;
+        QString text;
+        for (int r = 0; r < Rows; ++r)
+            // Each fitted to a measured HVL, so that the rows take long enough to be cut into.
+            text += QStringLiteral("12\t\t1\t0\t%1\t1\t2\n").arg(40 + r % 97);
+        QVERIFY(batch->PasteText(text));
+        // Some rows back, others under way or done and not yet taken: those name their old places.
+        auto* progress = Find<QProgressBar>(batch, "Progress");
+        QVERIFY(QTest::qWaitFor([&] { return progress->value() > 0 || !batch->Busy(); }, 60000));
+        QTableView* view = batch->View();
+        view->setFocus();
+        view->selectionModel()->select(
+            QItemSelection(batch->Table().index(0, 0), batch->Table().index(Rows / 2 - 1, 0)),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QVERIFY(Finished(batch));
+        QCOMPARE(batch->Table().rowCount(), Rows / 2);
+        const int water = BatchColumnOf(Quantity::WaterFactor);
+        for (int r = 0; r < Rows / 2; ++r) {
+            const BatchRow& row = batch->Table().Rows()[static_cast<std::size_t>(r)];
+            QVERIFY2(row.Outcome, qPrintable(QString::number(r)));
+            // Row r was row Rows / 2 + r: its voltage 40 + (Rows / 2 + r) % 97 kV (97, so that
+            // a row's old place holds another voltage).
+            QCOMPARE(row.Inputs[Input(BatchInput::TubeVoltage)],
+                     std::to_string(40 + (Rows / 2 + r) % 97));
+        }
+        // Every row of one voltage shows that voltage's factor, whichever thread computed it.
+        std::map<std::string, QString> factorOf;
+        for (int r = 0; r < Rows / 2; ++r) {
+            const std::string kV = batch->Table()
+                                       .Rows()[static_cast<std::size_t>(r)]
+                                       .Inputs[Input(BatchInput::TubeVoltage)];
+            const auto [known, added] = factorOf.emplace(kV, Cell(batch, r, water));
+            QVERIFY2(added || known->second == Cell(batch, r, water), kV.c_str());
+        }
     }
 
     // The report names the notes and holds every row, on as many pages as they need.

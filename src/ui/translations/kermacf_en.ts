@@ -84,6 +84,10 @@ Licence: MIT License (SPDX: MIT)</translation>
 <context>
     <name>BatchWindow</name>
     <message>
+        <source>行を削除</source>
+        <translation>Delete rows</translation>
+    </message>
+    <message>
         <source>室名</source>
         <translation>Room</translation>
     </message>

@@ -417,6 +417,19 @@ void BatchTable::Clear()
     endResetModel();
 }
 
+void BatchTable::RemoveRows(std::size_t first, std::size_t count)
+{
+    if (first >= rows_.size() || count == 0)
+        return;
+    count = std::min(count, rows_.size() - first);
+    beginRemoveRows({}, static_cast<int>(first), static_cast<int>(first + count - 1));
+    const auto at = rows_.begin() + static_cast<std::ptrdiff_t>(first);
+    rows_.erase(at, at + static_cast<std::ptrdiff_t>(count));
+    // The rows after them moved: a result on its way names a row by its old place.
+    ++epoch_;
+    endRemoveRows();
+}
+
 std::size_t BatchTable::Append(const PastedRows& pasted)
 {
     const std::size_t first = rows_.size();

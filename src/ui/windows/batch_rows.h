@@ -110,6 +110,9 @@ public:
     void SetForeignTable(std::string sha256) { foreignTableSha256_ = std::move(sha256); }
 
     void Clear();
+    // Removes `count` rows from `first` on; the results still to come for any row are dropped
+    // (the rows left waiting are to be sent again).
+    void RemoveRows(std::size_t first, std::size_t count);
     // Appends rows, each waiting for its results; returns the index of the first.
     std::size_t Append(const PastedRows& pasted);
     // The results of a row, unless it was edited (or the table emptied) since it was sent.

@@ -143,6 +143,8 @@ QHBoxLayout* BatchWindow::BuildCommands()
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &BatchWindow::SaveReport);
     command("PrintButton", Tr("BatchWindow", "印刷..."), QKeySequence::Print,
             &BatchWindow::PrintReport);
+    command("RemoveButton", Tr("BatchWindow", "行を削除"), QKeySequence::Delete,
+            &BatchWindow::RemoveSelectedRows);
     buttons->addStretch();
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("Progress"));
@@ -374,6 +376,42 @@ void BatchWindow::Cancel()
 {
     if (Busy())
         computer_->CancelAll();
+}
+
+void BatchWindow::RemoveSelectedRows()
+{
+    std::vector<std::size_t> rows;
+    for (const QModelIndex& index : view_->selectionModel()->selectedIndexes())
+        rows.push_back(static_cast<std::size_t>(index.row()));
+    if (rows.empty() && view_->currentIndex().isValid())
+        rows.push_back(static_cast<std::size_t>(view_->currentIndex().row()));
+    if (rows.empty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // The computations under way name rows by their places, which change: they are stopped,
+    // and the rows still waiting are sent again.
+    computer_->CancelAll();
+    // From the last run of neighbouring rows to the first, so that each run's place holds.
+    for (std::size_t end = rows.size(); end > 0;) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && rows[begin - 1] + 1 == rows[begin])
+            --begin;
+        table_->RemoveRows(rows[begin], end - begin);
+        end = begin;
+    }
+    sent_ = 0;
+    received_ = 0;
+    const std::vector<BatchRow>& left = table_->Rows();
+    for (std::size_t r = 0; r < left.size(); ++r) {
+        std::size_t to = r;
+        while (to < left.size() && !left[to].Outcome && !left[to].Cancelled)
+            ++to;
+        if (to > r)
+            ComputeRows(r, to - r);
+        r = to;
+    }
+    ShowProgress();
 }
 
 void BatchWindow::ComputeRows(std::size_t first, std::size_t count)

@@ -78,13 +78,14 @@ public:
     bool WriteReport(const QString& path);
 
 public slots:
-    void Paste();       // 貼り付け, Ctrl+V
-    void CopyTable();   // コピー, Ctrl+Shift+C
-    void OpenFile();    // 開く..., Ctrl+O
-    void SaveTable();   // 保存..., Ctrl+S
-    void SaveReport();  // PDF..., Ctrl+Shift+S
-    void PrintReport(); // 印刷..., Ctrl+P
-    void Cancel();      // 中止
+    void Paste();              // 貼り付け, Ctrl+V
+    void CopyTable();          // コピー, Ctrl+Shift+C
+    void OpenFile();           // 開く..., Ctrl+O
+    void SaveTable();          // 保存..., Ctrl+S
+    void SaveReport();         // PDF..., Ctrl+Shift+S
+    void PrintReport();        // 印刷..., Ctrl+P
+    void Cancel();             // 中止
+    void RemoveSelectedRows(); // 行を削除, Delete: the rows of the selected cells
 
 protected:
     void closeEvent(QCloseEvent* event) override;
