@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -47,6 +48,22 @@ std::string Problem(ReadEnd end, const std::string& what, int readErrno, Languag
 std::string SettingsFile(const std::string& path, Language language)
 {
     return Say(language, Message::SettingsFileNamed, {path});
+}
+
+// True when no byte has its high bit set.
+bool AllAscii(std::string_view text)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080;
+    std::uint64_t seen = 0;
+    std::size_t k = 0;
+    for (; k + sizeof seen <= text.size(); k += sizeof seen) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + k, sizeof word);
+        seen |= word;
+    }
+    for (; k < text.size(); ++k)
+        seen |= static_cast<unsigned char>(text[k]);
+    return (seen & HighBits) == 0;
 }
 
 } // namespace
@@ -141,11 +158,11 @@ FileScan ScanInputFile(const std::string& path, bool asciiUnlessMarked, Settings
         const std::string_view taken = std::string_view(piece).substr(0, upTo);
         if (first)
             marked = piece.substr(0, ByteOrderMark.size()) == ByteOrderMark;
-        const bool nonAscii =
-            asciiUnlessMarked && !marked && std::any_of(taken.begin(), taken.end(), [](char c) {
-                return static_cast<unsigned char>(c) >= 0x80;
-            });
-        if (scanner.Failed() || nonAscii || FirstInvalidUtf8(taken) < taken.size()) {
+        // ASCII is UTF-8 as it is, and told eight bytes at a time: the byte-by-byte check of
+        // UTF-8 took a third of the scan's time.
+        const bool ascii = AllAscii(taken);
+        const bool nonAscii = asciiUnlessMarked && !marked && !ascii;
+        if (scanner.Failed() || nonAscii || (!ascii && FirstInvalidUtf8(taken) < taken.size())) {
             // Decoded whole, and a damaged record reported as in the decoded text.
             scan.End = FileScanEnd::NotUtf8;
             break;
