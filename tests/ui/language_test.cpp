@@ -11,15 +11,19 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTest>
 
 #include "plot/spectrum_plot.h"
 #include "ui/ui_test_support.h"
+#include "windows/batch_window.h"
 #include "windows/form4.h"
+#include "windows/spectrum_window.h"
 #include "windows/window_layouts.h"
 
 using namespace kermacf;
@@ -213,6 +217,40 @@ private slots:
                     QVERIFY2(CaptionFits(control, &why), qPrintable(language + why));
                 }
         }
+    }
+
+    // The spectrum window with a pinned beam and the batch window, open while the language
+    // changes, speak English at once: title, buttons, labels and the descriptor table's
+    // headers, the pinned beam's label with them.
+    void windowsBeyondTheTwoSwitchAtOnce()
+    {
+        Calculate(Default);
+        form1->ShowSpectrum();
+        SpectrumWindow* spectrum = form1->SpectrumView();
+        QVERIFY(spectrum != nullptr && spectrum->PinCurrent());
+        form1->ShowBatch();
+        QWidget* batch = reinterpret_cast<QWidget*>(form1->BatchView());
+        QVERIFY(batch != nullptr);
+
+        Choose("ShowEnglish");
+        for (QWidget* window : {static_cast<QWidget*>(spectrum), batch}) {
+            QStringList texts{window->windowTitle()};
+            for (const QWidget* child : window->findChildren<QWidget*>())
+                if (qobject_cast<const QLabel*>(child) != nullptr ||
+                    qobject_cast<const QAbstractButton*>(child) != nullptr)
+                    texts << Shown(child) << child->toolTip();
+            if (window == spectrum) {
+                const auto* table = Find<QTableWidget>(spectrum, "BeamDescriptors");
+                for (int column = 0; column < table->columnCount(); ++column)
+                    texts << table->horizontalHeaderItem(column)->text();
+                for (int row = 0; row < table->rowCount(); ++row)
+                    texts << table->verticalHeaderItem(row)->text();
+            }
+            for (const QString& text : texts)
+                QVERIFY2(!Japanese.match(text).hasMatch(),
+                         qPrintable(window->objectName() + u' ' + text));
+        }
+        QVERIFY(spectrum->windowTitle().startsWith(QStringLiteral("X-ray spectrum")));
     }
 
     // Each field is named by its caption and unit, each result by its caption with its value.

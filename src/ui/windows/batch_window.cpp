@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -31,6 +32,13 @@
 
 namespace kermacf {
 namespace {
+
+// What the status line says while the table is empty.
+QString StartHint()
+{
+    return Tr("BatchWindow", "Excel でコピーした条件の行を Ctrl+V で貼り付けるか、"
+                             "開く... でファイルを読み込んで下さい。");
+}
 
 // How often the window takes the finished rows while a computation runs: often enough for the
 // progress bar to move smoothly, seldom enough to leave the time to the rows.
@@ -95,8 +103,7 @@ BatchWindow::BatchWindow(const CalculationState& prototype, TableSource table, R
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("Status"));
-    status_->setText(Tr("BatchWindow", "Excel でコピーした条件の行を Ctrl+V で貼り付けるか、"
-                                       "開く... でファイルを読み込んで下さい。"));
+    status_->setText(StartHint());
     layout->addWidget(status_);
 
     collector_ = new QTimer(this);
@@ -115,8 +122,9 @@ BatchWindow::BatchWindow(const CalculationState& prototype, TableSource table, R
 QHBoxLayout* BatchWindow::BuildCommands()
 {
     auto* buttons = new QHBoxLayout;
-    const auto command = [&](const char* name, const QString& text, const QKeySequence& keys,
+    const auto command = [&](const char* name, const char* japanese, const QKeySequence& keys,
                              void (BatchWindow::*slot)()) {
+        const QString text = Tr("BatchWindow", japanese);
         auto* button = new QPushButton(text, this);
         button->setObjectName(QString::fromUtf8(name));
         button->setAutoDefault(false);
@@ -131,17 +139,20 @@ QHBoxLayout* BatchWindow::BuildCommands()
         addAction(action);
         if (!keys.isEmpty())
             button->setToolTip(keys.toString(QKeySequence::NativeText));
+        commandTexts_.push_back({button, action, japanese});
         return button;
     };
-    command("OpenButton", Tr("BatchWindow", "開く..."), QKeySequence::Open, &BatchWindow::OpenFile);
-    command("PasteButton", Tr("BatchWindow", "貼り付け"), QKeySequence::Paste, &BatchWindow::Paste);
-    command("CopyButton", Tr("BatchWindow", "表をコピー"),
+    command("OpenButton", QT_TRANSLATE_NOOP("BatchWindow", "開く..."), QKeySequence::Open,
+            &BatchWindow::OpenFile);
+    command("PasteButton", QT_TRANSLATE_NOOP("BatchWindow", "貼り付け"), QKeySequence::Paste,
+            &BatchWindow::Paste);
+    command("CopyButton", QT_TRANSLATE_NOOP("BatchWindow", "表をコピー"),
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &BatchWindow::CopyTable);
-    command("SaveButton", Tr("BatchWindow", "保存..."), QKeySequence::Save,
+    command("SaveButton", QT_TRANSLATE_NOOP("BatchWindow", "保存..."), QKeySequence::Save,
             &BatchWindow::SaveTable);
-    command("ReportButton", Tr("BatchWindow", "レポート (PDF)..."),
+    command("ReportButton", QT_TRANSLATE_NOOP("BatchWindow", "レポート (PDF)..."),
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &BatchWindow::SaveReport);
-    command("PrintButton", Tr("BatchWindow", "印刷..."), QKeySequence::Print,
+    command("PrintButton", QT_TRANSLATE_NOOP("BatchWindow", "印刷..."), QKeySequence::Print,
             &BatchWindow::PrintReport);
     command("RemoveButton", Tr("BatchWindow", "行を削除"), QKeySequence::Delete,
             &BatchWindow::RemoveSelectedRows);
@@ -151,10 +162,28 @@ QHBoxLayout* BatchWindow::BuildCommands()
     progress_->setFormat(Tr("BatchWindow", "%v / %m 行"));
     progress_->setVisible(false);
     buttons->addWidget(progress_);
-    cancel_ =
-        command("CancelButton", Tr("BatchWindow", "中止"), QKeySequence(), &BatchWindow::Cancel);
+    cancel_ = command("CancelButton", QT_TRANSLATE_NOOP("BatchWindow", "中止"), QKeySequence(),
+                      &BatchWindow::Cancel);
     cancel_->setVisible(false);
     return buttons;
+}
+
+void BatchWindow::changeEvent(QEvent* event)
+{
+    // The title and the commands in the language now chosen; the status line keeps its words
+    // until it next changes, and the reasons of refused rows stay in the language they were
+    // computed in (the table is a sheet: what is copied or saved from it is Japanese anyway).
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(Tr("BatchWindow", "一括計算"));
+        for (const CommandText& command : commandTexts_) {
+            command.Button->setText(Tr("BatchWindow", command.Japanese));
+            command.Action->setText(Tr("BatchWindow", command.Japanese));
+        }
+        progress_->setFormat(Tr("BatchWindow", "%v / %m 行"));
+        if (table_->rowCount() == 0)
+            status_->setText(StartHint());
+    }
+    QWidget::changeEvent(event);
 }
 
 QTableView* BatchWindow::BuildView()

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QDateTime>
 #include <QWidget>
@@ -19,6 +20,7 @@
 #include "windows/message_presenter.h"
 
 class QHBoxLayout;
+class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -89,6 +91,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A change of language puts the title and the commands anew.
+    void changeEvent(QEvent* event) override;
 
 private:
     // The row of commands with the progress bar and the cancel, and the table.
@@ -116,6 +120,14 @@ private:
     QTableView* view_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    // Each command's button and action with the Japanese of its text.
+    struct CommandText
+    {
+        QPushButton* Button;
+        QAction* Action;
+        const char* Japanese;
+    };
+    std::vector<CommandText> commandTexts_;
     QLabel* status_ = nullptr;
     QTimer* collector_ = nullptr;
     QDateTime computedAt_;

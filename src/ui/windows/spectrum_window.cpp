@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -107,21 +108,35 @@ SpectrumWindow::SpectrumWindow(MessagePresenter presenter, SavePathChooser choos
 
 QPushButton* SpectrumWindow::MakeControls()
 {
-    fluence_ = new QCheckBox(PhotonFluenceName(), this);
+    fluence_ = new QCheckBox(this);
     fluence_->setObjectName(QStringLiteral("ShowPhotonFluence"));
     fluence_->setChecked(true);
-    kerma_ = new QCheckBox(KermaWeightName(), this);
+    kerma_ = new QCheckBox(this);
     kerma_->setObjectName(QStringLiteral("ShowKermaWeights"));
-    png_ = new QPushButton(Tr("SpectrumWindow", "画像を保存 (PNG)..."), this);
-    pdf_ = new QPushButton(Tr("SpectrumWindow", "図を保存 (PDF)..."), this);
-    csv_ = new QPushButton(Tr("SpectrumWindow", "データを保存 (CSV)..."), this);
-    auto* close = new QPushButton(Tr("SpectrumWindow", "閉じる"), this);
+    png_ = new QPushButton(this);
+    pdf_ = new QPushButton(this);
+    csv_ = new QPushButton(this);
+    close_ = new QPushButton(this);
     png_->setObjectName(QStringLiteral("SavePng"));
     pdf_->setObjectName(QStringLiteral("SavePdf"));
     csv_->setObjectName(QStringLiteral("SaveCsv"));
-    close->setObjectName(QStringLiteral("Close"));
-    pin_ = new QPushButton(Tr("SpectrumWindow", "比較用に固定"), this);
+    close_->setObjectName(QStringLiteral("Close"));
+    pin_ = new QPushButton(this);
     pin_->setObjectName(QStringLiteral("PinCurve"));
+    TranslateControls();
+    return close_;
+}
+
+void SpectrumWindow::TranslateControls()
+{
+    fluence_->setText(PhotonFluenceName());
+    kerma_->setText(KermaWeightName());
+    png_->setText(Tr("SpectrumWindow", "画像を保存 (PNG)..."));
+    pdf_->setText(Tr("SpectrumWindow", "図を保存 (PDF)..."));
+    csv_->setText(Tr("SpectrumWindow", "データを保存 (CSV)..."));
+    close_->setText(Tr("SpectrumWindow", "閉じる"));
+    pin_->setText(Tr("SpectrumWindow", "比較用に固定"));
+    // The shortcuts after the texts, which set a button's shortcut to its mnemonic (none).
     GiveShortcut(*pin_, QKeySequence(Qt::CTRL | Qt::Key_K),
                  Tr("SpectrumWindow", "今の光子フルエンスを比較用の曲線として残します (4 本まで)"));
     GiveShortcut(*fluence_, QKeySequence(Qt::CTRL | Qt::Key_1),
@@ -134,9 +149,26 @@ QPushButton* SpectrumWindow::MakeControls()
                  Tr("SpectrumWindow", "図を PDF で保存"));
     GiveShortcut(*csv_, QKeySequence(Qt::CTRL | Qt::Key_E),
                  Tr("SpectrumWindow", "数値を CSV (UTF-8, BOM 付き) で保存"));
-    GiveShortcut(*close, QKeySequence(Qt::CTRL | Qt::Key_W),
+    GiveShortcut(*close_, QKeySequence(Qt::CTRL | Qt::Key_W),
                  Tr("SpectrumWindow", "閉じる (Esc でも)"));
-    return close;
+    if (pinCaption_ != nullptr)
+        pinCaption_->setText(Tr("SpectrumWindow", "比較用 (押すと外します):"));
+}
+
+void SpectrumWindow::changeEvent(QEvent* event)
+{
+    // Every text anew in the language now chosen: the controls, then the title, the plot, the
+    // descriptor table and the bar of reference curves, which Replot writes.
+    if (event->type() == QEvent::LanguageChange && fluence_ != nullptr) {
+        TranslateControls();
+        for (PinnedCurve& pin : pins_) {
+            pin.Label = PinLabel(*pin.Record);
+            pin.Setting = SettingSummary(pin.Record->State.Parameters, pin.Record->MeasuredHvlMm);
+        }
+        setWindowTitle(SpectrumWindowTitle(record_ ? &*record_ : nullptr));
+        Replot();
+    }
+    QWidget::changeEvent(event);
 }
 
 void SpectrumWindow::MakeDescriptorTable()
@@ -162,7 +194,8 @@ void SpectrumWindow::MakePinBar()
     pinBar_->setObjectName(QStringLiteral("PinnedCurves"));
     auto* pinRow = new QHBoxLayout(pinBar_);
     pinRow->setContentsMargins(0, 0, 0, 0);
-    pinRow->addWidget(new QLabel(Tr("SpectrumWindow", "比較用 (押すと外します):"), pinBar_));
+    pinCaption_ = new QLabel(Tr("SpectrumWindow", "比較用 (押すと外します):"), pinBar_);
+    pinRow->addWidget(pinCaption_);
     for (std::size_t k = 0; k < MaxPinnedCurves; ++k) {
         auto* unpin = new QPushButton(pinBar_);
         unpin->setObjectName(QStringLiteral("Unpin%1").arg(k + 1));

@@ -62,12 +62,16 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A change of language puts every text of the window anew.
+    void changeEvent(QEvent* event) override;
 
 private:
     // The parts of the window, made in its focus order: the curve choices and buttons (returning
     // the close button), the descriptor table with the note under it, the bar of reference
     // curves; then all of them laid out around the plot.
     QPushButton* MakeControls();
+    // The texts, tooltips and shortcuts of the curve choices and buttons, in the current language.
+    void TranslateControls();
     void MakeDescriptorTable();
     void MakePinBar();
     void LayOut(QPushButton* close);
@@ -97,6 +101,8 @@ private:
     QLabel* hvl2Note_ = nullptr; // the note of a measured second HVL far from the model's
     std::vector<PinnedCurve> pins_;
     QPushButton* pin_ = nullptr;
+    QPushButton* close_ = nullptr;
+    QLabel* pinCaption_ = nullptr;
     QWidget* pinBar_ = nullptr; // one button per reference curve, which removes it
     std::vector<QPushButton*> unpinButtons_;
 };
