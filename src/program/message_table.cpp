@@ -181,7 +181,7 @@ constexpr MessageRow Rows[] = {
     {Message::CannotPutResultsInPlace,
      "cannot put the results in place of {1}: {2}; an earlier file of that name is left as it "
      "was",
-     "結果を {1} の場所に置けません: {2}。その名前の前のファイルはそのまま残っています"},
+     "結果を {1} の場所に置けません (その名前の前のファイルはそのまま残っています): {2}"},
     {Message::OutputIsInput,
      "{1} is {2} itself, which the results would replace; name another file for --output",
      "{1} は {2} そのもので、結果で置き換わってしまいます。--output には別のファイルを指定して"

@@ -49,6 +49,8 @@ for lang in C.UTF-8 ja_JP.UTF-8; do
     [ "$(wc -l <"$scratch/message")" = 1 ] || fail "$lang" "the message is not one line: $message"
     case $message in
     *"cannot put the results in place of "*"; an earlier file of that name is left as it was") ;;
+    # In Japanese where wine's user interface language is Japanese.
+    *"の場所に置けません (その名前の前のファイルはそのまま残っています): "*) ;;
     *) fail "$lang" "unexpected message: $message" ;;
     esac
     echo "$lang: $message"
