@@ -154,7 +154,7 @@ QHBoxLayout* BatchWindow::BuildCommands()
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &BatchWindow::SaveReport);
     command("PrintButton", QT_TRANSLATE_NOOP("BatchWindow", "印刷..."), QKeySequence::Print,
             &BatchWindow::PrintReport);
-    command("RemoveButton", Tr("BatchWindow", "行を削除"), QKeySequence::Delete,
+    command("RemoveButton", QT_TRANSLATE_NOOP("BatchWindow", "行を削除"), QKeySequence::Delete,
             &BatchWindow::RemoveSelectedRows);
     buttons->addStretch();
     progress_ = new QProgressBar(this);
