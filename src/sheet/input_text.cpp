@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "open_file.h"
@@ -125,19 +126,20 @@ FileScan ScanInputFile(const std::string& path, bool asciiUnlessMarked, Settings
         return scan;
     std::string piece;    // the text from byte `base` on that the scanner has not taken yet
     std::size_t base = 0; // where `piece` starts in the file
-    std::vector<char> buffer(PieceSize);
+    // Left uninitialised: a short file touches only the pages it fills.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(PieceSize);
     bool marked = false; // the file starts with the UTF-8 byte order mark
     scan.End = FileScanEnd::Done;
     for (bool first = true;; first = false) {
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+        const std::size_t got = std::fread(buffer.get(), 1, PieceSize, file);
         const int readErrno = errno;
-        if (got < buffer.size() && std::ferror(file) != 0) {
+        if (got < PieceSize && std::ferror(file) != 0) {
             scan = {FileScanEnd::Failed,
                     Problem(ReadEnd::Failed, SettingsFile(path, language), readErrno, language)};
             break;
         }
-        const bool last = got < buffer.size();
-        piece.append(buffer.data(), got);
+        const bool last = got < PieceSize;
+        piece.append(buffer.get(), got);
         if (base + piece.size() > MaxInputBytes) {
             scan = {FileScanEnd::Failed,
                     Problem(ReadEnd::TooLong, SettingsFile(path, language), 0, language)};
