@@ -493,6 +493,35 @@ private slots:
         }
     }
 
+    // The window closed, or the program ended, while rows are computed: the threads are
+    // stopped and waited for before the rows they write into go.
+    void closedWhileComputing_data()
+    {
+        QTest::addColumn<bool>("mainWindow"); // the main window closed, else the batch window
+        QTest::newRow("batch window closed") << false;
+        QTest::newRow("main window closed") << true;
+    }
+    void closedWhileComputing()
+    {
+        QFETCH(bool, mainWindow);
+        BatchWindow* batch = OpenBatch();
+        QString text;
+        for (int r = 0; r < 40000; ++r)
+            text += QStringLiteral("12\t\t1\t0\t%1\t1\t2\n").arg(40 + r % 97);
+        QVERIFY(batch->PasteText(text));
+        QVERIFY(batch->Busy());
+        const QPointer<BatchWindow> watched = batch;
+        if (mainWindow) {
+            CloseForm1();
+        } else {
+            batch->close();
+            DeleteDiscardedWindows();
+        }
+        QVERIFY(watched.isNull());
+        if (!mainWindow)
+            QVERIFY(form1->BatchView() == nullptr);
+    }
+
     // The report names the notes and holds every row, on as many pages as they need.
     void reportHoldsEveryRowOnItsPages()
     {
