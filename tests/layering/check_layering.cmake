@@ -11,8 +11,8 @@
 #   app                    the calculator's main(), over ui
 #   test_support           what the tests and the fuzz targets share (tests/helpers), over the core
 #   tools, bench, fuzz, tests
-#                          may include the core (fuzz and tests also what they exercise and the
-#                          test support)
+#                          may include the core (bench, fuzz and tests also what they exercise,
+#                          fuzz and tests the test support)
 # A quoted include is found beside the including file first, then under the include roots the
 # file's library sees, as the compiler finds it; the layer of the file found is what counts. A
 # header found only under a root the library does not see is named as such. Nothing below the
@@ -56,7 +56,7 @@ set(allowed_ui support ${core_layers} program sheet ui)
 set(allowed_batch support ${core_layers} program platform sheet batch)
 set(allowed_app support ${core_layers} program platform sheet ui app)
 set(allowed_tools support ${core_layers} tools)
-set(allowed_bench support ${core_layers} bench)
+set(allowed_bench support ${core_layers} program sheet ui bench)
 set(allowed_test_support support ${core_layers} program sheet ui test_support)
 set(allowed_fuzz support ${core_layers} program platform sheet batch test_support fuzz)
 set(allowed_tests support ${core_layers} program platform sheet ui batch app tools test_support tests)
