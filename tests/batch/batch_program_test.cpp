@@ -37,18 +37,6 @@ const std::string MixedSettings = Header + "A,12,2.5,1.0,0,75,1\n"
                                            "E,12,2.5,1,0,80.5,2\n"
                                            "F,12,2.5,1,0,150,single-phase-full-wave\n";
 
-const char* const ResultColumns[] = {"hvl_mm_al",
-                                     "effective_energy_kev",
-                                     "cf_water",
-                                     "cf_soft_tissue",
-                                     "cf_skin",
-                                     "ref_cf_water",
-                                     "ref_cf_soft_tissue",
-                                     "ref_cf_skin",
-                                     "hvl2_mm_al",
-                                     "homogeneity_coefficient",
-                                     "mean_energy_kev"};
-
 // The calculator's road for the texts of its five fields and an option: StoreField, then the
 // calculate and reference data commands.
 CalculationState AsTheWindowComputes(const std::vector<std::string>& fieldTexts, int option)

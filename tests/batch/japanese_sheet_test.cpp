@@ -13,18 +13,6 @@
 namespace kermacf::batch::test {
 namespace {
 
-const char* const ResultColumns[] = {"hvl_mm_al",
-                                     "effective_energy_kev",
-                                     "cf_water",
-                                     "cf_soft_tissue",
-                                     "cf_skin",
-                                     "ref_cf_water",
-                                     "ref_cf_soft_tissue",
-                                     "ref_cf_skin",
-                                     "hvl2_mm_al",
-                                     "homogeneity_coefficient",
-                                     "mean_energy_kev"};
-
 // The rows below with the English names and the waveforms by number.
 const std::string EnglishSettings =
     "room,target_angle_deg,inherent_filter_mm_al,added_al_mm,added_cu_mm,tube_voltage_kv,"

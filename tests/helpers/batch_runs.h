@@ -11,6 +11,20 @@
 
 namespace kermacf::batch::test {
 
+// The result columns of every row the batch tool computes, by name, as sheets have been built on
+// them (the tests' own list, not read from the program).
+inline constexpr const char* ResultColumns[] = {"hvl_mm_al",
+                                                "effective_energy_kev",
+                                                "cf_water",
+                                                "cf_soft_tissue",
+                                                "cf_skin",
+                                                "ref_cf_water",
+                                                "ref_cf_soft_tissue",
+                                                "ref_cf_skin",
+                                                "hvl2_mm_al",
+                                                "homogeneity_coefficient",
+                                                "mean_energy_kev"};
+
 struct ProgramRun
 {
     int ExitStatus = -1;
