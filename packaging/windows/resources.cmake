@@ -34,3 +34,4 @@ kermacf_program_resources(kermacf "kermacf 空気カーマ→吸収線量 変換
                           "kermacf air kerma to absorbed dose conversion factors")
 kermacf_program_resources(kermacf-batch "kermacf-batch 変換係数の一括計算 (CSV)"
                           "kermacf-batch conversion factors for many tube settings (CSV)")
+
