@@ -873,7 +873,9 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("no such folder/report.pdf"));
         QVERIFY(!form1->WriteReport(path));
         QCOMPARE(messages.size(), std::size_t{1});
-        QVERIFY(messages[0].Text.contains(path));
+        // The path with the system's folder separator (backslashes on Windows).
+        QVERIFY2(messages[0].Text.contains(QDir::toNativeSeparators(path)),
+                 qPrintable(messages[0].Text));
         QVERIFY(!QFileInfo::exists(path));
     }
 

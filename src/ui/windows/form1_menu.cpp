@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPrinter>
@@ -238,7 +239,8 @@ bool Form1::WriteReport(const QString& path)
     const FileWriteResult written = WriteReportPdf(path, *last_, tableSource_, notes_, ShownPins());
     if (!written.Ok) {
         presenter_(this, Tr("Form1Menu", "レポートを保存できません"),
-                   Tr("Form1Menu", "ファイルに書き込めません: %1\n%2").arg(path, written.Reason));
+                   Tr("Form1Menu", "ファイルに書き込めません: %1\n%2")
+                       .arg(QDir::toNativeSeparators(path), written.Reason));
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,7 +39,9 @@ const QString PdfFilter = QStringLiteral("PDF (*.pdf)");
 
 QString WriteFailed(const QString& path, const QString& reason)
 {
-    return Tr("SpectrumWindow", "ファイルに書き込めません: %1\n%2").arg(path, reason);
+    // Qt's paths have forward slashes; the message shows the system's separator.
+    return Tr("SpectrumWindow", "ファイルに書き込めません: %1\n%2")
+        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 // A command's shortcut, and its tooltip with the keys at the end.
