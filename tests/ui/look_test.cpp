@@ -5,17 +5,23 @@
 #include "look/look.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTextLayout>
 
 #include "look/fonts.h"
 #include "plot/plot_output.h"
+#include "report/pdf_text_map.h"
+#include "ui/pdf_reading.h"
 #include "ui/ui_test_support.h"
 #include "windows/twips.h"
 
@@ -30,6 +36,38 @@ class LookTest : public Form1Fixture
 
 private slots:
     void initTestCase() { PrepareApplicationLook(); }
+
+    // Under a Japanese Windows, GDI gives the page face's family as IPAPゴシック and Qt names the
+    // face in the PDF IPAP????Regular; the PDF names it by its own ASCII name instead.
+    void pdfNamesThePageFaceInAscii()
+    {
+        const QByteArray own =
+            PostScriptNameOf(QRawFont::fromFont(MakeFont(PageFace, 12)).fontTable("name"));
+        QCOMPARE(own, QByteArray("IPAPGothic"));
+        QByteArray pdf;
+        {
+            QBuffer buffer(&pdf);
+            QVERIFY(buffer.open(QIODevice::WriteOnly));
+            QPdfWriter writer(&buffer);
+            QPainter painter(&writer);
+            painter.setFont(MakeFont(PageFace, 12));
+            painter.drawText(100, 100, QStringLiteral("水吸収線量"));
+        }
+        QVERIFY(pdf.contains("/IPAPGothic"));
+        // The names as Qt writes them from a localized family, of the same length.
+        pdf.replace("IPAPGothic", "IPAP??????");
+        const QByteArray mended = WithAsciiFaceName(pdf, own);
+        QVERIFY(mended.size() > pdf.size());
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("named.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(mended) == mended.size());
+        file.close();
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        const QString fonts = RunPdfTool(QStringLiteral("pdffonts"), {file.fileName()});
+        QVERIFY2(fonts.contains(QStringLiteral("IPAPGothic")) && !fonts.contains(u'?'),
+                 qPrintable(fonts));
+        QVERIFY(Squeezed(PdfText(file.fileName())).contains(QStringLiteral("水吸収線量")));
+    }
     void init() { QVERIFY2(OpenForm1(), "the main window did not load its table or show"); }
     void cleanup() { CloseForm1(); }
 

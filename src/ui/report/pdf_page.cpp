@@ -4,7 +4,9 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 
+#include "look/fonts.h"
 #include "report/pdf_text_map.h"
 
 namespace kermacf {
@@ -45,8 +47,11 @@ FileWriteResult WritePdfPages(const QString& path, const QString& title, const Q
         if (!painter.end())
             return {false, QStringLiteral("the PDF cannot be completed")};
     }
-    // The text layer gives back the characters drawn, not Qt's guess from the glyphs.
-    return WriteFileBytes(path, WithTextOfRuns(pdf, runs));
+    // The text layer gives back the characters drawn, not Qt's guess from the glyphs, and the
+    // page face is named by its own ASCII name whatever language Windows gives its family in.
+    const QByteArray pageFace =
+        PostScriptNameOf(QRawFont::fromFont(MakeFont(PageFace, 12)).fontTable("name"));
+    return WriteFileBytes(path, WithAsciiFaceName(WithTextOfRuns(pdf, runs), pageFace));
 }
 
 } // namespace kermacf

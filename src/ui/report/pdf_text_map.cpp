@@ -278,7 +278,8 @@ QByteArray WriteCmap(const GlyphMap& map)
     return cmap;
 }
 
-// The document with the objects given appended as an update, which a reader takes in place of
+// The document with the objects given (their text between "obj" and "endobj") appended as an
+// update, which a reader takes in place of
 // the earlier ones of those numbers.
 std::optional<QByteArray> AppendUpdate(const QByteArray& pdf,
                                        const std::map<int, QByteArray>& objects)
@@ -301,8 +302,7 @@ std::optional<QByteArray> AppendUpdate(const QByteArray& pdf,
     QByteArray table = "xref\n0 1\n0000000000 65535 f \n";
     for (const auto& [number, body] : objects) {
         const qsizetype offset = out.size();
-        out += QByteArray::number(number) + " 0 obj\n<< /Length " +
-               QByteArray::number(body.size()) + " >>\nstream\n" + body + "\nendstream\nendobj\n";
+        out += QByteArray::number(number) + " 0 obj\n" + body + "endobj\n";
         table += QByteArray::number(number) + " 1\n" +
                  QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     }
@@ -315,6 +315,72 @@ std::optional<QByteArray> AppendUpdate(const QByteArray& pdf,
 }
 
 } // namespace
+
+QByteArray PostScriptNameOf(const QByteArray& nameTable)
+{
+    // The table: format, count, offset of the strings, then records of six 16-bit numbers.
+    const auto number = [&](qsizetype at) -> unsigned {
+        if (at + 2 > nameTable.size())
+            return 0;
+        return (static_cast<unsigned char>(nameTable[at]) << 8U) |
+               static_cast<unsigned char>(nameTable[at + 1]);
+    };
+    const unsigned count = number(2);
+    const unsigned strings = number(4);
+    for (unsigned k = 0; k < count; ++k) {
+        const qsizetype record = 6 + 12 * static_cast<qsizetype>(k);
+        const unsigned platform = number(record);
+        const unsigned nameId = number(record + 6);
+        const unsigned length = number(record + 8);
+        const qsizetype offset = strings + number(record + 10);
+        if (nameId != 6 || offset + length > nameTable.size())
+            continue;
+        QByteArray name;
+        if (platform == 3 || platform == 0) { // UTF-16BE
+            for (unsigned b = 0; b + 1 < length; b += 2)
+                name += static_cast<char>(number(offset + b) & 0x7FU);
+        } else {
+            name = nameTable.mid(offset, length);
+        }
+        bool plain = !name.isEmpty();
+        for (const char c : name)
+            plain = plain && c > ' ' && c <= '~' && c != '/' && c != '(' && c != ')';
+        if (plain)
+            return name;
+    }
+    return {};
+}
+
+QByteArray WithAsciiFaceName(const QByteArray& pdf, const QByteArray& postScriptName)
+{
+    if (postScriptName.isEmpty())
+        return pdf;
+    // A name that Qt made of a localized family, '?' standing for each character beyond
+    // Latin-1, and whose readable start is that of the face's own name.
+    static const QRegularExpression garbled(
+        QStringLiteral("/(?:BaseFont|FontName)\\s*/(?:[A-Z]{6}\\+)?([!-~]*\\?[!-~]*)"));
+    static const QRegularExpression head(QStringLiteral("\n(\\d+) 0 obj"));
+    const QString text = QString::fromLatin1(pdf);
+    const QString own = QString::fromLatin1(postScriptName);
+    std::map<int, QByteArray> updated;
+    for (const QRegularExpressionMatch& m : garbled.globalMatch(text)) {
+        const QString name = m.captured(1);
+        const QString known = name.section(u'?', 0, 0);
+        if (known.isEmpty() || !own.startsWith(known))
+            continue;
+        int number = -1; // the object that holds it: the last one opened before it
+        for (const QRegularExpressionMatch& h : head.globalMatch(text.left(m.capturedStart(0))))
+            number = h.captured(1).toInt();
+        if (number < 0)
+            continue;
+        QByteArray body = updated.count(number) != 0 ? updated[number] : ObjectText(pdf, number);
+        body.replace(name.toLatin1(), postScriptName);
+        updated[number] = body;
+    }
+    if (updated.empty())
+        return pdf;
+    return AppendUpdate(pdf, updated).value_or(pdf);
+}
 
 std::vector<QString> RecordTextRuns(const QPaintDevice& like,
                                     const std::function<void(QPainter&)>& paint)
@@ -373,8 +439,11 @@ QByteArray WithTextOfRuns(const QByteArray& pdf, const std::vector<QString>& run
             changed = changed || slot != text;
             slot = text;
         }
-        if (changed)
-            updated[*toUnicode] = WriteCmap(merged);
+        if (changed) {
+            const QByteArray cmapText = WriteCmap(merged);
+            updated[*toUnicode] = "<< /Length " + QByteArray::number(cmapText.size()) +
+                                  " >>\nstream\n" + cmapText + "\nendstream\n";
+        }
     }
     if (updated.empty())
         return pdf;

@@ -29,4 +29,12 @@ namespace kermacf {
 // pair off with the recorded ones (a run drawn as outlines, an unexpected file).
 [[nodiscard]] QByteArray WithTextOfRuns(const QByteArray& pdf, const std::vector<QString>& runs);
 
+// `pdf` with the name of a face that Qt made of its localized family ("IPAP????Regular": under a
+// Japanese Windows, GDI gives the family as IPAPゴシック) given as `postScriptName`, the face's
+// own ASCII name ("IPAPGothic").
+[[nodiscard]] QByteArray WithAsciiFaceName(const QByteArray& pdf, const QByteArray& postScriptName);
+
+// The PostScript name (name ID 6) in a face's name table; empty when it has none.
+[[nodiscard]] QByteArray PostScriptNameOf(const QByteArray& nameTable);
+
 } // namespace kermacf
