@@ -391,5 +391,20 @@ uninstall_copy /S || fail "the uninstaller ended with status $?"
 [ ! -e "$installed" ] || fail "the uninstaller left $(find "$installed" | head -5 | tr '\n' ' ')"
 [ ! -e "$menu" ] || fail "the uninstaller left the Start-menu folder"
 if wine_run reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry is still there"; fi
-[ $status = 0 ] && echo "ok: $(basename "$setup"): silent and interactive install, upgrade and uninstall; refused over the running program; put back after a failed upgrade"
+
+# --- A silent uninstallation while an example is open in a spreadsheet ------------------------
+wine_run "$setup" /S || fail "the installer ended with status $?"
+hold_file "$installed_windows\\examples\\department.csv"
+code=0
+uninstall_copy /S >/dev/null 2>&1 || code=$?
+[ "$code" = 2 ] || fail "the silent uninstaller with an open example ended with status $code, not 2"
+[ ! -e "$installed/kermacf.exe" ] || fail "the uninstaller with an open example left kermacf.exe"
+[ -e "$installed/examples/department.csv" ] || fail "the open example is gone"
+[ -e "$installed/Uninstall.exe" ] || fail "the uninstaller with an open example removed itself"
+wine_run reg query "$key" >/dev/null 2>&1 || fail "the uninstaller with an open example removed the uninstall entry"
+release_file
+uninstall_copy /S || fail "the uninstaller after the example was closed ended with status $?"
+[ ! -e "$installed" ] || fail "the second uninstall left $(find "$installed" | head -5 | tr '\n' ' ')"
+if wine_run reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry is still there"; fi
+[ $status = 0 ] && echo "ok: $(basename "$setup"): silent and interactive install, upgrade and uninstall; refused over the running program; put back after a failed upgrade; an open example reported"
 exit $status

@@ -12,8 +12,8 @@ LangString KermacfCannotSetAside ${LANG_JAPANESE} "$INSTDIR\$R9 を置き換え�
 LangString KermacfCannotSetAside ${LANG_ENGLISH} "$INSTDIR\$R9 cannot be replaced (another program may have it open). Nothing was changed."
 LangString KermacfPutBack ${LANG_JAPANESE} "インストールできませんでした。元のファイルに戻しました。"
 LangString KermacfPutBack ${LANG_ENGLISH} "The installation failed. The previous files were put back."
-LangString KermacfNotRemoved ${LANG_JAPANESE} "$INSTDIR\$R9 を削除できません。スタートメニューの項目とアプリの一覧の登録は残しました。"
-LangString KermacfNotRemoved ${LANG_ENGLISH} "$INSTDIR\$R9 cannot be removed. The Start-menu entry and the entry in the list of apps are kept."
+LangString KermacfNotRemoved ${LANG_JAPANESE} "$INSTDIR\$R9 を削除できません (ほかのプログラムが使用中です)。そのプログラムを閉じてから、もう一度アンインストールしてください。ほかのファイルは削除しました。スタートメニューの項目とアプリの一覧の登録は残しました。"
+LangString KermacfNotRemoved ${LANG_ENGLISH} "$INSTDIR\$R9 cannot be removed (another program is using it). Close that program and uninstall again. The other files were removed; the Start-menu entry and the entry in the list of apps are kept."
 
 VIAddVersionKey /LANG=${LANG_JAPANESE} "ProductName" "kermacf"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "ProductVersion" "${VERSION}"
