@@ -30,6 +30,10 @@ struct BeamCase
 };
 
 const BeamCase Beams[] = {
+    // Soft beams whose HVL in copper is below 5 um, or whose curve bends where the spectrum
+    // straddles copper's K edge at 8.98 keV: a stepped curve was 6 % and 2.5 % off there.
+    {"At10kVBelowOneStepOfCopper", 10, Rectification::ConstantPotential, 1, 0, 0},
+    {"At10kVAcrossTheCopperKEdge", 10, Rectification::ConstantPotential, 0.3, 0, 0},
     {"At40kVSinglePhase", 40, Rectification::SinglePhaseFullWave, 2.5, 0, 0},
     {"At50kV", 50, Rectification::ConstantPotential, 2.5, 0, 0},
     {"At80kV", 80, Rectification::ConstantPotential, 2.5, 1, 0},

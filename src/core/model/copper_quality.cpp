@@ -20,48 +20,58 @@ int LastBeamBin(const CalculationState& state)
     return lastBin >= BinCount ? BinCount : static_cast<int>(lastBin);
 }
 
+// The thickness (cm) of a material with coefficients `mu` behind which the air kerma `weights`
+// of bins 2..lastBin falls to exp(logTarget) of itself. The logarithm of the transmission is
+// convex and falls with the thickness, so Newton's steps from 0 (where it lies above the target)
+// rise to the root without passing it. Absent beyond `mostCm`, or when a sum is not positive.
+std::optional<double> ThicknessForTransmissionCm(const BinArray& weights, const BinArray& mu,
+                                                 int lastBin, double logTarget, double mostCm)
+{
+    const int count = lastBin - 1;
+    double total = 0.0;
+    for (int i = 2; i <= lastBin; ++i)
+        total = total + weights[i];
+    if (count < 1 || !(total > 0.0) || !std::isfinite(total))
+        return std::nullopt;
+    constexpr int MostSteps = 100;
+    constexpr double Converged = 1e-13; // cm
+    double x = 0.0;
+    BinArray attenuation{};
+    for (int step = 0; step < MostSteps; ++step) {
+        for (int i = 2; i <= lastBin; ++i)
+            attenuation[i] = (-mu[i]) * x;
+        ExpOfEach(attenuation.data() + 2, attenuation.data() + 2, count);
+        double s0 = 0.0;
+        double s1 = 0.0;
+        for (int i = 2; i <= lastBin; ++i) {
+            const double w = weights[i] * attenuation[i];
+            s0 = s0 + w;
+            s1 = s1 + mu[i] * w;
+        }
+        if (!(s0 > 0.0) || !(s1 > 0.0))
+            return std::nullopt;
+        const double g = math::Log(s0 / total) - logTarget;
+        const double dx = g / (s1 / s0);
+        if (!std::isfinite(dx))
+            return std::nullopt;
+        x = x + dx;
+        if (!(x <= mostCm))
+            return std::nullopt;
+        if (std::fabs(dx) <= Converged + 1e-12 * x)
+            return x;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<double> CopperHalfValueLayerMm(const CalculationState& state)
 {
-    const int lastBin = LastBeamBin(state);
-    const int count = lastBin - 1;
-    if (count < 1)
+    const std::optional<double> cm = ThicknessForTransmissionCm(
+        state.KermaWeights, state.Table.MuCu, LastBeamBin(state), math::Log(0.5), MostCopperCm);
+    if (!cm)
         return std::nullopt;
-    BinArray kerma{};
-    BinArray stepFactor{};
-    double unattenuated = 0.0;
-    for (int i = 2; i <= lastBin; ++i) {
-        kerma[i] = state.KermaWeights[i];
-        unattenuated = unattenuated + kerma[i];
-        stepFactor[i] = (-state.Table.MuCu[i]) * CopperStepCm;
-    }
-    if (!(unattenuated > 0.0) || !std::isfinite(unattenuated))
-        return std::nullopt;
-    ExpOfEach(stepFactor.data() + 2, stepFactor.data() + 2, count);
-    // As on the aluminium curve: cumulative and in place, entry 1 never compared, the first entry
-    // from 2 on below 50 % closes the bracket.
-    double before = 0.0;
-    for (int k = 1; k <= CopperSteps; ++k) {
-        double sum = 0.0;
-        for (int i = 2; i <= lastBin; ++i) {
-            kerma[i] = kerma[i] * stepFactor[i];
-            sum = sum + kerma[i];
-        }
-        const double percent = (sum / unattenuated) * 100;
-        if (k >= 2 && !(percent >= 50.0)) {
-            if (!(percent > 0.0) || !(before > 0.0))
-                return std::nullopt;
-            const double logBefore = math::Log(before);
-            const double fall = math::Log(percent) - logBefore;
-            if (!(fall < 0.0))
-                return std::nullopt;
-            const double f = (math::Log(50.0) - logBefore) / fall;
-            return ((k - 1) + f) * CopperStepCm * CentimetresToMillimetres;
-        }
-        before = percent;
-    }
-    return std::nullopt;
+    return *cm * CentimetresToMillimetres;
 }
 
 std::optional<double> CopperAluminiumEquivalentMm(const CalculationState& state)
@@ -96,36 +106,12 @@ std::optional<double> CopperAluminiumEquivalentMm(const CalculationState& state)
     }
     if (!(incidentSum > 0.0) || !std::isfinite(incidentSum) || !(behindSum > 0.0))
         return std::nullopt;
-    const double logTarget = math::Log(behindSum / incidentSum);
-
-    // g(x) = ln(aluminium transmission at x) - ln(copper transmission): convex and falling, so
-    // Newton's steps from x = 0 (where g > 0) rise to the root without passing it.
-    constexpr int MostSteps = 100;
-    constexpr double Converged = 1e-13; // cm
-    double x = 0.0;
-    BinArray attenuation{};
-    for (int step = 0; step < MostSteps; ++step) {
-        for (int i = 2; i <= lastBin; ++i)
-            attenuation[i] = (-table.MuAl[i]) * x;
-        ExpOfEach(attenuation.data() + 2, attenuation.data() + 2, count);
-        double s0 = 0.0;
-        double s1 = 0.0;
-        for (int i = 2; i <= lastBin; ++i) {
-            const double w = incident[i] * attenuation[i];
-            s0 = s0 + w;
-            s1 = s1 + table.MuAl[i] * w;
-        }
-        if (!(s0 > 0.0) || !(s1 > 0.0))
-            return std::nullopt;
-        const double g = math::Log(s0 / incidentSum) - logTarget;
-        const double dx = g / (s1 / s0);
-        if (!std::isfinite(dx))
-            return std::nullopt;
-        x = x + dx;
-        if (std::fabs(dx) <= Converged + 1e-12 * x)
-            return x * CentimetresToMillimetres;
-    }
-    return std::nullopt;
+    // Any thickness of aluminium: the copper may be the equivalent of many centimetres.
+    const std::optional<double> cm = ThicknessForTransmissionCm(
+        incident, table.MuAl, lastBin, math::Log(behindSum / incidentSum), HUGE_VAL);
+    if (!cm)
+        return std::nullopt;
+    return *cm * CentimetresToMillimetres;
 }
 
 TotalFiltration TotalFiltrationOf(const CalculationState& state)

@@ -10,19 +10,17 @@
 
 namespace kermacf {
 
-// The copper curve's step (cm): 5 um. The half-value layers of diagnostic beams in copper run
-// from about 0.02 mm (40 kV) to above 1 mm; at 40 kV the log-linear interpolation between steps
-// of this size lies within 0.05 % of the exact crossing, where the aluminium curve's 0.1 mm would
-// leave it to a few steps.
-inline constexpr double CopperStepCm = 0.0005;
-// The copper curve runs to 1 cm, beyond any diagnostic beam's half-value layer in copper.
-inline constexpr int CopperSteps = 2000;
+// The thickest copper (cm) a half-value layer is sought in, beyond any diagnostic beam's (from
+// about 0.003 mm at 10 kV to above 1 mm at 150 kV behind copper).
+inline constexpr double MostCopperCm = 1.0;
 
 // The copper thickness (mm Cu) that halves the air kerma of the filtered beam of a calculation
-// that CalculateSpectrum has completed, by the method of the aluminium HVL: the air-kerma
-// spectrum (KermaWeights) is put behind one more step of copper at a time (MuCu), and the
-// logarithm of the transmission is interpolated linearly between the two steps around 50 %.
-// Absent when the curve does not fall below 50 % within 1 cm, or a transmission is not positive.
+// that CalculateSpectrum has completed: the thickness at which the air-kerma spectrum
+// (KermaWeights) behind copper (MuCu) keeps half its sum, solved for exactly (Newton's method on
+// the logarithm of the transmission, as for the aluminium equivalent below). A curve in steps
+// as the aluminium HVL's would miss soft beams: their HVL in copper is below a step of 5 um, and
+// their transmission bends where the spectrum straddles copper's K edge at 8.98 keV.
+// Absent when the transmission does not fall to 50 % within MostCopperCm, or is not positive.
 [[nodiscard]] std::optional<double> CopperHalfValueLayerMm(const CalculationState& state);
 
 // The aluminium thickness (mm Al) whose air-kerma transmission for the beam that meets the added
