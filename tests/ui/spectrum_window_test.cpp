@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -272,7 +273,9 @@ private slots:
         answerPath = folder.filePath(QStringLiteral("no such folder/spectrum"));
         QTest::mouseClick(Find<QPushButton>(window, qPrintable(button)), Qt::LeftButton);
         QCOMPARE(messages.size(), std::size_t{1});
-        QVERIFY2(messages[0].Text.contains(answerPath), qPrintable(messages[0].Text));
+        // The path with the system's folder separator (backslashes on Windows).
+        QVERIFY2(messages[0].Text.contains(QDir::toNativeSeparators(answerPath)),
+                 qPrintable(messages[0].Text));
         QVERIFY(!QFileInfo::exists(answerPath));
     }
 
