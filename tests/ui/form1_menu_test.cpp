@@ -760,6 +760,34 @@ private slots:
         QVERIFY(words > 100);
     }
 
+    // The most the comparison holds: four pinned beams of the longest settings, each fitted to a
+    // measured HVL with a measured second HVL, so that the table has every row and wraps its
+    // cells. Every row reaches the page, the last one included, inside it.
+    void reportComparisonKeepsEveryRowOfFourPins()
+    {
+        const Setting longest{{"12.345678", "2.405123", "1.234567", "0.123456", "149.5"}, 3};
+        Calculate(longest);
+        QVERIFY(form1->FitMeasuredHvl(QStringLiteral("8.4321"), QStringLiteral("11.5")));
+        form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        QTest::keyClick(form1.get(), Qt::Key_G, Qt::ControlModifier);
+        SpectrumWindow* spectrum = form1->SpectrumView();
+        QVERIFY(spectrum != nullptr);
+        for (int k = 0; k < 4; ++k)
+            QVERIFY(spectrum->PinCurrent());
+        notesAnswer = HospitalNotes;
+        QTemporaryDir folder;
+        answerPath = folder.filePath(QStringLiteral("four.pdf"));
+        form1->SaveReport();
+        QVERIFY(QFileInfo::exists(answerPath));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        const QString second = Squeezed(RunPdfTool(
+            QStringLiteral("pdftotext"), {"-f", "2", "-l", "2", "-layout", answerPath, "-"}));
+        QVERIFY2(second.contains(QStringLiteral("比較4")), qPrintable(second));
+        for (const char* row : {"実測HVL2(mmAl)", "HVL2の差", "総ろ過(mmAl)", "皮膚組織吸収線量CF"})
+            QVERIFY2(second.contains(QString::fromUtf8(row)), row);
+    }
+
     // 印刷... prints the same page through the print dialog (here, to a PDF file).
     void printsTheSamePage()
     {

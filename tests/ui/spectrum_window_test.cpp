@@ -473,6 +473,36 @@ private slots:
             }
     }
 
+    // Four pinned beams of the longest setting after a fit name themselves in lines wider than
+    // any room beside the frame: the legend then stands above the frame, inside the area, and
+    // the frame keeps the most of the width, on screen, in the saved figures and in the report.
+    void aWideLegendStandsAboveTheFrame()
+    {
+        const Setting longest{{"12.345678", "2.405123", "1.234567", "0.123456", "149.5"}, 3};
+        CalculationRecord record = RecordCalculation(Calculated(longest));
+        record.MeasuredHvlMm = 8.4321;
+        PlotData data = SpectrumPlot(&record);
+        for (std::size_t k = 0; k < MaxPinnedCurves; ++k)
+            data.Curves.push_back(PinnedPlotCurve(PinCurve(record), k));
+        const struct
+        {
+            const char* name;
+            QRectF area;
+            double points;
+            double leastHeight; // of the frame, over the area's; the report grows its area
+        } outputs[] = {{"window", QRectF(0, 0, 760, 440), 9.75, 0.4},
+                       {"saved image", QRectF(0, 28, 800, 472), 9.75, 0.4},
+                       {"comparison in the report", QRectF(0, 80, 680, 360), 9, 0.3}};
+        for (const auto& output : outputs) {
+            const QFont font = MakeFont(GothicFace, output.points);
+            const PlotGeometry g = LayOutPlot(output.area, font, data);
+            QVERIFY2(output.area.contains(g.Legend), output.name);
+            QVERIFY2(!g.Legend.intersects(g.Frame), output.name);
+            QVERIFY2(g.Frame.width() > output.area.width() * 0.75, output.name);
+            QVERIFY2(g.Frame.height() > output.area.height() * output.leastHeight, output.name);
+        }
+    }
+
     // Reference curves: kept across calculations and a closed window, four at most, each in a
     // colour and line style of its own and named by its setting, removable one by one.
     void pinAndRemove()

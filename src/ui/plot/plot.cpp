@@ -123,12 +123,13 @@ QSizeF LegendSize(const std::vector<LegendEntry>& entries, const Metrics& m)
             m.Pad + m.Text.height() * static_cast<double>(entries.size()) + m.Pad};
 }
 
-// The inner frame for the y ticks and the room kept right of it.
-QRectF FrameFor(const QRectF& area, const Metrics& m, const AxisTicks& yTicks, double right)
+// The inner frame for the y ticks and the room kept right of it and above it.
+QRectF FrameFor(const QRectF& area, const Metrics& m, const AxisTicks& yTicks, double right,
+                double above)
 {
     const double left = m.Text.height() + m.Gap + TickLabelWidth(m.Text, yTicks) + m.Gap;
     const double bottom = m.Text.height() + m.Gap + m.Text.height() + 2 * m.Gap;
-    const double top = m.Gap + m.Text.height() / 2;
+    const double top = above + m.Gap + m.Text.height() / 2;
     return area.adjusted(left, top, -right, -bottom);
 }
 
@@ -249,10 +250,10 @@ Layout Arrange(const QRectF& area, const QFont& font, const PlotData& data)
     const bool withLegend = AnyVisible(data) && !entries.empty();
     const double rightInside = 1.5 * m.Text.horizontalAdvance(QStringLiteral("000"));
 
-    const auto attempt = [&](double factor, double right) {
+    const auto attempt = [&](double factor, double right, double above) {
         Layout layout;
         layout.YTicks = NiceTicks(0.0, high > 0.0 ? high * factor : 1.0, 6);
-        const QRectF frame = FrameFor(area, m, layout.YTicks, right);
+        const QRectF frame = FrameFor(area, m, layout.YTicks, right, above);
         layout.Axes = ScaleFor(frame, data, m, layout.YTicks);
         layout.Geometry.Frame = frame;
         layout.Geometry.YTop = layout.YTicks.Values.back();
@@ -263,10 +264,10 @@ Layout Arrange(const QRectF& area, const QFont& font, const PlotData& data)
     };
 
     if (!withLegend)
-        return attempt(HeadroomFactors[0], rightInside);
+        return attempt(HeadroomFactors[0], rightInside, 0.0);
     std::optional<Layout> peaksFitted;
     for (const double factor : HeadroomFactors) {
-        Layout layout = attempt(factor, rightInside);
+        Layout layout = attempt(factor, rightInside, 0.0);
         const QRectF& frame = layout.Geometry.Frame;
         if (!PeaksFit(layout.Geometry.Peaks, frame))
             continue;
@@ -288,9 +289,18 @@ Layout Arrange(const QRectF& area, const QFont& font, const PlotData& data)
     double factor = HeadroomFactors[0];
     if (peaksFitted)
         factor = peaksFitted->Geometry.YTop / std::max(high, 1e-300);
-    Layout layout = attempt(factor, legend.width() + 2 * m.Pad);
-    layout.Geometry.Legend =
-        QRectF(QPointF(layout.Geometry.Frame.right() + m.Pad, layout.Geometry.Frame.top()), legend);
+    // A legend wider than a third of the area (the long names of pinned beams) would squeeze the
+    // frame to nothing there: it stands above the frame instead, its lines cut to the area.
+    if (legend.width() + 2 * m.Pad <= area.width() / 3) {
+        Layout layout = attempt(factor, legend.width() + 2 * m.Pad, 0.0);
+        layout.Geometry.Legend = QRectF(
+            QPointF(layout.Geometry.Frame.right() + m.Pad, layout.Geometry.Frame.top()), legend);
+        layout.Geometry.LegendOutside = true;
+        return layout;
+    }
+    const QSizeF above(std::min(legend.width(), area.width()), legend.height());
+    Layout layout = attempt(factor, rightInside, above.height() + m.Pad);
+    layout.Geometry.Legend = QRectF(QPointF(area.right() - above.width(), area.top()), above);
     layout.Geometry.LegendOutside = true;
     return layout;
 }
@@ -380,8 +390,10 @@ void DrawLegend(QPainter& painter, const PlotData& data, const Layout& layout, c
         painter.drawLine(QPointF(box.left() + m.Pad, y), QPointF(box.left() + m.Pad + m.Sample, y));
         painter.setPen(Qt::black);
         const double textLeft = box.left() + m.Pad + m.Sample + m.Pad;
-        painter.drawText(QRectF(textLeft, y - line / 2, box.right() - m.Pad - textLeft, line),
-                         Qt::AlignLeft | Qt::AlignVCenter, entries[k].Text);
+        const double textWidth = box.right() - m.Pad - textLeft;
+        painter.drawText(QRectF(textLeft, y - line / 2, textWidth, line),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         m.Text.elidedText(entries[k].Text, Qt::ElideRight, textWidth));
     }
 }
 

@@ -352,7 +352,12 @@ void PaintComparison(QPainter& painter, double width, double height,
         xHigh = std::max(xHigh, pins[k].TubeVoltage);
     }
     data.XHigh = xHigh;
-    const QRectF plotArea(0, page.Y(), width, std::min(360.0, height * 0.38));
+    QRectF plotArea(0, page.Y(), width, std::min(360.0, height * 0.38));
+    // The long names of four pinned beams put the legend above the frame: the plot keeps its
+    // height below it.
+    if (const PlotGeometry g = LayOutPlot(plotArea, small, data);
+        g.Legend.bottom() <= g.Frame.top())
+        plotArea.setHeight(plotArea.height() + g.Legend.height());
     PaintPlot(painter, plotArea, data, small);
     page.MoveTo(plotArea.bottom() + 10);
 
