@@ -607,7 +607,9 @@ private slots:
         QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(QFileInfo::exists(answerPath));
         // Kept for the check of the Windows edition's PDF, which reads it back on Linux.
-        const QString kept = QStringLiteral(KERMACF_SCREENSHOT_DIR "/report-typed.pdf");
+        const QString kept =
+            QStringLiteral(KERMACF_SCREENSHOT_DIR "/") +
+            qEnvironmentVariable("KERMACF_KEPT_REPORT", QStringLiteral("report-typed.pdf"));
         QDir().mkpath(QStringLiteral(KERMACF_SCREENSHOT_DIR));
         QFile::remove(kept);
         QVERIFY(QFile::copy(answerPath, kept));
