@@ -26,6 +26,7 @@
 #include "program_version.h"
 #include "report/report_notes.h"
 #include "sha256.h"
+#include "text/language.h"
 #include "text/setting_text.h"
 #include "ui/failing_file_systems.h"
 #include "ui/pdf_reading.h"
@@ -764,9 +765,22 @@ private slots:
 
     // The most the comparison holds: four pinned beams of the longest settings, each fitted to a
     // measured HVL with a measured second HVL, so that the table has every row and wraps its
-    // cells. Every row reaches the page, the last one included, inside it.
+    // cells. Every row reaches the page, the last one included, inside it; in English too,
+    // whose captions are longer.
+    void reportComparisonKeepsEveryRowOfFourPins_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addRow("Japanese") << false
+                                  << QStringList{"比較4", "実測HVL2(mmAl)", "HVL2の差",
+                                                 "総ろ過(mmAl)", "皮膚組織吸収線量CF"};
+        QTest::addRow("English") << true
+                                 << QStringList{"Pin4", "SkinabsorbeddoseCF", "Totalfiltration"};
+    }
     void reportComparisonKeepsEveryRowOfFourPins()
     {
+        QFETCH(bool, english);
+        QFETCH(QStringList, rows);
         const Setting longest{{"12.345678", "2.405123", "1.234567", "0.123456", "149.5"}, 3};
         Calculate(longest);
         QVERIFY(form1->FitMeasuredHvl(QStringLiteral("8.4321"), QStringLiteral("11.5")));
@@ -777,17 +791,19 @@ private slots:
         QVERIFY(spectrum != nullptr);
         for (int k = 0; k < 4; ++k)
             QVERIFY(spectrum->PinCurrent());
+        if (english)
+            SetLanguage(Language::English);
         notesAnswer = HospitalNotes;
         QTemporaryDir folder;
         answerPath = folder.filePath(QStringLiteral("four.pdf"));
         form1->SaveReport();
+        SetLanguage(Language::Japanese);
         QVERIFY(QFileInfo::exists(answerPath));
         KERMACF_SKIP_READING_PDF_ON_WINDOWS();
         const QString second = Squeezed(RunPdfTool(
             QStringLiteral("pdftotext"), {"-f", "2", "-l", "2", "-layout", answerPath, "-"}));
-        QVERIFY2(second.contains(QStringLiteral("比較4")), qPrintable(second));
-        for (const char* row : {"実測HVL2(mmAl)", "HVL2の差", "総ろ過(mmAl)", "皮膚組織吸収線量CF"})
-            QVERIFY2(second.contains(QString::fromUtf8(row)), row);
+        for (const QString& row : rows)
+            QVERIFY2(second.contains(row, Qt::CaseInsensitive), qPrintable(row + u'\n' + second));
     }
 
     // 印刷... prints the same page through the print dialog (here, to a PDF file).

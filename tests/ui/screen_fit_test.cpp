@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The windows inside the screen at any scale. The same test program runs on a 1920 x 1080 screen
-// at 100 % (where the fixed layouts must be drawn exactly as specified), at 200 % (where the main
-// window would be 2136 px wide and the reference window's Close button would lie below the
-// screen) and on a 1366 x 768 screen at 125 %; every run checks what must hold on any screen.
+// at 100 % (where the fixed layouts must be drawn exactly as their tables give them), at 200 %
+// (where the main window would be 2136 px wide and the reference window's Close button would lie
+// below the screen) and on a 1366 x 768 screen at 125 %; every run checks what must hold on any
+// screen.
 
 #include "windows/screen_fit.h"
 
@@ -47,7 +48,8 @@ private slots:
     void init() { QVERIFY2(OpenForm1(), "the main window did not load its table or show"); }
     void cleanup() { CloseForm1(); }
 
-    // On a screen where both windows fit, nothing is scaled: the layout stands as specified.
+    // On a screen where both windows fit, nothing is scaled: the layout stands as its table gives
+    // it.
     void windowsThatFitAreNotScaled()
     {
         const double scale = FittingLayoutScale(QRect(0, 0, 1920, 1040), QRect(0, 0, 1920, 1080));
