@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -25,6 +26,7 @@
 #include "plot/spectrum_plot.h"
 #include "program_version.h"
 #include "report/report_notes.h"
+#include "report/report_print.h"
 #include "sha256.h"
 #include "text/language.h"
 #include "text/setting_text.h"
@@ -804,6 +806,70 @@ private slots:
             QStringLiteral("pdftotext"), {"-f", "2", "-l", "2", "-layout", answerPath, "-"}));
         for (const QString& row : rows)
             QVERIFY2(second.contains(row, Qt::CaseInsensitive), qPrintable(row + u'\n' + second));
+    }
+
+    // Printed on paper shorter than A4, the comparison table of four pinned beams goes on over
+    // further pages under its header again: its last rows are there, and every word stays
+    // inside its page.
+    void comparisonTableGoesOnOverFurtherPages_data()
+    {
+        QTest::addColumn<QPageLayout::Orientation>("orientation");
+        QTest::addRow("A5 portrait") << QPageLayout::Portrait;
+        QTest::addRow("A5 landscape") << QPageLayout::Landscape;
+    }
+    void comparisonTableGoesOnOverFurtherPages()
+    {
+        QFETCH(QPageLayout::Orientation, orientation);
+        const Setting longest{{"12.345678", "2.405123", "1.234567", "0.123456", "149.5"}, 3};
+        Calculate(longest);
+        QVERIFY(form1->FitMeasuredHvl(QStringLiteral("8.4321"), QStringLiteral("11.5")));
+        form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        QTest::keyClick(form1.get(), Qt::Key_G, Qt::ControlModifier);
+        SpectrumWindow* spectrum = form1->SpectrumView();
+        QVERIFY(spectrum != nullptr);
+        for (int k = 0; k < 4; ++k)
+            QVERIFY(spectrum->PinCurrent());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("small.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        PrepareReportPrinter(printer, *form1->LastCalculation());
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(orientation);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        QVERIFY(PrintReportPage(printer, *form1->LastCalculation(), form1->CoefficientFile(),
+                                HospitalNotes, spectrum->Pins())
+                    .Ok);
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        const int pages = PdfPageCount(path);
+        QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+        const QString rest =
+            Squeezed(RunPdfTool(QStringLiteral("pdftotext"), {"-f", "2", path, "-"}));
+        for (const QString& row :
+             QStringList{"実測HVL2(mmAl)", "HVL2の差", "総ろ過(mmAl)", "皮膚組織吸収線量CF"})
+            QVERIFY2(rest.contains(row), qPrintable(row + u'\n' + rest));
+        // Each page of the table names the beams above its rows.
+        const QString last =
+            Squeezed(RunPdfTool(QStringLiteral("pdftotext"), {"-f", QString::number(pages), "-l",
+                                                              QString::number(pages), path, "-"}));
+        QVERIFY2(last.contains(QStringLiteral("比較4")), qPrintable(last));
+        const QString boxes =
+            RunPdfTool(QStringLiteral("pdftotext"), {"-f", "2", "-bbox", path, "-"});
+        const QRegularExpression page(
+            QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+        const QRegularExpressionMatch size = page.match(boxes);
+        QVERIFY(size.hasMatch());
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
+                           "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\""));
+        for (auto it = word.globalMatch(boxes); it.hasNext();) {
+            const QRegularExpressionMatch w = it.next();
+            QVERIFY2(w.captured(1).toDouble() >= 0 && w.captured(2).toDouble() >= 0 &&
+                         w.captured(3).toDouble() <= size.captured(1).toDouble() &&
+                         w.captured(4).toDouble() <= size.captured(2).toDouble(),
+                     qPrintable(w.captured(0)));
+        }
     }
 
     // 印刷... prints the same page through the print dialog (here, to a PDF file).

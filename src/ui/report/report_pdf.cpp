@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "report/report_pdf.h"
 
+#include <functional>
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -289,10 +291,11 @@ ComparisonTable CompareBeams(const CalculationRecord& record, std::span<const Pi
     return table;
 }
 
-// The comparison table from `top` down, each row as tall as its longest cell wraps, as far as
-// the page's `height` allows.
+// The comparison table from `top` down, each row as tall as its longest cell wraps. A row that
+// does not fit above the page's `height` goes on a further page, which `nextPage` starts (false
+// when the device has no further page), under the beams' names again: no row is ever dropped.
 void PaintComparisonTable(QPainter& painter, double width, double height, double top,
-                          const ComparisonTable& table)
+                          const ComparisonTable& table, const std::function<bool()>& nextPage)
 {
     const QFont font = PageFont(9);
     const QFontMetricsF metrics(font);
@@ -301,42 +304,61 @@ void PaintComparisonTable(QPainter& painter, double width, double height, double
     const double nameWidth = 190;
     const double columnWidth = (width - nameWidth) / static_cast<double>(table.Heads.size());
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
-    double y = top;
-    const auto drawRow = [&](const QString& name, const std::vector<QString>& values, bool bold) {
+    const auto cellBox = [&](std::size_t b, double y, double h) {
+        return QRectF(nameWidth + columnWidth * static_cast<double>(b), y, columnWidth - 6, h);
+    };
+    const auto rowHeightOf = [&](const QString& name, const std::vector<QString>& values,
+                                 bool bold) {
         QFont rowFont = font;
         rowFont.setBold(bold);
         painter.setFont(rowFont);
-        double rowHeight = metrics.height();
-        const QRectF nameBox(0, y, nameWidth - 6, 10 * metrics.height());
-        rowHeight = std::max(rowHeight, painter.boundingRect(nameBox, flags, name).height());
-        for (std::size_t b = 0; b < values.size(); ++b) {
-            const QRectF box(nameWidth + columnWidth * static_cast<double>(b), y, columnWidth - 6,
-                             10 * metrics.height());
-            rowHeight = std::max(rowHeight, painter.boundingRect(box, flags, values[b]).height());
-        }
-        if (y + rowHeight > height)
-            return;
-        painter.drawText(nameBox, flags, name);
+        const double most = 10 * metrics.height();
+        double rowHeight =
+            std::max(metrics.height(),
+                     painter.boundingRect(QRectF(0, 0, nameWidth - 6, most), flags, name).height());
         for (std::size_t b = 0; b < values.size(); ++b)
-            painter.drawText(QRectF(nameWidth + columnWidth * static_cast<double>(b), y,
-                                    columnWidth - 6, rowHeight),
-                             flags, values[b]);
+            rowHeight = std::max(
+                rowHeight, painter.boundingRect(cellBox(b, 0, most), flags, values[b]).height());
+        return rowHeight;
+    };
+    double y = top;
+    const auto drawRow = [&](const QString& name, const std::vector<QString>& values, bool bold,
+                             double rowHeight) {
+        QFont rowFont = font;
+        rowFont.setBold(bold);
+        painter.setFont(rowFont);
+        painter.drawText(QRectF(0, y, nameWidth - 6, rowHeight), flags, name);
+        for (std::size_t b = 0; b < values.size(); ++b)
+            painter.drawText(cellBox(b, y, rowHeight), flags, values[b]);
         y += rowHeight + 2;
         painter.setPen(QColor(200, 200, 200));
         painter.drawLine(QLineF(0, y - 1, width, y - 1));
         painter.setPen(Qt::black);
     };
-    drawRow(QString(), table.Heads, true);
+    const double headHeight = rowHeightOf(QString(), table.Heads, true);
+    drawRow(QString(), table.Heads, true, headHeight);
+    bool rowsOnPage = false;
     for (std::size_t r = 0; r < table.Names.size(); ++r) {
         std::vector<QString> values;
         for (const std::vector<QString>& column : table.Cells)
             values.push_back(r < column.size() ? column[r] : QString());
-        drawRow(table.Names[r], values, false);
+        const double rowHeight = rowHeightOf(table.Names[r], values, false);
+        // A row taller than a whole page stands alone on one, cut at its foot.
+        if (y + rowHeight > height && rowsOnPage) {
+            if (!nextPage())
+                return;
+            y = 0.0;
+            drawRow(QString(), table.Heads, true, headHeight);
+            rowsOnPage = false;
+        }
+        drawRow(table.Names[r], values, false, rowHeight);
+        rowsOnPage = true;
     }
 }
 
 void PaintComparison(QPainter& painter, double width, double height,
-                     const CalculationRecord& record, std::span<const PinnedCurve> pins)
+                     const CalculationRecord& record, std::span<const PinnedCurve> pins,
+                     const std::function<bool()>& nextPage)
 {
     const QFont small = PageFont(9);
     Page page(painter, width);
@@ -361,7 +383,7 @@ void PaintComparison(QPainter& painter, double width, double height,
     PaintPlot(painter, plotArea, data, small);
     page.MoveTo(plotArea.bottom() + 10);
 
-    PaintComparisonTable(painter, width, height, page.Y(), CompareBeams(record, pins));
+    PaintComparisonTable(painter, width, height, page.Y(), CompareBeams(record, pins), nextPage);
 }
 
 } // namespace
@@ -394,7 +416,16 @@ void PaintReportPage(QPainter& painter, const QRectF& page, int resolution,
     painter.save();
     painter.translate(page.topLeft());
     painter.scale(scale, scale);
-    PaintComparison(painter, page.width() / scale, page.height() / scale, record, pins);
+    // The table's rows that do not fit go on further pages, scaled and placed alike.
+    const auto nextPage = [&] {
+        painter.restore();
+        const bool started = paged->newPage();
+        painter.save();
+        painter.translate(page.topLeft());
+        painter.scale(scale, scale);
+        return started;
+    };
+    PaintComparison(painter, page.width() / scale, page.height() / scale, record, pins, nextPage);
     painter.restore();
 }
 

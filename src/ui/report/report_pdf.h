@@ -29,7 +29,8 @@ namespace kermacf {
 // Draws the page into `page` (the printable area in device pixels of `resolution` dots per
 // inch), for the PDF writer and the printer alike. With pinned beams a second page compares
 // them with the record: the plot with every curve and the table of every beam's setting,
-// descriptors and factors (the first page is full with the record's own).
+// descriptors and factors (the first page is full with the record's own); on paper too short
+// for the table, its rows go on under its header on further pages.
 void PaintReportPage(QPainter& painter, const QRectF& page, int resolution,
                      const CalculationRecord& record, const TableSource& table,
                      const ReportNotes& notes, std::span<const PinnedCurve> pins = {});
