@@ -349,11 +349,11 @@ int main(int argc, char** argv)
     platform::UseBinaryStandardStreams();
     const std::vector<std::string> utf8Arguments = platform::Utf8Arguments(argc, argv);
     const std::vector<std::string_view> arguments(utf8Arguments.begin(), utf8Arguments.end());
-    if (const std::string warning = CodePathWarning(); !warning.empty())
-        Write("kermacf-batch: " + warning + "\n", stderr);
     const OptionsResult parsed =
         ParseOptions(arguments, UserLanguage(platform::UserLanguageIsJapanese()));
     const Language words = WordsOf(parsed.Value);
+    if (const std::string warning = CodePathWarning(words); !warning.empty())
+        Write("kermacf-batch: " + warning + "\n", stderr);
     if (!parsed.Ok) {
         Fail(parsed.Error);
         Write(Say(words, Message::TryHelp), stderr);

@@ -35,12 +35,10 @@ TableLookup LoadTable(CoefficientTable& table,
     const CoefficientFileChoice choice = ChooseCoefficientFile(executableDirectory);
     if (choice.Found())
         return Load(table, choice.File, words);
-    std::string error = std::string("the coefficient file ") + CoefficientFileName +
-                        " was not found (looked for " + SearchedPlacesText(choice) +
-                        "); name one with --table FILE";
+    std::string error = Say(words, Message::CoefficientFileNotFound,
+                            {CoefficientFileName, SearchedPlacesText(choice)});
     if (RunsFromInsideZip(executableDirectory))
-        error += "; the program was started from inside a zip file: extract the whole zip to a "
-                 "folder first and start it there";
+        error += Say(words, Message::StartedInsideZip);
     return {false, error, {}};
 }
 

@@ -11,7 +11,7 @@ std::string CodePathLine()
     return "code path: " + std::string(NameOf(SelectedCodePath()));
 }
 
-std::string CodePathWarning()
+std::string CodePathWarning(Language words)
 {
     const CodePathRequest request = RequestedCodePath();
     if (!request.Set)
@@ -22,14 +22,12 @@ std::string CodePathWarning()
         // not, and a measurement meant for that path must not be taken for it.
         if (request.Value == taken)
             return {};
-        return "warning: KERMACF_CODE_PATH is " + QuotedText(request.Value) +
-               ", which this CPU cannot run; the path " + taken + " is taken";
+        return Say(words, Message::CodePathCannotRun, {QuotedText(request.Value), taken});
     }
     std::string known;
     for (const CodePath path : AllCodePaths)
         known += (known.empty() ? "" : ", ") + std::string(NameOf(path));
-    return "warning: KERMACF_CODE_PATH is " + QuotedText(request.Value) +
-           ", which names no code path (" + known + "); the default path " + taken + " is taken";
+    return Say(words, Message::CodePathUnknown, {QuotedText(request.Value), known, taken});
 }
 
 } // namespace kermacf

@@ -7,13 +7,15 @@
 
 #include <string>
 
+#include "message_table.h"
+
 namespace kermacf {
 
 // "code path: avx2-fma", with no line end.
 [[nodiscard]] std::string CodePathLine();
 
 // "warning: KERMACF_CODE_PATH is 'garbage', ..." naming the known paths and the one taken, with
-// no line end; empty when the variable is unset or names a path that is then taken.
-[[nodiscard]] std::string CodePathWarning();
+// no line end, in `words`; empty when the variable is unset or names a path that is then taken.
+[[nodiscard]] std::string CodePathWarning(Language words = Language::English);
 
 } // namespace kermacf

@@ -414,6 +414,23 @@ that cannot be written (a full disk), after which no further row is computed.
     {Message::NotWholeNumber, "{1} {2} is not a whole number from {3} to {4}",
      "{1} {2} は {3} から {4} までの整数ではありません"},
     {Message::LanguageUnknown, "{1} {2} is not ja or en", "{1} {2} は ja でも en でもありません"},
+    {Message::CoefficientFileNotFound,
+     "the coefficient file {1} was not found (looked for {2}); name one with --table FILE",
+     "係数ファイル {1} が見つかりません (探した場所: {2})。--table FILE で係数ファイルを指定して"
+     "下さい"},
+    {Message::StartedInsideZip,
+     "; the program was started from inside a zip file: extract the whole zip to a folder first "
+     "and start it there",
+     "。プログラムが zip ファイルの中から起動されています。zip 全体をフォルダに展開してから、"
+     "そこで起動して下さい"},
+    {Message::CodePathCannotRun,
+     "warning: KERMACF_CODE_PATH is {1}, which this CPU cannot run; the path {2} is taken",
+     "警告: KERMACF_CODE_PATH の {1} は、この CPU では実行できないコードパスです。{2} を使います"},
+    {Message::CodePathUnknown,
+     "warning: KERMACF_CODE_PATH is {1}, which names no code path ({2}); the default path {3} is "
+     "taken",
+     "警告: KERMACF_CODE_PATH の {1} は、どのコードパスの名前でもありません ({2})。既定の {3} を"
+     "使います"},
 };
 
 std::string_view Words(Language language, Message message)
@@ -585,10 +602,38 @@ std::string DescribeTableRefusal(const TableLoadError& error, const std::filesys
         Say(language, Message::TableRuleBroken,
             {std::to_string(error.Record), Number(BinWidth * error.Record),
              TableItemName(error.Item), error.Found, JapaneseRuleName(breach.Rule),
-             JapaneseRuleDetail(breach), TableRuleSource(breach.Rule)});
+             JapaneseRuleDetail(breach), TableRuleSourceIn(breach.Rule, language)});
     return Say(language, Message::TableAtPosition,
                {path, std::to_string(error.Line), std::to_string(error.Column),
                 std::to_string(error.Record), std::to_string(error.Item), reason});
+}
+
+std::string TableRuleSourceIn(TableRule rule, Language language)
+{
+    if (language != Language::Japanese)
+        return TableRuleSource(rule);
+    switch (rule) {
+    case TableRule::None:
+        break;
+    case TableRule::PhysicalRange:
+        return "NIST SRD 126 (Hubbell and Seltzer 2004)。その列の物質の 1〜150 keV の値に 10 倍の"
+               "余裕を持たせた範囲";
+    case TableRule::RisesWithoutEdge:
+        return "NIST SRD 126 (Hubbell and Seltzer 2004) の表 3: 各元素の吸収端";
+    case TableRule::EdgeJump:
+        return "NIST SRD 126 (Hubbell and Seltzer 2004) の表 3: タングステンの K 吸収端 69.525 "
+               "keV、跳躍 4.40。銅の K 吸収端 8.979 keV、跳躍 7.27";
+    case TableRule::RatioToAir:
+        return "NIST SRD 126 (Hubbell and Seltzer 2004) の表 4: 水、ICRU-44 の軟部組織、皮膚の"
+               "乾燥空気との比 (1〜150 keV) を 8 % 広げた範囲";
+    case TableRule::SlopeChange:
+        return "NIST SRD 126 (Hubbell and Seltzer 2004): エネルギー吸収係数の列の両対数での傾きの"
+               "変化は最大 0.62 (空気のアルゴンの K 吸収端)";
+    case TableRule::NearNist:
+        return "NIST SRD 126 (Hubbell and Seltzer 2004) を同梱の表のために補間した値。ほかの補間"
+               "との差は 8 % 未満です";
+    }
+    return {};
 }
 
 std::optional<Language> ParseLanguage(std::string_view text)

@@ -106,18 +106,23 @@ enum class Message
     CannotCreateResults,
     CannotWriteResultsFile,
     CannotPutResultsInPlace,
-    OutputIsInput,          // {1} the results file, {2} the settings it would replace
-    WhatStandardInputReads, // the settings, when they come from standard input
-    LanguageUnknown,        // {1} the option, {2} the quoted value
-                            // The command line.
-    MoreThanOneFile,        // {1} and {2} the files named
-    UnknownOption,          // {1} the quoted argument
-    OptionTakesNoValue,     // {1} the option
-    OptionNeedsValue,       // {1} the option
-    OptionNeedsResultsPath, // {1} the option
-    OptionNeedsTablePath,   // {1} the option
-    EncodingUnknown,        // {1} the option, {2} the quoted value
-    NotWholeNumber,         // {1} the option, {2} the quoted value, {3} to {4} the range
+    OutputIsInput,           // {1} the results file, {2} the settings it would replace
+    WhatStandardInputReads,  // the settings, when they come from standard input
+    LanguageUnknown,         // {1} the option, {2} the quoted value
+                             // The command line.
+    MoreThanOneFile,         // {1} and {2} the files named
+    UnknownOption,           // {1} the quoted argument
+    OptionTakesNoValue,      // {1} the option
+    OptionNeedsValue,        // {1} the option
+    OptionNeedsResultsPath,  // {1} the option
+    OptionNeedsTablePath,    // {1} the option
+    EncodingUnknown,         // {1} the option, {2} the quoted value
+    NotWholeNumber,          // {1} the option, {2} the quoted value, {3} to {4} the range
+                             // The coefficient file and the code path.
+    CoefficientFileNotFound, // {1} the file's name, {2} the places looked in
+    StartedInsideZip,        // appended to CoefficientFileNotFound
+    CodePathCannotRun,       // {1} the quoted value, {2} the path taken
+    CodePathUnknown,         // {1} the quoted value, {2} the known paths, {3} the path taken
 
     // The batch tool's help: what the tool does; after the options the input columns ({1} the
     // largest target angle, {2} and {3} the voltages, {4} the largest fitted filtration, {5} the
@@ -154,5 +159,9 @@ enum class Message
 [[nodiscard]] std::string DescribeTableRefusal(const TableLoadError& error,
                                                const std::filesystem::path& file,
                                                Language language);
+
+// Where a rule of the coefficient table comes from, in `language`: in English the core's own
+// TableRuleSource.
+[[nodiscard]] std::string TableRuleSourceIn(TableRule rule, Language language);
 
 } // namespace kermacf

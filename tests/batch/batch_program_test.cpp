@@ -736,6 +736,19 @@ TEST(BatchProgramTest, AnUnknownCodePathIsNamedAndVersionNamesThePathInUse)
     }
 }
 
+// In Japanese the warning names the value and the known paths as in English.
+TEST(BatchProgramTest, AnUnknownCodePathIsNamedInJapanese)
+{
+    const CodePathVariable variable("garbage");
+    const ProgramRun run = RunBatch({"--language", "ja", "--version"});
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_NE(
+        run.Err.find("kermacf-batch: 警告: KERMACF_CODE_PATH の 'garbage' は、どのコードパスの"
+                     "名前でもありません (baseline, avx2-fma, avx512)。既定の "),
+        std::string::npos)
+        << run.Err;
+}
+
 TEST(BatchProgramTest, ExampleSettingsFilesCompute)
 {
     const ProgramRun rqr = RunBatch({KERMACF_EXAMPLES_DIR "/rqr_qualities.csv"});

@@ -12,9 +12,11 @@
 #include "batch_runs.h"
 #include "damaged_tables.h"
 #include "kernels/code_path.h"
+#include "path_text.h"
 #include "program_version.h"
 #include "scratch_folder.h"
 #include "sha256.h"
+#include "table_lookup.h"
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,6 +142,11 @@ TEST_F(WorkingDirectory, TableRulesAndAForeignTableAreSaidInJapanese)
         EXPECT_NE(run.Err.find(c.Japanese), std::string::npos) << c.Name << ": " << run.Err;
         EXPECT_NE(run.Err.find("(出典: NIST SRD 126"), std::string::npos)
             << c.Name << ": " << run.Err;
+        // The rule's source in Japanese too, not the English prose.
+        for (int rule = 1; rule <= static_cast<int>(TableRule::NearNist); ++rule)
+            EXPECT_EQ(run.Err.find(TableRuleSource(static_cast<TableRule>(rule))),
+                      std::string::npos)
+                << c.Name << ": " << run.Err;
     }
     const kermacf::test::ForeignTable foreign = kermacf::test::ForeignTables().at(0);
     WriteTable(foreign.Text);
@@ -150,6 +157,42 @@ TEST_F(WorkingDirectory, TableRulesAndAForeignTableAreSaidInJapanese)
               "(SHA-256 " +
                   Sha256Hex(foreign.Text) +
                   ")。結果の表の最後の列 coefficient_table にもそう書かれます\n");
+}
+
+// With no table anywhere, the message names the places looked in and, for a program started
+// from inside a zip, says to extract it, in the words' language.
+TEST_F(WorkingDirectory, AMissingTableNamesThePlacesInTheWordsLanguage)
+{
+    struct Case
+    {
+        const char* Name;
+        Language Words;
+        std::string NotFound;
+        std::string InsideZip;
+    };
+    const std::filesystem::path program = scratch_.Path() / "Temp1_kermacf.zip";
+    const std::string besideProgram = PathToUtf8((program / "Att_coeff2023.dat").make_preferred());
+    const Case cases[] = {
+        {"English", Language::English,
+         "the coefficient file Att_coeff2023.dat was not found (looked for ",
+         "; the program was started from inside a zip file: extract the whole zip"},
+        {"Japanese", Language::Japanese,
+         "係数ファイル Att_coeff2023.dat が見つかりません (探した場所: ",
+         "。プログラムが zip ファイルの中から起動されています。zip 全体をフォルダに展開してから"},
+    };
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(scratch_.Path());
+    for (const Case& c : cases) {
+        CoefficientTable table;
+        const TableLookup found = LoadTable(table, std::nullopt, program, c.Words);
+        EXPECT_FALSE(found.Ok) << c.Name;
+        EXPECT_EQ(found.Error.rfind(c.NotFound, 0), 0u) << c.Name << ": " << found.Error;
+        EXPECT_NE(found.Error.find(besideProgram), std::string::npos)
+            << c.Name << ": " << found.Error;
+        EXPECT_NE(found.Error.find(c.InsideZip), std::string::npos)
+            << c.Name << ": " << found.Error;
+    }
+    std::filesystem::current_path(before);
 }
 
 TEST_F(WorkingDirectory, OnlyAFileThatDoesNotExistMovesTheSearchOn)

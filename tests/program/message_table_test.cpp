@@ -65,6 +65,20 @@ TEST(MessageTableTest, EveryRefusalHasJapaneseWordsOfItsOwn)
               "管電圧 151 kV は、エネルギーの格子の終わり 150 kV を超えています");
 }
 
+TEST(MessageTableTest, EveryTableRuleSourceHasJapaneseWordsOfItsOwn)
+{
+    for (int r = 1; r <= static_cast<int>(TableRule::NearNist); ++r) {
+        const auto rule = static_cast<TableRule>(r);
+        const std::string japanese = TableRuleSourceIn(rule, Language::Japanese);
+        EXPECT_EQ(TableRuleSourceIn(rule, Language::English), TableRuleSource(rule)) << r;
+        // The work cited stays as it is published; the prose around it is Japanese.
+        EXPECT_EQ(japanese.rfind("NIST SRD 126 (Hubbell and Seltzer 2004)", 0), 0u) << r;
+        EXPECT_NE(japanese.find("\xE3"), std::string::npos) << r << ": " << japanese;
+        for (const char* english : {" the ", " of ", " to ", " as ", " by "})
+            EXPECT_EQ(japanese.find(english), std::string::npos) << r << ": " << japanese;
+    }
+}
+
 TEST(MessageTableTest, LanguageNamesAreJaAndEn)
 {
     EXPECT_EQ(ParseLanguage("ja"), Language::Japanese);

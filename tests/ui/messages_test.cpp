@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "data/beam_parameters.h"
+#include "text/language.h"
 
 using namespace kermacf;
 
@@ -121,6 +122,26 @@ private slots:
             QVERIFY2(TableReasonText(error) != QLatin1String("untranslated"),
                      qPrintable(QString::number(f)));
         }
+    }
+
+    // A table that breaks a rule names the rule's source in the message's language.
+    void tableRuleSourceFollowsTheLanguage()
+    {
+        TableLoadError error;
+        error.Fault = TableFault::BreaksPhysicalRule;
+        error.Breach.Rule = TableRule::NearNist;
+        const QString english = QString::fromUtf8(TableRuleSource(TableRule::NearNist));
+        const QString japanese = TableReasonText(error);
+        QVERIFY2(
+            japanese.contains(QStringLiteral(
+                "(出典: NIST SRD 126 (Hubbell and Seltzer 2004) を同梱の表のために補間した値")),
+            qPrintable(japanese));
+        QVERIFY2(!japanese.contains(english), qPrintable(japanese));
+        SetLanguage(Language::English);
+        const QString inEnglish = TableReasonText(error);
+        SetLanguage(Language::Japanese);
+        QVERIFY2(inEnglish.contains(QStringLiteral("(source: ") + english + QLatin1Char(')')),
+                 qPrintable(inEnglish));
     }
 
     // A file that held more than it reported is said to be too large with the size it gave, and

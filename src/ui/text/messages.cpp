@@ -479,7 +479,7 @@ QString TableReasonText(const TableLoadError& error)
                  QString::fromStdString(FormatShortest(BinWidth * error.Record)),
                  QString::fromUtf8(TableItemName(error.Item)), QString::fromStdString(error.Found),
                  TableRuleTitle(error.Breach.Rule), TableRuleText(error.Breach),
-                 QString::fromUtf8(TableRuleSource(error.Breach.Rule)));
+                 QString::fromStdString(TableRuleSourceIn(error.Breach.Rule, CurrentLanguage())));
     }
     return QString::fromStdString(error.Reason);
 }
