@@ -11,8 +11,10 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -632,6 +634,35 @@ private slots:
         QTest::keyClick(form1.get(), Qt::Key_G, Qt::ControlModifier);
         QTRY_VERIFY(!window->isMinimized());
         QVERIFY(window->isVisible());
+    }
+
+    // Four pinned beams, each with a measured second HVL that differs from the computed one
+    // (a note line per beam), leave the plot its height: the table shows a few rows and scrolls
+    // to the others, and the window stays inside the screen.
+    void plotKeepsItsHeightWithFourPins()
+    {
+        const Setting longest{{"12.345678", "2.405123", "1.234567", "0.123456", "149.5"}, 3};
+        Calculate(longest);
+        QVERIFY(form1->FitMeasuredHvl(QStringLiteral("8.4321"), QStringLiteral("11.5")));
+        SpectrumWindow* window = OpenSpectrum();
+        for (int k = 0; k < 4; ++k)
+            QVERIFY(window->PinCurrent());
+        QVERIFY(Find<QLabel>(window, "Hvl2Note")->isVisible());
+        const auto* table = Find<QTableWidget>(window, "BeamDescriptors");
+        QCOMPARE(table->rowCount(), 5);
+        QTRY_VERIFY2(window->Plot().height() >= SpectrumPlotMinimumHeight,
+                     qPrintable(QString::number(window->Plot().height())));
+        // The rows below the shown ones are reached by scrolling, and the first shows whole.
+        QTRY_VERIFY(table->verticalScrollBar()->maximum() > 0);
+        QVERIFY(table->viewport()->height() >= table->rowHeight(0));
+        const QRect screen = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        QVERIFY2(frame.top() >= screen.top() && frame.bottom() <= screen.bottom(),
+                 qPrintable(QStringLiteral("%1 to %2 on %3 to %4")
+                                .arg(frame.top())
+                                .arg(frame.bottom())
+                                .arg(screen.top())
+                                .arg(screen.bottom())));
     }
 
     // The longest titles, a fit note after the setting with four pinned beams shown, wrap

@@ -183,7 +183,7 @@ void SpectrumWindow::MakeDescriptorTable()
     descriptors_->setWordWrap(false);
     descriptors_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     descriptors_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    descriptors_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    descriptors_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     hvl2Note_ = new QLabel(this);
     hvl2Note_->setObjectName(QStringLiteral("Hvl2Note"));
     hvl2Note_->setWordWrap(true);
@@ -219,6 +219,7 @@ void SpectrumWindow::LayOut(QPushButton* close)
     for (QPushButton* button : {png_, pdf_, csv_, close})
         controls->addWidget(button);
     auto* layout = new QVBoxLayout(this);
+    plot_->setMinimumHeight(SpectrumPlotMinimumHeight);
     layout->addWidget(plot_, 1);
     layout->addWidget(descriptors_);
     layout->addWidget(hvl2Note_);
@@ -350,14 +351,15 @@ void SpectrumWindow::ShowDescriptors()
     }
     hvl2Note_->setText(notes.join(u'\n'));
     hvl2Note_->setVisible(!notes.isEmpty());
-    // Every row shown without a vertical scroll bar; a horizontal one where the columns need it.
+    // The first few rows shown whole, the others reached by a vertical scroll bar, so that the
+    // plot keeps its height with every pinned beam; a horizontal one where the columns need it.
     descriptors_->resizeColumnsToContents();
     descriptors_->resizeRowsToContents();
     // The header's own wish, not its height: before the window is first shown that is still 0,
     // and the rows would have no room.
     int height =
         descriptors_->horizontalHeader()->sizeHint().height() + 2 * descriptors_->frameWidth();
-    for (int row = 0; row < descriptors_->rowCount(); ++row)
+    for (int row = 0; row < std::min(descriptors_->rowCount(), DescriptorRowsShown); ++row)
         height += descriptors_->rowHeight(row);
     height += descriptors_->horizontalScrollBar()->sizeHint().height();
     descriptors_->setFixedHeight(height);

@@ -27,6 +27,12 @@ namespace kermacf {
 
 class PlotWidget;
 
+// The plot's least height in the window, in pixels: room for the y axis's title and a readable
+// curve however many beams the table below it lists.
+inline constexpr int SpectrumPlotMinimumHeight = 280;
+// The descriptor table's rows shown at once; it scrolls to the others.
+inline constexpr int DescriptorRowsShown = 3;
+
 class SpectrumWindow : public QWidget
 {
     Q_OBJECT
