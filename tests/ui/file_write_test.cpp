@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "text/language.h"
 #include "ui/failing_file_systems.h"
 
 using namespace kermacf;
@@ -95,9 +96,16 @@ private slots:
         const FileWriteResult result = WriteFileBytes(file, Content());
         QCOMPARE(result.Ok, written);
         QCOMPARE(Read(path), written ? Content() : QByteArray("earlier"));
-        if (!written)
-            QVERIFY2(result.Reason.contains(QStringLiteral("of 100000 bytes")),
+        // The reason in the windows' language: Japanese, or English when asked for.
+        if (!written) {
+            QVERIFY2(result.Reason.contains(QStringLiteral("100000 バイトのうち")),
                      qPrintable(result.Reason));
+            SetLanguage(Language::English);
+            PartialSaveFile again(path, chunk, total);
+            const QString english = WriteFileBytes(again, Content()).Reason;
+            SetLanguage(Language::Japanese);
+            QVERIFY2(english.contains(QStringLiteral("of 100000 bytes")), qPrintable(english));
+        }
         QCOMPARE(Entries(folder), QStringList{QStringLiteral("saved.pdf")});
     }
 

@@ -8,6 +8,7 @@
 #include <QTextLayout>
 
 #include "look/fonts.h"
+#include "text/language.h"
 
 namespace kermacf {
 namespace {
@@ -84,7 +85,7 @@ FileWriteResult WritePlotPng(const QString& path, const QString& title, const Pl
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        return {false, QStringLiteral("the PNG image cannot be encoded")};
+        return {false, Tr("PlotOutput", "PNG 画像を作れません")};
     return WriteFileBytes(path, png);
 }
 

@@ -3,6 +3,8 @@
 
 #include <QSaveFile>
 
+#include "text/language.h"
+
 namespace kermacf {
 namespace {
 
@@ -11,7 +13,7 @@ QString FailureReason(const QSaveFile& file, qint64 written, qint64 size)
 {
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
-    return QStringLiteral("only %1 of %2 bytes were written").arg(written).arg(size);
+    return Tr("FileWrite", "%2 バイトのうち %1 バイトしか書けませんでした").arg(written).arg(size);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "look/fonts.h"
 #include "report/pdf_text_map.h"
+#include "text/language.h"
 
 namespace kermacf {
 
@@ -30,7 +31,7 @@ FileWriteResult WritePdfPages(const QString& path, const QString& title, const Q
     {
         QBuffer buffer(&pdf);
         if (!buffer.open(QIODevice::WriteOnly))
-            return {false, QStringLiteral("the PDF cannot be started")};
+            return {false, Tr("PdfPage", "PDF を書き始められません")};
         QPdfWriter writer(&buffer);
         writer.setTitle(title);
         writer.setCreator(creator);
@@ -42,10 +43,10 @@ FileWriteResult WritePdfPages(const QString& path, const QString& title, const Q
         });
         QPainter painter;
         if (!painter.begin(&writer))
-            return {false, QStringLiteral("the PDF cannot be started")};
+            return {false, Tr("PdfPage", "PDF を書き始められません")};
         paint(painter, page, writer.resolution(), [&writer] { return writer.newPage(); });
         if (!painter.end())
-            return {false, QStringLiteral("the PDF cannot be completed")};
+            return {false, Tr("PdfPage", "PDF を書き終えられません")};
     }
     // The text layer gives back the characters drawn, not Qt's guess from the glyphs, and the
     // page face is named by its own ASCII name whatever language Windows gives its family in.

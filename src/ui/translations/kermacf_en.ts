@@ -255,6 +255,13 @@ Licence: MIT License (SPDX: MIT)</translation>
     </message>
 </context>
 <context>
+    <name>FileWrite</name>
+    <message>
+        <source>%2 バイトのうち %1 バイトしか書けませんでした</source>
+        <translation>only %1 of %2 bytes were written</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>一次Ｘ線の空気カーマから物質 (水, 軟部組織, 皮膚組織) 吸収線量への変換係数</source>
@@ -881,6 +888,24 @@ Enter the target angle of the tube (typically 6 to 20 degrees, for example 12).<
         <translation>The numbers of the coefficient file %1 differ from the table shipped with the program (SHA-256 %2).
 The results computed with it say so (the copied results, the CSV files, the spectrum window and the report).
 To compute with the shipped table, put back the %3 that came with the program.</translation>
+    </message>
+</context>
+<context>
+    <name>PdfPage</name>
+    <message>
+        <source>PDF を書き始められません</source>
+        <translation>the PDF cannot be started</translation>
+    </message>
+    <message>
+        <source>PDF を書き終えられません</source>
+        <translation>the PDF cannot be completed</translation>
+    </message>
+</context>
+<context>
+    <name>PlotOutput</name>
+    <message>
+        <source>PNG 画像を作れません</source>
+        <translation>the PNG image cannot be encoded</translation>
     </message>
 </context>
 <context>
