@@ -442,6 +442,26 @@ std::string_view Words(Language language, Message message)
     return language == Language::Japanese ? row->Japanese : row->English;
 }
 
+// `words` with each {n} replaced by the n-th argument (one digit: no message has more than
+// nine); an {n} without its argument is left out.
+std::string Fill(std::string_view words, std::initializer_list<std::string_view> arguments)
+{
+    std::string text;
+    text.reserve(words.size());
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        if (words[k] == '{' && k + 2 < words.size() && words[k + 2] == '}' && words[k + 1] >= '1' &&
+            words[k + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(words[k + 1] - '1');
+            if (n < arguments.size())
+                text += *(arguments.begin() + n);
+            k += 2;
+            continue;
+        }
+        text.push_back(words[k]);
+    }
+    return text;
+}
+
 std::string Number(double value)
 {
     return FormatShortest(value);
@@ -533,56 +553,45 @@ std::string JapaneseRefusal(const Status& status)
     return "不明な制限";
 }
 
-// The name of a physical rule of the table, in Japanese.
-std::string_view JapaneseRuleName(TableRule rule)
+// The words of each physical rule of the table: its name, and what it measured and accepts
+// with {1} the value measured, {2} and {3} the ends of the accepted range, {4} the column that
+// a ratio compares with air.
+struct RuleWords
 {
-    switch (rule) {
-    case TableRule::None:
-        break;
-    case TableRule::PhysicalRange:
-        return "係数のとりうる範囲";
-    case TableRule::RisesWithoutEdge:
-        return "吸収端の間では減少";
-    case TableRule::EdgeJump:
-        return "K 吸収端での跳躍";
-    case TableRule::RatioToAir:
-        return "空気との比";
-    case TableRule::SlopeChange:
-        return "両対数での傾きのなめらかさ";
-    case TableRule::NearNist:
-        return "NIST の評価値との近さ";
-    }
-    return {};
-}
+    TableRule Rule;
+    std::string_view EnglishName;
+    std::string_view JapaneseName;
+    std::string_view EnglishDetail;
+    std::string_view JapaneseDetail;
+};
 
-// What the rule measured and what it accepts, in Japanese.
-std::string JapaneseRuleDetail(const TableRuleBreach& breach)
+constexpr RuleWords RuleRows[] = {
+    {TableRule::PhysicalRange, "range a coefficient can take", "係数のとりうる範囲",
+     "it lies far outside the range this column's coefficients can take ({2} to {3})",
+     "この列の係数がとりうる範囲 ({2}〜{3}) を大きく外れています"},
+    {TableRule::RisesWithoutEdge, "falls between absorption edges", "吸収端の間では減少",
+     "it is not below the value of the bin before ({3}; no absorption edge of this element lies "
+     "between them)",
+     "前のビンの値より小さくなっていません (前のビンは {3}、その間にこの元素の吸収端はありません)"},
+    {TableRule::EdgeJump, "jump at the K edge", "K 吸収端での跳躍",
+     "its ratio to the bin before, across the K edge, is {1}, outside {2} to {3}",
+     "K 吸収端をはさむ前のビンとの比が {1} 倍で、{2}〜{3} 倍の範囲の外にあります"},
+    {TableRule::RatioToAir, "ratio to air", "空気との比",
+     "its ratio to the mass energy-absorption coefficient of air at {4} is {1}, outside {2} to {3}",
+     "{4} の空気の質量エネルギー吸収係数との比が {1} で、{2}〜{3} の範囲の外にあります"},
+    {TableRule::SlopeChange, "smooth slope on a log-log scale", "両対数での傾きのなめらかさ",
+     "its slope on a log-log scale changes by more than {3} from the neighbouring bin",
+     "両対数グラフでの傾きが隣のビンとの間で {3} を超えて変わっています"},
+    {TableRule::NearNist, "close to the NIST evaluation", "NIST の評価値との近さ",
+     "it is {1} times the NIST evaluation, outside {2} to {3} times",
+     "NIST の評価値の {1} 倍で、{2}〜{3} 倍の範囲の外にあります"},
+};
+
+const RuleWords* RuleRow(TableRule rule)
 {
-    const std::string low = Number(breach.Accepted.Low);
-    const std::string high = Number(breach.Accepted.High);
-    const std::string value = FormatFixed(breach.Value, 3, 1);
-    switch (breach.Rule) {
-    case TableRule::None:
-        break;
-    case TableRule::PhysicalRange:
-        return "この列の係数がとりうる範囲 (" + low + "〜" + high + ") を大きく外れています";
-    case TableRule::RisesWithoutEdge:
-        return "前のビンの値より小さくなっていません (前のビンは " + high +
-               "、その間にこの元素の吸収端はありません)";
-    case TableRule::EdgeJump:
-        return "K 吸収端をはさむ前のビンとの比が " + value + " 倍で、" + low + "〜" + high +
-               " 倍の範囲の外にあります";
-    case TableRule::RatioToAir:
-        return std::string(TableItemName(breach.RatioItem)) +
-               " の空気の質量エネルギー吸収係数との比が " + value + " で、" + low + "〜" + high +
-               " の範囲の外にあります";
-    case TableRule::SlopeChange:
-        return "両対数グラフでの傾きが隣のビンとの間で " + high + " を超えて変わっています";
-    case TableRule::NearNist:
-        return "NIST の評価値の " + value + " 倍で、" + low + "〜" + high +
-               " 倍の範囲の外にあります";
-    }
-    return {};
+    const auto row = std::find_if(std::begin(RuleRows), std::end(RuleRows),
+                                  [rule](const RuleWords& r) { return r.Rule == rule; });
+    return row == std::end(RuleRows) ? nullptr : row;
 }
 
 } // namespace
@@ -601,11 +610,29 @@ std::string DescribeTableRefusal(const TableLoadError& error, const std::filesys
     const std::string reason =
         Say(language, Message::TableRuleBroken,
             {std::to_string(error.Record), Number(BinWidth * error.Record),
-             TableItemName(error.Item), error.Found, JapaneseRuleName(breach.Rule),
-             JapaneseRuleDetail(breach), TableRuleSourceIn(breach.Rule, language)});
+             TableItemName(error.Item), error.Found, TableRuleNameIn(breach.Rule, language),
+             TableRuleDetailIn(breach, language), TableRuleSourceIn(breach.Rule, language)});
     return Say(language, Message::TableAtPosition,
                {path, std::to_string(error.Line), std::to_string(error.Column),
                 std::to_string(error.Record), std::to_string(error.Item), reason});
+}
+
+std::string TableRuleNameIn(TableRule rule, Language language)
+{
+    const RuleWords* row = RuleRow(rule);
+    if (row == nullptr)
+        return {};
+    return std::string(language == Language::Japanese ? row->JapaneseName : row->EnglishName);
+}
+
+std::string TableRuleDetailIn(const TableRuleBreach& breach, Language language)
+{
+    const RuleWords* row = RuleRow(breach.Rule);
+    if (row == nullptr)
+        return {};
+    return Fill(language == Language::Japanese ? row->JapaneseDetail : row->EnglishDetail,
+                {FormatFixed(breach.Value, 3, 1), Number(breach.Accepted.Low),
+                 Number(breach.Accepted.High), TableItemName(breach.RatioItem)});
 }
 
 std::string TableRuleSourceIn(TableRule rule, Language language)
@@ -652,22 +679,7 @@ std::optional<Language> ParseLanguage(std::string_view text)
 std::string Say(Language language, Message message,
                 std::initializer_list<std::string_view> arguments)
 {
-    const std::string_view words = Words(language, message);
-    std::string text;
-    text.reserve(words.size());
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        // {n}: the n-th argument (one digit: no message has more than nine).
-        if (words[k] == '{' && k + 2 < words.size() && words[k + 2] == '}' && words[k + 1] >= '1' &&
-            words[k + 1] <= '9') {
-            const auto n = static_cast<std::size_t>(words[k + 1] - '1');
-            if (n < arguments.size())
-                text += *(arguments.begin() + n);
-            k += 2;
-            continue;
-        }
-        text.push_back(words[k]);
-    }
-    return text;
+    return Fill(Words(language, message), arguments);
 }
 
 std::string DescribeRefusal(const Status& status, Language language)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The programs' messages in each language they speak, each written once per language in one
 // table: the batch tool's help, usage, messages on standard error and the reasons in its error
-// column, and the refusals of the calculation in Japanese. A message's arguments stand in its
-// text as {1}, {2}, ... in the order the words of each language need them.
+// column, the refusals of the calculation in Japanese, and the coefficient table's rules, which
+// the calculator's windows say in the same words. A message's arguments stand in its text as
+// {1}, {2}, ... in the order the words of each language need them.
 #pragma once
 
 #include <filesystem>
@@ -159,6 +160,12 @@ enum class Message
 [[nodiscard]] std::string DescribeTableRefusal(const TableLoadError& error,
                                                const std::filesystem::path& file,
                                                Language language);
+
+// The name of a physical rule of the coefficient table, and what a broken one measured and
+// accepts, in `language`: the words of the calculator's message and of the batch tool's Japanese
+// one (the batch tool's English is the reader's own Describe).
+[[nodiscard]] std::string TableRuleNameIn(TableRule rule, Language language);
+[[nodiscard]] std::string TableRuleDetailIn(const TableRuleBreach& breach, Language language);
 
 // Where a rule of the coefficient table comes from, in `language`: in English the core's own
 // TableRuleSource.

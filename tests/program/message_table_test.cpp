@@ -79,6 +79,51 @@ TEST(MessageTableTest, EveryTableRuleSourceHasJapaneseWordsOfItsOwn)
     }
 }
 
+// The rule's words of both the calculator's message and the batch tool's Japanese one, each
+// measured value and band end where its language puts it.
+TEST(MessageTableTest, TableRulesAreWordedInBothLanguages)
+{
+    struct Case
+    {
+        const char* Name;
+        TableRuleBreach Breach;
+        const char* English;
+        const char* Japanese;
+    };
+    const Case cases[] = {
+        {"RatioNamesTheColumnAndTheBand",
+         {TableRule::RatioToAir, 40, 5, "", 1.23456, {0.9, 1.1}, 6},
+         "its ratio to the mass energy-absorption coefficient of air at MuenSoftTissue is 1.235, "
+         "outside 0.9 to 1.1",
+         "MuenSoftTissue の空気の質量エネルギー吸収係数との比が 1.235 で、0.9〜1.1 の範囲の外に"
+         "あります"},
+        {"RiseNamesTheBinBefore",
+         {TableRule::RisesWithoutEdge, 40, 2, "", 0.0, {0.0, 25.5}, 0},
+         "it is not below the value of the bin before (25.5; no absorption edge of this element "
+         "lies between them)",
+         "前のビンの値より小さくなっていません (前のビンは 25.5、その間にこの元素の吸収端はあり"
+         "ません)"},
+        {"NearNistNamesTheFactor",
+         {TableRule::NearNist, 40, 2, "", 1.5, {0.92, 1.08}, 0},
+         "it is 1.500 times the NIST evaluation, outside 0.92 to 1.08 times",
+         "NIST の評価値の 1.500 倍で、0.92〜1.08 倍の範囲の外にあります"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TableRuleDetailIn(c.Breach, Language::English), c.English) << c.Name;
+        EXPECT_EQ(TableRuleDetailIn(c.Breach, Language::Japanese), c.Japanese) << c.Name;
+    }
+    // Every rule has a name and words of its own in each language.
+    std::set<std::string> names;
+    for (int r = 1; r <= static_cast<int>(TableRule::NearNist); ++r) {
+        const TableRuleBreach breach{static_cast<TableRule>(r), 40, 2, "", 1.0, {0.5, 2.0}, 6};
+        for (const Language language : {Language::English, Language::Japanese}) {
+            EXPECT_TRUE(names.insert(TableRuleNameIn(breach.Rule, language)).second) << r;
+            EXPECT_FALSE(TableRuleDetailIn(breach, language).empty()) << r;
+        }
+    }
+    EXPECT_EQ(TableRuleNameIn(TableRule::None, Language::Japanese), "");
+}
+
 TEST(MessageTableTest, LanguageNamesAreJaAndEn)
 {
     EXPECT_EQ(ParseLanguage("ja"), Language::Japanese);

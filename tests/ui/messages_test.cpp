@@ -124,12 +124,25 @@ private slots:
         }
     }
 
-    // A table that breaks a rule names the rule's source in the message's language.
+    // A table that breaks a rule names the rule, what it measured and its source in the
+    // message's language, in the words the batch tool uses too.
     void tableRuleSourceFollowsTheLanguage()
     {
         TableLoadError error;
         error.Fault = TableFault::BreaksPhysicalRule;
-        error.Breach.Rule = TableRule::NearNist;
+        error.Breach = {TableRule::NearNist, 40, 2, "", 1.5, {0.92, 1.08}, 0};
+        for (const Language language : {Language::Japanese, Language::English}) {
+            SetLanguage(language);
+            const QString text = TableReasonText(error);
+            const QString name =
+                QString::fromStdString(TableRuleNameIn(TableRule::NearNist, language));
+            const QString detail =
+                QString::fromStdString(TableRuleDetailIn(error.Breach, language));
+            QVERIFY2(text.contains(name + QStringLiteral("\": ") + detail) ||
+                         text.contains(name + QStringLiteral("」: ") + detail),
+                     qPrintable(text));
+        }
+        SetLanguage(Language::Japanese);
         const QString english = QString::fromUtf8(TableRuleSource(TableRule::NearNist));
         const QString japanese = TableReasonText(error);
         QVERIFY2(

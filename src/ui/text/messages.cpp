@@ -317,62 +317,6 @@ QString SystemReason(const TableLoadError& error)
     return QStringLiteral(" (%1)").arg(QString::fromStdString(error.SystemReason));
 }
 
-// The name of a physical rule of the table, in Japanese.
-QString TableRuleTitle(TableRule rule)
-{
-    switch (rule) {
-    case TableRule::None:
-        break;
-    case TableRule::PhysicalRange:
-        return Tr("Messages", "係数のとりうる範囲");
-    case TableRule::RisesWithoutEdge:
-        return Tr("Messages", "吸収端の間では減少");
-    case TableRule::EdgeJump:
-        return Tr("Messages", "K 吸収端での跳躍");
-    case TableRule::RatioToAir:
-        return Tr("Messages", "空気との比");
-    case TableRule::SlopeChange:
-        return Tr("Messages", "両対数での傾きのなめらかさ");
-    case TableRule::NearNist:
-        return Tr("Messages", "NIST の評価値との近さ");
-    }
-    return {};
-}
-
-// What a broken physical rule of the table says of the number, with what the rule accepts.
-QString TableRuleText(const TableRuleBreach& breach)
-{
-    const QString low = Number(breach.Accepted.Low);
-    const QString high = Number(breach.Accepted.High);
-    switch (breach.Rule) {
-    case TableRule::None:
-        break;
-    case TableRule::PhysicalRange:
-        return Tr("Messages", "この列の係数がとりうる範囲 (%1〜%2) を大きく外れています")
-            .arg(low, high);
-    case TableRule::RisesWithoutEdge:
-        return Tr("Messages", "前のビンの値より小さくなっていません (前のビンは %1、その間にこの"
-                              "元素の吸収端はありません)")
-            .arg(high);
-    case TableRule::EdgeJump:
-        return Tr("Messages", "K 吸収端をはさむ前のビンとの比が %1 倍で、%2〜%3 倍の範囲の外に"
-                              "あります")
-            .arg(QString::fromStdString(FormatFixed(breach.Value, 3, 1)), low, high);
-    case TableRule::RatioToAir:
-        return Tr("Messages", "%1 の空気の質量エネルギー吸収係数との比が %2 で、"
-                              "%3〜%4 の範囲の外にあります")
-            .arg(QString::fromUtf8(TableItemName(breach.RatioItem)),
-                 QString::fromStdString(FormatFixed(breach.Value, 3, 1)), low, high);
-    case TableRule::SlopeChange:
-        return Tr("Messages", "両対数グラフでの傾きが隣のビンとの間で %1 を超えて変わっています")
-            .arg(high);
-    case TableRule::NearNist:
-        return Tr("Messages", "NIST の評価値の %1 倍で、%2〜%3 倍の範囲の外にあります")
-            .arg(QString::fromStdString(FormatFixed(breach.Value, 3, 1)), low, high);
-    }
-    return {};
-}
-
 } // namespace
 
 QString CoefficientFileToolTip(const TableSource& source)
@@ -478,7 +422,8 @@ QString TableReasonText(const TableLoadError& error)
             .arg(QString::number(error.Record),
                  QString::fromStdString(FormatShortest(BinWidth * error.Record)),
                  QString::fromUtf8(TableItemName(error.Item)), QString::fromStdString(error.Found),
-                 TableRuleTitle(error.Breach.Rule), TableRuleText(error.Breach),
+                 QString::fromStdString(TableRuleNameIn(error.Breach.Rule, CurrentLanguage())),
+                 QString::fromStdString(TableRuleDetailIn(error.Breach, CurrentLanguage())),
                  QString::fromStdString(TableRuleSourceIn(error.Breach.Rule, CurrentLanguage())));
     }
     return QString::fromStdString(error.Reason);

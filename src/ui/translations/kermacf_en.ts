@@ -688,10 +688,6 @@ Check the measured HVL and the setting in the main window.</translation>
         <translation>it is above the range reached</translation>
     </message>
     <message>
-        <source>両対数グラフでの傾きが隣のビンとの間で %1 を超えて変わっています</source>
-        <translation>its slope on a log-log scale changes by more than %1 from the neighbouring bin</translation>
-    </message>
-    <message>
         <source>係数ファイル: %1
 SHA-256:&#xa0;%2</source>
         <translation>Coefficient file: %1
@@ -796,50 +792,6 @@ SHA-256:&#xa0;%2</translation>
     <message>
         <source>プログラムが zip ファイルの中から起動されています。zip ファイルを右クリックして「すべて展開」でフォルダに展開し、展開したフォルダの kermacf.exe を起動して下さい。</source>
         <translation>The program was started from inside a zip file. Right-click the zip file, choose &quot;Extract All&quot; to extract it to a folder, and start kermacf.exe in that folder.</translation>
-    </message>
-    <message>
-        <source>係数のとりうる範囲</source>
-        <translation>range a coefficient can take</translation>
-    </message>
-    <message>
-        <source>吸収端の間では減少</source>
-        <translation>falls between absorption edges</translation>
-    </message>
-    <message>
-        <source>K 吸収端での跳躍</source>
-        <translation>jump at the K edge</translation>
-    </message>
-    <message>
-        <source>空気との比</source>
-        <translation>ratio to air</translation>
-    </message>
-    <message>
-        <source>両対数での傾きのなめらかさ</source>
-        <translation>smooth slope on a log-log scale</translation>
-    </message>
-    <message>
-        <source>NIST の評価値との近さ</source>
-        <translation>close to the NIST evaluation</translation>
-    </message>
-    <message>
-        <source>この列の係数がとりうる範囲 (%1〜%2) を大きく外れています</source>
-        <translation>it lies far outside the range this column&apos;s coefficients can take (%1 to %2)</translation>
-    </message>
-    <message>
-        <source>前のビンの値より小さくなっていません (前のビンは %1、その間にこの元素の吸収端はありません)</source>
-        <translation>it is not below the value of the bin before (%1; no absorption edge of this element lies between them)</translation>
-    </message>
-    <message>
-        <source>K 吸収端をはさむ前のビンとの比が %1 倍で、%2〜%3 倍の範囲の外にあります</source>
-        <translation>its ratio to the bin before, across the K edge, is %1, outside %2 to %3</translation>
-    </message>
-    <message>
-        <source>%1 の空気の質量エネルギー吸収係数との比が %2 で、%3〜%4 の範囲の外にあります</source>
-        <translation>its ratio to the mass energy-absorption coefficient of air at %1 is %2, outside %3 to %4</translation>
-    </message>
-    <message>
-        <source>NIST の評価値の %1 倍で、%2〜%3 倍の範囲の外にあります</source>
-        <translation>it is %1 times the NIST evaluation, outside %2 to %3 times</translation>
     </message>
     <message>
         <source>レコード %1 (%2 keV) の %3 の値 %4 は物理的にありえません。規則「%5」: %6 (出典: %7)</source>
