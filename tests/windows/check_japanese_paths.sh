@@ -107,7 +107,8 @@ for lang in C.UTF-8 ja_JP.UTF-8; do
     code=0
     (cd "$zip_dir" && LC_ALL=$lang "$wine_run" "$zip_dir/kermacf-batch.exe" "$user_dir/設定.csv" \
         >/dev/null 2>"$scratch/zip.err") || code=$?
-    [ "$code" = 2 ] && grep -q 'started from inside a zip file: extract the whole zip' "$scratch/zip.err" &&
+    [ "$code" = 2 ] &&
+        grep -Eq 'started from inside a zip file: extract the whole zip|zip 全体をフォルダに展開してから' "$scratch/zip.err" &&
         ! grep -q 'zip' "$scratch/lone.err" ||
         fail "$lang" "started inside a zip: $(cat "$scratch/zip.err")"
     [ $status = 0 ] && echo "ok ($lang): 計算ソフト, 山田\\測定\\設定.csv, --table 係数.dat, 無い.csv, Shift-JIS, UTF-16, -o 結果.csv, --version in a console, each place once, inside a zip"
