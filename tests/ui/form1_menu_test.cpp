@@ -162,6 +162,22 @@ class Form1MenuTest : public Form1Fixture
         return rows;
     }
 
+    // The most the comparison holds: the longest setting, fitted to a measured HVL with a
+    // measured second HVL, pinned four times in the spectrum window, which stays open.
+    void PinFourOfTheLongestSetting()
+    {
+        const Setting longest{{"12.345678", "2.405123", "1.234567", "0.123456", "149.5"}, 3};
+        Calculate(longest);
+        QVERIFY(form1->FitMeasuredHvl(QStringLiteral("8.4321"), QStringLiteral("11.5")));
+        form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
+        QTest::keyClick(form1.get(), Qt::Key_G, Qt::ControlModifier);
+        SpectrumWindow* spectrum = form1->SpectrumView();
+        QVERIFY(spectrum != nullptr);
+        for (int k = 0; k < 4; ++k)
+            QVERIFY(spectrum->PinCurrent());
+    }
+
 private slots:
     void initTestCase() { PrepareApplicationLook(); }
     void init() { QVERIFY2(OpenForm1(), "the main window did not load its table or show"); }
@@ -745,23 +761,9 @@ private slots:
                          qPrintable(QString::fromStdString(FormatFactor(value))));
         }
         // Every word inside its page, by the boxes pdftotext gives them.
-        const QString boxes = RunPdfTool(QStringLiteral("pdftotext"), {"-bbox", answerPath, "-"});
-        const QRegularExpression page(
-            QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
-        const QRegularExpression word(
-            QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
-                           "yMax=\"([-0-9.]+)\">([^<]*)<"));
-        const QRegularExpressionMatch size = page.match(boxes);
-        QVERIFY(size.hasMatch());
-        const double width = size.captured(1).toDouble();
-        const double height = size.captured(2).toDouble();
         int words = 0;
-        for (auto it = word.globalMatch(boxes); it.hasNext(); ++words) {
-            const QRegularExpressionMatch w = it.next();
-            QVERIFY2(w.captured(1).toDouble() >= 0 && w.captured(2).toDouble() >= 0 &&
-                         w.captured(3).toDouble() <= width && w.captured(4).toDouble() <= height,
-                     qPrintable(w.captured(0)));
-        }
+        const QString outside = WordsOutsideTheirPage(answerPath, 1, &words);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
         QVERIFY(words > 100);
     }
 
@@ -783,16 +785,9 @@ private slots:
     {
         QFETCH(bool, english);
         QFETCH(QStringList, rows);
-        const Setting longest{{"12.345678", "2.405123", "1.234567", "0.123456", "149.5"}, 3};
-        Calculate(longest);
-        QVERIFY(form1->FitMeasuredHvl(QStringLiteral("8.4321"), QStringLiteral("11.5")));
-        form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
-        QTest::keyClick(form1.get(), Qt::Key_G, Qt::ControlModifier);
-        SpectrumWindow* spectrum = form1->SpectrumView();
-        QVERIFY(spectrum != nullptr);
-        for (int k = 0; k < 4; ++k)
-            QVERIFY(spectrum->PinCurrent());
+        PinFourOfTheLongestSetting();
+        if (QTest::currentTestFailed())
+            return;
         if (english)
             SetLanguage(Language::English);
         notesAnswer = HospitalNotes;
@@ -820,16 +815,9 @@ private slots:
     void comparisonTableGoesOnOverFurtherPages()
     {
         QFETCH(QPageLayout::Orientation, orientation);
-        const Setting longest{{"12.345678", "2.405123", "1.234567", "0.123456", "149.5"}, 3};
-        Calculate(longest);
-        QVERIFY(form1->FitMeasuredHvl(QStringLiteral("8.4321"), QStringLiteral("11.5")));
-        form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1.get()));
-        QTest::keyClick(form1.get(), Qt::Key_G, Qt::ControlModifier);
-        SpectrumWindow* spectrum = form1->SpectrumView();
-        QVERIFY(spectrum != nullptr);
-        for (int k = 0; k < 4; ++k)
-            QVERIFY(spectrum->PinCurrent());
+        PinFourOfTheLongestSetting();
+        if (QTest::currentTestFailed())
+            return;
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("small.pdf"));
         QPrinter printer(QPrinter::HighResolution);
@@ -839,7 +827,7 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         QVERIFY(PrintReportPage(printer, *form1->LastCalculation(), form1->CoefficientFile(),
-                                HospitalNotes, spectrum->Pins())
+                                HospitalNotes, form1->SpectrumView()->Pins())
                     .Ok);
         KERMACF_SKIP_READING_PDF_ON_WINDOWS();
         const int pages = PdfPageCount(path);
@@ -854,22 +842,8 @@ private slots:
             Squeezed(RunPdfTool(QStringLiteral("pdftotext"), {"-f", QString::number(pages), "-l",
                                                               QString::number(pages), path, "-"}));
         QVERIFY2(last.contains(QStringLiteral("比較4")), qPrintable(last));
-        const QString boxes =
-            RunPdfTool(QStringLiteral("pdftotext"), {"-f", "2", "-bbox", path, "-"});
-        const QRegularExpression page(
-            QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
-        const QRegularExpressionMatch size = page.match(boxes);
-        QVERIFY(size.hasMatch());
-        const QRegularExpression word(
-            QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
-                           "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\""));
-        for (auto it = word.globalMatch(boxes); it.hasNext();) {
-            const QRegularExpressionMatch w = it.next();
-            QVERIFY2(w.captured(1).toDouble() >= 0 && w.captured(2).toDouble() >= 0 &&
-                         w.captured(3).toDouble() <= size.captured(1).toDouble() &&
-                         w.captured(4).toDouble() <= size.captured(2).toDouble(),
-                     qPrintable(w.captured(0)));
-        }
+        const QString outside = WordsOutsideTheirPage(path, 2);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
     // 印刷... prints the same page through the print dialog (here, to a PDF file).

@@ -698,21 +698,8 @@ private slots:
         QTest::mouseClick(Find<QPushButton>(window, "SavePdf"), Qt::LeftButton);
         KERMACF_SKIP_READING_PDF_ON_WINDOWS();
         QVERIFY(Squeezed(PdfText(answerPath)).contains(Squeezed(title)));
-        const QString boxes = RunPdfTool(QStringLiteral("pdftotext"), {"-bbox", answerPath, "-"});
-        const QRegularExpression page(
-            QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
-        const QRegularExpressionMatch size = page.match(boxes);
-        QVERIFY(size.hasMatch());
-        const QRegularExpression word(
-            QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
-                           "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\""));
-        for (auto it = word.globalMatch(boxes); it.hasNext();) {
-            const QRegularExpressionMatch w = it.next();
-            QVERIFY2(w.captured(1).toDouble() >= 0 && w.captured(2).toDouble() >= 0 &&
-                         w.captured(3).toDouble() <= size.captured(1).toDouble() &&
-                         w.captured(4).toDouble() <= size.captured(2).toDouble(),
-                     qPrintable(w.captured(0)));
-        }
+        const QString outside = WordsOutsideTheirPage(answerPath);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
     void savesThePinnedCurves()

@@ -48,6 +48,37 @@ inline QString PdfText(const QString& path)
     return RunPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
 }
 
+// The words of a PDF that lie outside their page, by the boxes `pdftotext -bbox` gives them
+// (from page `first` on), one per line with its box; empty when every word is inside. `words`
+// counts the words looked at.
+inline QString WordsOutsideTheirPage(const QString& path, int first = 1, int* words = nullptr)
+{
+    const QString boxes =
+        RunPdfTool(QStringLiteral("pdftotext"), {"-f", QString::number(first), "-bbox", path, "-"});
+    const QRegularExpression page(
+        QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">(.*?)</page>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+                       "yMax=\"([-0-9.]+)\">([^<]*)<"));
+    QString outside;
+    int count = 0;
+    for (auto pages = page.globalMatch(boxes); pages.hasNext();) {
+        const QRegularExpressionMatch p = pages.next();
+        const double width = p.captured(1).toDouble();
+        const double height = p.captured(2).toDouble();
+        for (auto it = word.globalMatch(p.captured(3)); it.hasNext(); ++count) {
+            const QRegularExpressionMatch w = it.next();
+            if (w.captured(1).toDouble() < 0 || w.captured(2).toDouble() < 0 ||
+                w.captured(3).toDouble() > width || w.captured(4).toDouble() > height)
+                outside += w.captured(0) + u'\n';
+        }
+    }
+    if (words != nullptr)
+        *words = count;
+    return outside;
+}
+
 // The text without blanks and line ends, so that a line of the page is found in pdftotext's
 // output however it laid the words out or broke the line.
 inline QString Squeezed(QString text)
