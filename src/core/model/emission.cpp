@@ -2,6 +2,7 @@
 #include "model/emission.h"
 
 #include <cmath>
+#include <optional>
 
 #include "data/parameter_checks.h"
 #include "model/electron_walk.h"
@@ -101,17 +102,18 @@ Status CalculateEmission(CalculationState& state, const EmissionKernel& kernel)
     if (Status status = CheckTubeVoltageOnGrid(p.TubeVoltage); !status.Ok())
         return status;
 
+    const std::optional<double> cotangent = Cotangent(p.TargetAngle);
+    if (!cotangent)
+        return {Limit::TargetAngleTangentZero, p.TargetAngle, Subject::TargetAngle, 0};
+    const double cot = *cotangent;
+
     for (int i = 1; i <= BinCount; ++i)
         state.TubeSpectrum[i] = 0.0;
-
-    if (!HasFiniteCotangent(p.TargetAngle))
-        return {Limit::TargetAngleTangentZero, p.TargetAngle, Subject::TargetAngle, 0};
-    const double cot = 1 / math::Tan(Radians(p.TargetAngle));
 
     const PhaseAngleSet angles = PhaseAnglesOf(p.Rectification);
 
     for (int a = angles.First; a <= angles.Last; a += angles.Step) {
-        const double phaseSine = math::Sin(Radians(a));
+        const double phaseSine = PhaseSine(a);
         const double V = p.TubeVoltage * phaseSine;
         const double w = CurrentWeight(p.Rectification, phaseSine);
         const double C = WhiddingtonConstant(V);

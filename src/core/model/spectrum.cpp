@@ -9,7 +9,10 @@
 
 namespace kermacf {
 
-Status CheckBeamParameters(const BeamParameters& p)
+namespace {
+
+// Every check of CheckBeamParameters before the target angle's cotangent, in its order.
+Status CheckParametersButCotangent(const BeamParameters& p)
 {
     if (Status status = CheckFinite({{p.TargetAngle, Subject::TargetAngle},
                                      {p.InherentFilter, Subject::InherentFilter},
@@ -18,7 +21,14 @@ Status CheckBeamParameters(const BeamParameters& p)
                                      {p.TubeVoltage, Subject::TubeVoltage}});
         !status.Ok())
         return status;
-    if (Status status = CheckTubeVoltageForFactors(p.TubeVoltage); !status.Ok())
+    return CheckTubeVoltageForFactors(p.TubeVoltage);
+}
+
+} // namespace
+
+Status CheckBeamParameters(const BeamParameters& p)
+{
+    if (Status status = CheckParametersButCotangent(p); !status.Ok())
         return status;
     if (!HasFiniteCotangent(p.TargetAngle))
         return {Limit::TargetAngleTangentZero, p.TargetAngle, Subject::TargetAngle, 0};
@@ -27,7 +37,9 @@ Status CheckBeamParameters(const BeamParameters& p)
 
 Status CalculateSpectrum(CalculationState& state)
 {
-    if (Status status = CheckBeamParameters(state.Parameters); !status.Ok())
+    // The emission refuses an angle without a cotangent as CheckBeamParameters does, before it
+    // writes anything, so that the tangent is evaluated once.
+    if (Status status = CheckParametersButCotangent(state.Parameters); !status.Ok())
         return status;
     if (Status status = CalculateEmission(state); !status.Ok())
         return status;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "model/target_angle.h"
 
+#include <array>
 #include <cmath>
 
 #include "portable_math.h"
@@ -21,11 +22,31 @@ double Radians(double degrees)
     return (Pi * degrees) / 180.0;
 }
 
-bool HasFiniteCotangent(double targetAngleDegrees)
+std::optional<double> Cotangent(double targetAngleDegrees)
 {
     // The tangent is tested before it is divided by, so that an angle of 0 never divides by zero.
     const double tangent = math::Tan(Radians(targetAngleDegrees));
-    return std::isfinite(tangent) && tangent != 0.0 && std::isfinite(1 / tangent);
+    if (!(std::isfinite(tangent) && tangent != 0.0 && std::isfinite(1 / tangent)))
+        return std::nullopt;
+    return 1 / tangent;
+}
+
+bool HasFiniteCotangent(double targetAngleDegrees)
+{
+    return Cotangent(targetAngleDegrees).has_value();
+}
+
+double PhaseSine(int degrees)
+{
+    // The sine costs about as much as a tenth of a whole calculation at the defaults; the
+    // waveforms use 1 to 45 of these 91 angles.
+    static const std::array<double, 91> sines = [] {
+        std::array<double, 91> values{};
+        for (int a = 0; a <= 90; ++a)
+            values[a] = math::Sin(Radians(a));
+        return values;
+    }();
+    return sines.at(degrees);
 }
 
 } // namespace kermacf
