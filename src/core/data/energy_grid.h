@@ -30,4 +30,8 @@ inline constexpr double MaxTubeVoltage = GridEndEnergy;     // kV
 inline constexpr double MinTubeVoltage = FirstFactorEnergy; // kV
 static_assert(MaxTubeVoltage == 150.0 && MinTubeVoltage == 2.5);
 
+// ln(0.5 bin) for a bin from 1 to BinCount: math::Log of the bin's energy in keV, the same value,
+// evaluated once per process.
+[[nodiscard]] double LogBinEnergy(int bin);
+
 } // namespace kermacf

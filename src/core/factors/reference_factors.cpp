@@ -27,8 +27,8 @@ struct LogBracket
 LogBracket BracketOf(double energyKeV)
 {
     const int n = UpperBracketBin(energyKeV);
-    const double logLowEnergy = math::Log(0.5 * (n - 1));
-    const double t = (math::Log(energyKeV) - logLowEnergy) / (math::Log(0.5 * n) - logLowEnergy);
+    const double logLowEnergy = LogBinEnergy(n - 1);
+    const double t = (math::Log(energyKeV) - logLowEnergy) / (LogBinEnergy(n) - logLowEnergy);
     return {n, t};
 }
 

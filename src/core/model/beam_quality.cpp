@@ -47,6 +47,13 @@ std::optional<double> StopPercent(CurveExtent extent)
     return std::nullopt;
 }
 
+// math::Log(percent), for the half-value layer's 50 % from a value taken once.
+double LogOfPercent(double percent)
+{
+    static const double logOfHalf = math::Log(50.0);
+    return percent == 50.0 ? logOfHalf : math::Log(percent);
+}
+
 // Finds the first step i >= 2 whose transmission is below `percent` (an entry equal to it does
 // not stop the search; entry 1 is never compared) and interpolates ln(transmission) linearly
 // between steps i - 1 and i. Reads entries 1 .. stepsDone.
@@ -75,7 +82,7 @@ ThicknessResult InterpolateCrossing(const BinArray& transmission, int stepsDone,
     if (fall == 0.0)
         return refuse(
             {Limit::HvlNotPositive, std::numeric_limits<double>::infinity(), Subject::None, 0});
-    const double f = (math::Log(percent) - logBefore) / fall;
+    const double f = (LogOfPercent(percent) - logBefore) / fall;
     result.Ok = true;
     result.ThicknessCm = ((i - 1) + f) * AluminiumStep;
     return result;
@@ -178,9 +185,8 @@ Status CalculateBeamQuality(CalculationState& state, CurveExtent extent)
         return {Limit::EffectiveEnergyOutOfRange, std::numeric_limits<double>::infinity(),
                 Subject::None, 0};
     const double q = (logMuAbove - math::Log(effectiveMu)) / span;
-    const double logEnergyAbove = math::Log(0.5 * j);
-    state.EffectiveEnergy =
-        math::Exp(logEnergyAbove - q * (logEnergyAbove - math::Log(0.5 * (j - 1))));
+    const double logEnergyAbove = LogBinEnergy(j);
+    state.EffectiveEnergy = math::Exp(logEnergyAbove - q * (logEnergyAbove - LogBinEnergy(j - 1)));
     if (!(state.EffectiveEnergy >= BinWidth && state.EffectiveEnergy < GridEndEnergy))
         return {Limit::EffectiveEnergyOutOfRange, state.EffectiveEnergy, Subject::None, 0};
     return Completed();
