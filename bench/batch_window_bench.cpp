@@ -45,7 +45,7 @@ Run TimeOne(const kermacf::CalculationState& prototype, const QString& rows)
     dialogs.Presenter = [](QWidget*, const QString& title, const QString& text) {
         std::fprintf(stderr, "batch_window_bench: %s: %s\n", qPrintable(title), qPrintable(text));
     };
-    kermacf::BatchWindow window(prototype, {}, {}, dialogs, false);
+    kermacf::BatchWindow window(prototype, {}, {}, dialogs, kermacf::Language::Japanese);
     window.show();
     QElapsedTimer clock;
     qint64 last = 0;

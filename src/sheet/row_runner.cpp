@@ -43,23 +43,6 @@ std::string_view ColumnWords(SheetColumn column, Language language)
     return language == Language::Japanese ? SheetColumnCaption(column) : SheetColumnName(column);
 }
 
-// Sets the outcome's refusal: the fault with its column, and the text of the error column.
-void Refuse(RowOutcome& outcome, std::optional<SheetColumn> column, std::string reason,
-            Language language)
-{
-    outcome.Ok = false;
-    outcome.Error = Say(language, Message::FaultOfColumn,
-                        {column ? ColumnWords(*column, language)
-                                : std::string_view(Say(language, Message::CalculationRefused)),
-                         reason});
-    outcome.Faults = {RowFault{column, std::move(reason)}};
-}
-
-void RefuseFor(RowOutcome& outcome, const Status& status, Language language)
-{
-    Refuse(outcome, ColumnOf(status.Subject), DescribeRefusal(status, language), language);
-}
-
 // Why no filtration matches a measured HVL, in words.
 std::string MatchReason(const HvlMatchError& error, double measuredMm, Language language)
 {
@@ -75,7 +58,33 @@ std::string MatchReason(const HvlMatchError& error, double measuredMm, Language 
                 mm(r.LowestAtFilterMm), mm(r.HighestAtFilterMm)});
 }
 
+// Sets the outcome's refusal and words it.
+void Refuse(RowOutcome& outcome, CalculationRefusal refusal, Language language)
+{
+    outcome.Ok = false;
+    outcome.Refusal = std::move(refusal);
+    WordRefusal(outcome, language);
+}
+
 } // namespace
+
+bool WordRefusal(RowOutcome& outcome, Language language)
+{
+    if (!outcome.Refusal)
+        return false;
+    const CalculationRefusal& refusal = *outcome.Refusal;
+    const std::optional<SheetColumn> column =
+        refusal.Unmatched ? SheetColumn::MeasuredHvl : ColumnOf(refusal.Limit.Subject);
+    std::string reason = refusal.Unmatched
+                             ? MatchReason(*refusal.Unmatched, refusal.MeasuredHvlMm, language)
+                             : DescribeRefusal(refusal.Limit, language);
+    outcome.Error = Say(language, Message::FaultOfColumn,
+                        {column ? ColumnWords(*column, language)
+                                : std::string_view(Say(language, Message::CalculationRefused)),
+                         reason});
+    outcome.Faults = {RowFault{column, std::move(reason)}};
+    return true;
+}
 
 RowOutcome ComputeRow(const CalculationState& prototype, const RowSettings& settings,
                       bool keepSpectra, Language language)
@@ -96,10 +105,9 @@ RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings, bo
         const HvlMatchResult match = MatchInherentFilter(state, *settings.MeasuredHvlMm);
         if (!match.Ok) {
             if (match.Error.Refusal.Ok())
-                Refuse(outcome, SheetColumn::MeasuredHvl,
-                       MatchReason(match.Error, *settings.MeasuredHvlMm, language), language);
+                Refuse(outcome, {{}, match.Error, *settings.MeasuredHvlMm}, language);
             else
-                RefuseFor(outcome, match.Error.Refusal, language);
+                Refuse(outcome, {match.Error.Refusal, {}, 0.0}, language);
             return outcome;
         }
         // The row is computed with the filtration as it is printed, the shortest decimal that
@@ -109,7 +117,7 @@ RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings, bo
             ResolvedFilterText(state, *settings.MeasuredHvlMm, match.InherentFilterMm);
         outcome.FittedInherentFilterMm = state.Parameters.InherentFilter * CentimetresToMillimetres;
     } else if (const Status status = CalculateAllFactors(state); !status.Ok()) {
-        RefuseFor(outcome, status, language);
+        Refuse(outcome, {status, {}, 0.0}, language);
         return outcome;
     }
     outcome.Ok = true;
@@ -123,7 +131,7 @@ RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings, bo
         SpectrumTable spectrum;
         if (const Status status = TabulateSpectrum(state, spectrum); !status.Ok()) {
             RowOutcome refused;
-            RefuseFor(refused, status, language);
+            Refuse(refused, {status, {}, 0.0}, language);
             return refused;
         }
         outcome.Spectrum.assign(spectrum.begin(), spectrum.end());

@@ -13,12 +13,23 @@
 #include "columns.h"
 #include "csv.h"
 #include "data/calculation_state.h"
+#include "data/status.h"
+#include "matching/hvl_match.h"
 #include "model/beam_descriptors.h"
 #include "model/spectrum_table.h"
 #include "row_blocks.h"
 #include "table_look.h"
 
 namespace kermacf::batch {
+
+// What refused a row whose fields were read: kept with the refusal, so that its words can be put
+// in another language without computing the row again (WordRefusal).
+struct CalculationRefusal
+{
+    Status Limit; // the calculation's limit; Ok when no filtration matched the measured HVL
+    std::optional<HvlMatchError> Unmatched; // when Limit is Ok
+    double MeasuredHvlMm = 0.0;             // mm Al, with Unmatched
+};
 
 struct RowOutcome
 {
@@ -27,6 +38,9 @@ struct RowOutcome
     // When !Ok: each fault with the column at fault (none for a limit of the calculation that
     // no one column holds), as the error column words them.
     std::vector<RowFault> Faults;
+    // When !Ok and the calculation refused the row; none when its fields were refused (read them
+    // again in another language: ReadRowSettings words them).
+    std::optional<CalculationRefusal> Refusal;
 
     std::optional<double> FittedInherentFilterMm; // mm Al, when a measured HVL was matched
     std::optional<double> MeasuredHvl2Mm;         // mm Al, as the row gives it
@@ -58,6 +72,10 @@ struct RowOutcome
 // prototype has them (CopyAllButTable): a thread computing many rows copies the table once.
 [[nodiscard]] RowOutcome ComputeRowIn(CalculationState& state, const RowSettings& settings,
                                       bool keepSpectra, Language language = Language::English);
+
+// Words the refusal of `outcome` anew in `language` (Error and Faults) from its Refusal; false,
+// leaving it as it is, when it has none.
+bool WordRefusal(RowOutcome& outcome, Language language);
 
 // The rows of a settings file, computed side by side and written in input order.
 struct RowsJob

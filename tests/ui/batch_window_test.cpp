@@ -19,6 +19,7 @@
 #include "factors/display_format.h"
 #include "quantities.h"
 #include "report/batch_report.h"
+#include "text/language.h"
 #include "ui/pdf_reading.h"
 #include "ui/ui_test_support.h"
 #include "windows/batch_rows.h"
@@ -154,7 +155,11 @@ class BatchWindowTest : public Form1Fixture
 private slots:
     void initTestCase() { PrepareApplicationLook(); }
     void init() { QVERIFY2(OpenForm1(), "the main window did not load its table or show"); }
-    void cleanup() { CloseForm1(); }
+    void cleanup()
+    {
+        CloseForm1();
+        SetLanguage(Language::Japanese);
+    }
 
     // The routine of a yearly check: Ctrl+B, Ctrl+V of three rows of a sheet (the copy's header,
     // a label and three settings, one fitted to a measured HVL), Ctrl+Shift+C: the three rows
@@ -306,6 +311,70 @@ private slots:
         QCOMPARE(copied[2].mid(0, 6), setting.mid(0, 6));
         QCOMPARE(copied[2].value(CopyPlace(Quantity::MeasuredHvl)), setting[6]);
         QCOMPARE(copied[2].last(), reason);
+    }
+
+    // A change of language words the reasons of refused rows anew, as a window opened in that
+    // language gives them, and computes no row again; rows still being computed when it comes
+    // give their reasons in the new language too. In Japanese a reason's tooltip adds the batch
+    // tool's English.
+    void reasonsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("rowsAhead"); // rows to compute before the refused ones
+        QTest::newRow("after the rows are computed") << 0;
+        QTest::newRow("while they are computed") << 3000;
+    }
+    void reasonsFollowTheLanguage()
+    {
+        QFETCH(int, rowsAhead);
+        // A field out of range, two faults of one row, a limit of the calculation and a measured
+        // HVL that no filtration reaches.
+        const QString rows = QStringLiteral("12\t2.5\t1\t0\t75\t1\t\n").repeated(rowsAhead) +
+                             QStringLiteral("95\t2.5\t1\t0\t75\t1\t\n"
+                                            "12\t2.5\t-1\t0\t75\t直流\t\n"
+                                            "12\t2.5\t1\t0\t200\t1\t\n"
+                                            "12\t\t1\t0\t75\t1\t40\n");
+        // The status line and each row's reason with its tooltip.
+        const auto reasons = [this](BatchWindow* batch) {
+            QStringList texts{Find<QLabel>(batch, "Status")->text()};
+            for (int row = 0; row < batch->Table().rowCount(); ++row)
+                texts << Cell(batch, row, BatchErrorColumn())
+                      << batch->Table()
+                             .index(row, BatchErrorColumn())
+                             .data(Qt::ToolTipRole)
+                             .toString();
+            return texts;
+        };
+        std::map<Language, QStringList> fresh;
+        for (const Language language : {Language::English, Language::Japanese}) {
+            SetLanguage(language);
+            CloseForm1();
+            QVERIFY(OpenForm1());
+            BatchWindow* batch = OpenBatch();
+            QVERIFY(batch->PasteText(rows));
+            QVERIFY(Finished(batch));
+            fresh[language] = reasons(batch);
+        }
+        const QStringList& japanese = fresh[Language::Japanese];
+        for (qsizetype k = 1 + 2 * rowsAhead; k < japanese.size(); k += 2)
+            QCOMPARE(japanese[k + 1], japanese[k] + u'\n' + fresh[Language::English][k]);
+
+        CloseForm1();
+        QVERIFY(OpenForm1());
+        BatchWindow* batch = OpenBatch();
+        QVERIFY(batch->PasteText(rows));
+        if (rowsAhead == 0)
+            QVERIFY(Finished(batch));
+        SetLanguage(Language::English);
+        if (rowsAhead == 0)
+            QVERIFY(!batch->Busy());
+        QVERIFY(Finished(batch));
+        QCOMPARE(reasons(batch), fresh[Language::English]);
+        QVERIFY(Marked(batch, rowsAhead + 1, Input(BatchInput::AddedAl)));
+        QVERIFY(Marked(batch, rowsAhead + 1, Input(BatchInput::Rectification)));
+        QVERIFY(Marked(batch, rowsAhead + 3, Input(BatchInput::MeasuredHvl)));
+        SetLanguage(Language::Japanese);
+        QVERIFY(!batch->Busy());
+        QCOMPARE(reasons(batch), fresh[Language::Japanese]);
     }
 
     // A cell typed over computes its row again, and only that row changes.

@@ -15,8 +15,8 @@ struct BatchComputer::Job
     std::thread Thread;
 };
 
-BatchComputer::BatchComputer(const CalculationState& prototype, unsigned threads, Language language)
-    : threads_(std::max(threads, 1u)), language_(language)
+BatchComputer::BatchComputer(const CalculationState& prototype, unsigned threads)
+    : threads_(std::max(threads, 1u))
 {
     // Only the table is taken: every row starts from a fresh state, as in the batch tool.
     auto state = std::make_shared<CalculationState>();
@@ -31,14 +31,14 @@ BatchComputer::~BatchComputer()
         job->Thread.join();
 }
 
-void BatchComputer::Start(unsigned epoch, std::vector<Item> items)
+void BatchComputer::Start(unsigned epoch, std::vector<Item> items, Language language)
 {
     Reap();
     if (items.empty())
         return;
     auto job = std::make_unique<Job>();
     Job* running = job.get();
-    job->Thread = std::thread([this, running, epoch, items = std::move(items)] {
+    job->Thread = std::thread([this, running, epoch, language, items = std::move(items)] {
         const std::shared_ptr<const CalculationState> prototype = prototype_;
         using Runner = batch::OrderedRunner<Done>;
         const unsigned threads = Runner::ThreadsFor(items.size(), threads_);
@@ -53,10 +53,9 @@ void BatchComputer::Start(unsigned epoch, std::vector<Item> items)
                 CopyAllButTable(*prototype, *state);
             return *state;
         };
-        const Language language = language_;
         // Read and computed as the batch tool reads and computes a row of its file.
         const auto compute = [&](std::size_t k, unsigned worker, Done& done) {
-            done = Done{items[k].Row, items[k].Generation, epoch, false, {}, {}};
+            done = Done{items[k].Row, items[k].Generation, epoch, false, language, {}, {}};
             if (running->Cancel.load()) {
                 done.Cancelled = true;
                 return;
@@ -73,8 +72,8 @@ void BatchComputer::Start(unsigned epoch, std::vector<Item> items)
             done.Parameters = state.Parameters;
         };
         const auto failed = [&](std::size_t k, unsigned, std::string_view what, Done& done) {
-            done = Done{items[k].Row, items[k].Generation, epoch, false, {}, {}};
-            done.Outcome.Error = "internal error: " + std::string(what);
+            done = Done{items[k].Row, items[k].Generation, epoch, false, language, {}, {}};
+            done.Outcome.Error = Say(language, Message::InternalError, {what});
         };
         // Handed on in order, a few at a time, so that the window's lock is seldom taken.
         std::vector<Done> finished;

@@ -33,20 +33,21 @@ public:
         unsigned Generation = 0;
         unsigned Epoch = 0;
         bool Cancelled = false;
+        Language Words = Language::Japanese; // of the outcome's refusal
         batch::RowOutcome Outcome;
         BeamParameters Parameters; // as computed, with the fitted filtration
     };
 
-    // `prototype` holds the coefficient table; `threads` is at least 1; `language` words the
-    // refusals.
-    BatchComputer(const CalculationState& prototype, unsigned threads, Language language);
+    // `prototype` holds the coefficient table; `threads` is at least 1.
+    BatchComputer(const CalculationState& prototype, unsigned threads);
     // Cancels what is under way and waits for the threads.
     ~BatchComputer();
     BatchComputer(const BatchComputer&) = delete;
     BatchComputer& operator=(const BatchComputer&) = delete;
 
-    // Starts computing `items` (rows of the table as of `epoch`) beside any job under way.
-    void Start(unsigned epoch, std::vector<Item> items);
+    // Starts computing `items` (rows of the table as of `epoch`) beside any job under way, the
+    // refusals worded in `language`.
+    void Start(unsigned epoch, std::vector<Item> items, Language language);
     // The rows finished since the last call, in no particular order between jobs.
     [[nodiscard]] std::vector<Done> TakeDone();
     // Every row of the jobs under way that has not begun comes back cancelled.
@@ -60,7 +61,6 @@ private:
 
     std::shared_ptr<const CalculationState> prototype_;
     unsigned threads_;
-    Language language_;
     std::mutex mutex_;
     std::vector<Done> done_;
     std::vector<std::unique_ptr<Job>> jobs_;

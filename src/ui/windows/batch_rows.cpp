@@ -91,6 +91,21 @@ QString RefusalText(const BatchRow& row)
     return FromUtf8(row.Outcome->Error).replace(u'\n', u' ').trimmed();
 }
 
+// Words the refusal of a computed row in `language`: from the calculation's limit when the
+// calculation refused it, else from its fields read once more (a few short texts parsed, nothing
+// computed). An outcome that holds neither (an internal error) keeps its words.
+void WordRefusal(batch::RowOutcome& outcome, const BatchInputs& inputs, Language language)
+{
+    if (outcome.Ok || batch::WordRefusal(outcome, language))
+        return;
+    batch::RowReadResult read =
+        batch::ReadRowSettings({inputs.begin(), inputs.end()}, BatchInputMap(), 0, language);
+    if (!read.Ok) {
+        outcome.Error = std::move(read.Error);
+        outcome.Faults = std::move(read.Faults);
+    }
+}
+
 bool AtFault(const BatchRow& row, int column)
 {
     if (!row.Outcome || row.Outcome->Ok)
@@ -347,10 +362,19 @@ QVariant BatchTable::data(const QModelIndex& index, int role) const
             return QBrush(QColor(192, 0, 0));
         return {};
     case Qt::ToolTipRole:
-        // The batch tool's own words beside the Japanese, for a message to a colleague.
+        // The reason, and beneath the Japanese the batch tool's English words, for a message to
+        // a colleague.
         if (row.Outcome && !row.Outcome->Ok &&
-            (column == BatchErrorColumn() || AtFault(row, column)))
-            return RefusalText(row) + u'\n' + FromUtf8(row.Outcome->Error);
+            (column == BatchErrorColumn() || AtFault(row, column))) {
+            QString tip = RefusalText(row);
+            if (reasons_ == Language::Japanese) {
+                batch::RowOutcome english = *row.Outcome;
+                WordRefusal(english, row.Inputs, Language::English);
+                if (english.Error != row.Outcome->Error)
+                    tip += u'\n' + FromUtf8(english.Error).replace(u'\n', u' ').trimmed();
+            }
+            return tip;
+        }
         return {};
     case Qt::TextAlignmentRole:
         // Words from the left, numbers to the right.
@@ -450,11 +474,13 @@ std::size_t BatchTable::Append(const PastedRows& pasted)
 }
 
 void BatchTable::SetOutcome(std::size_t row, unsigned generation, batch::RowOutcome outcome,
-                            const BeamParameters& parameters, bool cancelled)
+                            Language words, const BeamParameters& parameters, bool cancelled)
 {
     if (row >= rows_.size() || rows_[row].Generation != generation)
         return;
     BatchRow& target = rows_[row];
+    if (words != reasons_)
+        WordRefusal(outcome, target.Inputs, reasons_);
     if (cancelled)
         target.Outcome.reset();
     else
@@ -463,6 +489,22 @@ void BatchTable::SetOutcome(std::size_t row, unsigned generation, batch::RowOutc
     target.Cancelled = cancelled;
     const int r = static_cast<int>(row);
     emit dataChanged(index(r, 0), index(r, BatchColumnCount() - 1));
+}
+
+void BatchTable::SetReasons(Language language)
+{
+    if (language == reasons_)
+        return;
+    reasons_ = language;
+    bool worded = false;
+    for (BatchRow& row : rows_) {
+        if (row.Outcome && !row.Outcome->Ok) {
+            WordRefusal(*row.Outcome, row.Inputs, language);
+            worded = true;
+        }
+    }
+    if (worded)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, BatchColumnCount() - 1));
 }
 
 std::size_t BatchTable::Refused() const

@@ -115,9 +115,16 @@ public:
     void RemoveRows(std::size_t first, std::size_t count);
     // Appends rows, each waiting for its results; returns the index of the first.
     std::size_t Append(const PastedRows& pasted);
-    // The results of a row, unless it was edited (or the table emptied) since it was sent.
-    void SetOutcome(std::size_t row, unsigned generation, batch::RowOutcome outcome,
+    // The results of a row, unless it was edited (or the table emptied) since it was sent; a
+    // refusal worded in `words` is worded again when the table's reasons are in another language.
+    void SetOutcome(std::size_t row, unsigned generation, batch::RowOutcome outcome, Language words,
                     const BeamParameters& parameters, bool cancelled);
+
+    // The language of the refused rows' reasons. Changing it words the reasons shown anew from
+    // what refused each row (the calculation's limit as kept, or the row's fields read again):
+    // no row is computed again.
+    [[nodiscard]] Language Reasons() const { return reasons_; }
+    void SetReasons(Language language);
 
     [[nodiscard]] std::size_t Refused() const;
     [[nodiscard]] std::size_t Cancelled() const;
@@ -134,6 +141,7 @@ private:
     [[nodiscard]] QString Text(const BatchRow& row, int column) const;
 
     std::vector<BatchRow> rows_;
+    Language reasons_ = Language::Japanese;
     QString labelCaption_;
     unsigned epoch_ = 0;
     std::string foreignTableSha256_;

@@ -53,23 +53,19 @@ PastedRows ReadFileRows(const QString& path, Language language)
 {
     PastedRows read;
     const std::string name = path.toStdString();
-    batch::InputTextResult bytes = batch::ReadInputText(name);
+    batch::InputTextResult bytes = batch::ReadInputText(name, language);
     if (!bytes.Ok) {
         read.Error = QString::fromStdString(bytes.Error);
         return read;
     }
-    batch::SettingsText text = batch::DecodeSettingsText(
-        std::move(bytes.Text), batch::InputEncoding::Detect, "the settings file " + name);
+    batch::SettingsText text =
+        batch::DecodeSettingsText(std::move(bytes.Text), batch::InputEncoding::Detect,
+                                  Say(language, Message::SettingsFileNamed, {name}), language);
     if (!text.Ok) {
         read.Error = QString::fromStdString(text.Error);
         return read;
     }
     return ReadPastedText(text.Text, batch::DetectSeparator(text.Text), language);
-}
-
-Language ReasonLanguage(bool english)
-{
-    return english ? Language::English : Language::Japanese;
 }
 
 QString OpenDialogPath(QWidget* parent, const QString& title, const QString& proposed,
@@ -81,14 +77,13 @@ QString OpenDialogPath(QWidget* parent, const QString& title, const QString& pro
 } // namespace
 
 BatchWindow::BatchWindow(const CalculationState& prototype, TableSource table, ReportNotes notes,
-                         BatchWindowDialogs dialogs, bool englishReasons)
+                         BatchWindowDialogs dialogs, Language reasons)
     : table_(new BatchTable(this)),
       computer_(std::make_unique<BatchComputer>(
-          prototype, static_cast<unsigned>(std::max(QThread::idealThreadCount(), 1)),
-          ReasonLanguage(englishReasons))),
-      englishReasons_(englishReasons), tableSource_(std::move(table)), notes_(std::move(notes)),
-      dialogs_(std::move(dialogs))
+          prototype, static_cast<unsigned>(std::max(QThread::idealThreadCount(), 1)))),
+      tableSource_(std::move(table)), notes_(std::move(notes)), dialogs_(std::move(dialogs))
 {
+    table_->SetReasons(reasons);
     setObjectName(QStringLiteral("BatchWindow"));
     setWindowTitle(Tr("BatchWindow", "一括計算"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -170,10 +165,10 @@ QHBoxLayout* BatchWindow::BuildCommands()
 
 void BatchWindow::changeEvent(QEvent* event)
 {
-    // The title and the commands in the language now chosen; the status line keeps its words
-    // until it next changes, and the reasons of refused rows stay in the language they were
-    // computed in (the table is a sheet: what is copied or saved from it is Japanese anyway).
+    // The title, the commands, the status line and the reasons of refused rows in the language
+    // now chosen (the rows are not computed again).
     if (event->type() == QEvent::LanguageChange) {
+        table_->SetReasons(CurrentLanguage());
         setWindowTitle(Tr("BatchWindow", "一括計算"));
         for (const CommandText& command : commandTexts_) {
             command.Button->setText(Tr("BatchWindow", command.Japanese));
@@ -182,6 +177,8 @@ void BatchWindow::changeEvent(QEvent* event)
         progress_->setFormat(Tr("BatchWindow", "%v / %m 行"));
         if (table_->rowCount() == 0)
             status_->setText(StartHint());
+        else
+            ShowProgress();
     }
     QWidget::changeEvent(event);
 }
@@ -280,8 +277,7 @@ bool BatchWindow::HasRows(const QString& title)
 
 bool BatchWindow::PasteText(const QString& text)
 {
-    const PastedRows pasted =
-        ReadPastedText(text.toStdString(), '\t', ReasonLanguage(englishReasons_));
+    const PastedRows pasted = ReadPastedText(text.toStdString(), '\t', table_->Reasons());
     if (!pasted.Error.isEmpty())
         return Say(Tr("BatchWindow", "貼り付けできません"), pasted.Error);
     const std::size_t first = table_->Append(pasted);
@@ -292,7 +288,7 @@ bool BatchWindow::PasteText(const QString& text)
 
 bool BatchWindow::OpenPath(const QString& path)
 {
-    const PastedRows rows = ReadFileRows(path, ReasonLanguage(englishReasons_));
+    const PastedRows rows = ReadFileRows(path, table_->Reasons());
     if (!rows.Error.isEmpty())
         return Say(Tr("BatchWindow", "ファイルを読めません"), path + u'\n' + rows.Error);
     computer_->CancelAll();
@@ -307,10 +303,7 @@ bool BatchWindow::OpenPath(const QString& path)
 
 void BatchWindow::NoteIgnored(const QStringList& columns)
 {
-    ignoredNote_ = columns.isEmpty()
-                       ? QString()
-                       : Tr("BatchWindow", " 次の列は計算に使わず、表にも載せません: ") +
-                             columns.join(Tr("BatchWindow", "、"));
+    ignoredColumns_ = columns;
     ShowProgress();
 }
 
@@ -453,7 +446,7 @@ void BatchWindow::ComputeRows(std::size_t first, std::size_t count)
     if (items.empty())
         return;
     sent_ += items.size();
-    computer_->Start(table_->Epoch(), std::move(items));
+    computer_->Start(table_->Epoch(), std::move(items), table_->Reasons());
     computedAt_ = QDateTime::currentDateTime();
     if (!collector_->isActive())
         collector_->start();
@@ -469,8 +462,8 @@ void BatchWindow::Collect()
 {
     for (BatchComputer::Done& done : computer_->TakeDone()) {
         if (done.Epoch == table_->Epoch()) {
-            table_->SetOutcome(done.Row, done.Generation, std::move(done.Outcome), done.Parameters,
-                               done.Cancelled);
+            table_->SetOutcome(done.Row, done.Generation, std::move(done.Outcome), done.Words,
+                               done.Parameters, done.Cancelled);
             ++received_;
         }
     }
@@ -501,7 +494,11 @@ void BatchWindow::ShowProgress()
         text += Tr("BatchWindow", "、%1 行は計算できません (エラーの列と赤いセル)").arg(refused);
     if (cancelled > 0)
         text += Tr("BatchWindow", "、%1 行は中止しました").arg(cancelled);
-    status_->setText(text + Tr("BatchWindow", "。") + ignoredNote_);
+    text += Tr("BatchWindow", "。");
+    if (!ignoredColumns_.isEmpty())
+        text += Tr("BatchWindow", " 次の列は計算に使わず、表にも載せません: ") +
+                ignoredColumns_.join(Tr("BatchWindow", "、"));
+    status_->setText(text);
 }
 
 void BatchWindow::closeEvent(QCloseEvent* event)

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include <QDateTime>
+#include <QStringList>
 #include <QWidget>
 
 #include "data/calculation_state.h"
 #include "data/table_reader.h"
+#include "message_table.h"
 #include "report/report_notes.h"
 #include "report/report_print.h"
 #include "report/save_path.h"
@@ -48,10 +50,9 @@ class BatchWindow : public QWidget
 
 public:
     // `prototype` holds the coefficient table `table` names; `notes` are offered for the report;
-    // `englishReasons`: a refused row says why in English (with the windows in English), else
-    // in Japanese.
+    // a refused row says why in `reasons`, the windows' language, until the language changes.
     BatchWindow(const CalculationState& prototype, TableSource table, ReportNotes notes,
-                BatchWindowDialogs dialogs, bool englishReasons);
+                BatchWindowDialogs dialogs, Language reasons);
     ~BatchWindow() override;
 
     [[nodiscard]] const BatchTable& Table() const { return *table_; }
@@ -91,7 +92,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // A change of language puts the title and the commands anew.
+    // A change of language puts the title, the commands and the reasons of refused rows anew.
     void changeEvent(QEvent* event) override;
 
 private:
@@ -110,9 +111,6 @@ private:
 
     BatchTable* table_ = nullptr;
     std::unique_ptr<BatchComputer> computer_;
-    // Refusals in English, else in Japanese. (A bool: the settings sheet's language type and the
-    // windows' own type of that name cannot meet in one file.)
-    bool englishReasons_ = false;
     TableSource tableSource_;
     ReportNotes notes_;
     BatchWindowDialogs dialogs_;
@@ -131,9 +129,9 @@ private:
     QLabel* status_ = nullptr;
     QTimer* collector_ = nullptr;
     QDateTime computedAt_;
-    QString ignoredNote_;
-    std::size_t sent_ = 0;     // rows sent to be computed since the window was last idle
-    std::size_t received_ = 0; // of those, the rows back
+    QStringList ignoredColumns_; // of the last rows read, named under the table
+    std::size_t sent_ = 0;       // rows sent to be computed since the window was last idle
+    std::size_t received_ = 0;   // of those, the rows back
 };
 
 } // namespace kermacf

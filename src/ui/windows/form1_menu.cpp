@@ -159,8 +159,8 @@ void Form1::ShowBatch()
         dialogs.SavePath = InSaveFolder(chooser_, saveFolder_);
         dialogs.NotesAsker = notesAsker_;
         dialogs.PrintDialog = printDialog_;
-        batch_ = new BatchWindow(state_, tableSource_, notes_, std::move(dialogs),
-                                 CurrentLanguage() == Language::English);
+        batch_ =
+            new BatchWindow(state_, tableSource_, notes_, std::move(dialogs), CurrentLanguage());
         batch_->PlaceBeside(*this);
     }
     batch_->show();
