@@ -89,7 +89,7 @@ TEST_P(CopperQuality, HalfValueLayerAgreesWithAnExactSolve)
         static_cast<double>(Solve(state.KermaWeights, state.Table.MuCu, lastBin, 0.5L) * 10);
     const std::optional<double> hvlCu = CopperHalfValueLayerMm(state);
     ASSERT_TRUE(hvlCu.has_value());
-    EXPECT_NEAR(*hvlCu, exactMm, 0.002 * exactMm);
+    EXPECT_NEAR(*hvlCu, exactMm, 1e-12 * exactMm);
 }
 
 TEST_P(CopperQuality, AluminiumEquivalentTransmitsAsTheCopperDoes)
@@ -109,7 +109,7 @@ TEST_P(CopperQuality, AluminiumEquivalentTransmitsAsTheCopperDoes)
         static_cast<double>(Solve(incident, state.Table.MuAl, lastBin, copper) * 10);
     const TotalFiltration filtration = TotalFiltrationOf(state);
     ASSERT_TRUE(filtration.CopperEquivalentMm.has_value());
-    EXPECT_NEAR(*filtration.CopperEquivalentMm, exactMm, 1e-6 * exactMm + 1e-9);
+    EXPECT_NEAR(*filtration.CopperEquivalentMm, exactMm, 1e-12 * exactMm + 1e-15);
     EXPECT_DOUBLE_EQ(filtration.AluminiumMm, beam.InherentMm + beam.AddedAlMm);
     EXPECT_DOUBLE_EQ(*filtration.TotalMm(),
                      filtration.AluminiumMm + *filtration.CopperEquivalentMm);

@@ -2,6 +2,7 @@
 #include "model/copper_quality.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "data/beam_parameters.h"
 #include "data/energy_grid.h"
@@ -20,6 +21,58 @@ int LastBeamBin(const CalculationState& state)
     return lastBin >= BinCount ? BinCount : static_cast<int>(lastBin);
 }
 
+// Bins side by side whose sums are taken apart (bin 2 + k in lane k mod 8, ascending within a
+// lane) and then added pairwise: a sum in bin order waits on each addition in turn, and that chain
+// was most of the time of the solve. The lanes are fixed, not the width of a register, so that
+// every build adds the same numbers in the same order; they are held two to a vector of the
+// baseline instruction set, which every build has.
+using TwoLanes = double __attribute__((vector_size(2 * sizeof(double))));
+constexpr int SumLanes = 8;
+constexpr int LanePairs = SumLanes / 2;
+
+TwoLanes LoadTwo(const double* at)
+{
+    TwoLanes v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+double AddLanes(const TwoLanes (&pairs)[LanePairs])
+{
+    return ((pairs[0][0] + pairs[0][1]) + (pairs[1][0] + pairs[1][1])) +
+           ((pairs[2][0] + pairs[2][1]) + (pairs[3][0] + pairs[3][1]));
+}
+
+// The sums over bins 2..lastBin of the air kerma behind the material, weights[i] * transmitted[i]
+// (S0), and of mu[i] times it (S1, minus the slope of S0 against the thickness).
+struct TransmittedSums
+{
+    double S0 = 0.0;
+    double S1 = 0.0;
+};
+
+TransmittedSums SumTransmitted(const BinArray& weights, const BinArray& mu,
+                               const BinArray& transmitted, int lastBin)
+{
+    TwoLanes s0[LanePairs] = {};
+    TwoLanes s1[LanePairs] = {};
+    int i = 2;
+    for (; i + SumLanes - 1 <= lastBin; i += SumLanes)
+        for (int p = 0; p < LanePairs; ++p) {
+            const int at = i + 2 * p;
+            const TwoLanes w = LoadTwo(&weights[at]) * LoadTwo(&transmitted[at]);
+            s0[p] = s0[p] + w;
+            s1[p] = s1[p] + LoadTwo(&mu[at]) * w;
+        }
+    // The last bins, each in its own lane.
+    for (int l = 0; i + l <= lastBin; ++l) {
+        const double w = weights[i + l] * transmitted[i + l];
+        s0[l / 2][l % 2] = s0[l / 2][l % 2] + w;
+        s1[l / 2][l % 2] = s1[l / 2][l % 2] + mu[i + l] * w;
+    }
+    return {AddLanes(s0), AddLanes(s1)};
+}
+
 // The thickness (cm) of a material with coefficients `mu` behind which the air kerma `weights`
 // of bins 2..lastBin falls to exp(logTarget) of itself. The logarithm of the transmission is
 // convex and falls with the thickness, so Newton's steps from 0 (where it lies above the target)
@@ -28,30 +81,31 @@ std::optional<double> ThicknessForTransmissionCm(const BinArray& weights, const 
                                                  int lastBin, double logTarget, double mostCm)
 {
     const int count = lastBin - 1;
-    double total = 0.0;
+    if (count < 1)
+        return std::nullopt;
+    // At no thickness every bin is transmitted whole (e^-0 = 1; a coefficient that is not a
+    // number leaves NaN, as its exponential would), and S0 is the total itself.
+    BinArray transmitted{};
     for (int i = 2; i <= lastBin; ++i)
-        total = total + weights[i];
-    if (count < 1 || !(total > 0.0) || !std::isfinite(total))
+        transmitted[i] = 1.0 + (-mu[i]) * 0.0;
+    TransmittedSums sums = SumTransmitted(weights, mu, transmitted, lastBin);
+    const double total = sums.S0;
+    if (!(total > 0.0) || !std::isfinite(total))
         return std::nullopt;
     constexpr int MostSteps = 100;
     constexpr double Converged = 1e-13; // cm
     double x = 0.0;
-    BinArray attenuation{};
     for (int step = 0; step < MostSteps; ++step) {
-        for (int i = 2; i <= lastBin; ++i)
-            attenuation[i] = (-mu[i]) * x;
-        ExpOfEach(attenuation.data() + 2, attenuation.data() + 2, count);
-        double s0 = 0.0;
-        double s1 = 0.0;
-        for (int i = 2; i <= lastBin; ++i) {
-            const double w = weights[i] * attenuation[i];
-            s0 = s0 + w;
-            s1 = s1 + mu[i] * w;
+        if (step > 0) {
+            for (int i = 2; i <= lastBin; ++i)
+                transmitted[i] = (-mu[i]) * x;
+            ExpOfEach(transmitted.data() + 2, transmitted.data() + 2, count);
+            sums = SumTransmitted(weights, mu, transmitted, lastBin);
         }
-        if (!(s0 > 0.0) || !(s1 > 0.0))
+        if (!(sums.S0 > 0.0) || !(sums.S1 > 0.0))
             return std::nullopt;
-        const double g = math::Log(s0 / total) - logTarget;
-        const double dx = g / (s1 / s0);
+        const double g = math::Log(sums.S0 / total) - logTarget;
+        const double dx = g / (sums.S1 / sums.S0);
         if (!std::isfinite(dx))
             return std::nullopt;
         x = x + dx;
