@@ -27,17 +27,18 @@ base="g++ cmake ninja-build qt6-base-dev libxkbcommon-dev qt6-translations-l10n 
 # Benchmark, and the X DAMAGE and XTEST libraries for the start-up benchmark's X client.
 bench="libbenchmark-dev libxdamage-dev libxtst-dev"
 # The test of the installed tree renders the manual pages and validates the desktop metadata;
-# the window tests read the PDF reports back with pdfinfo and pdftotext.
-checks="man-db desktop-file-utils appstream poppler-utils"
+# the window tests read the PDF reports back with pdfinfo and pdftotext and check them with qpdf.
+checks="man-db desktop-file-utils appstream poppler-utils qpdf"
 # cpack's DEB generator: dpkg-shlibdeps (dpkg-dev, among the base packages) finds the library
 # dependencies and needs file.
 packaging="file"
 
 # The Windows edition: the mingw-w64 cross compiler, wine to run the tests, NSIS for the installer,
 # zip for the portable archive, Xvfb with xdotool and ImageMagick to drive and photograph the
-# real windows under wine, and icoutils to read the programs' icons and resources.
+# real windows under wine, icoutils to read the programs' icons and resources, and poppler-utils
+# and qpdf to read back and check the PDFs that the Windows edition writes.
 windows_packages="g++-mingw-w64-x86-64-posix mingw-w64 wine wine64 nsis zip unzip xvfb xdotool
-                  imagemagick x11-utils icoutils"
+                  imagemagick x11-utils icoutils poppler-utils qpdf"
 
 # The packages carry the time of the commit they are built from, not of the build, so that two
 # builds of one commit give the same bytes (the zip and the installer keep file times).

@@ -596,11 +596,36 @@ private slots:
 
     // What a Japanese input method types comes back from the PDF as typed, in the notes and in the
     // coefficient file's path: ～ (U+FF5E) not as the wave dash 〜, ￢ and ￠ not as ¬ and ¢, a
-    // character beyond U+FFFF (𠮷) not lost, 髙 﨑 ① as they are. (A glyph gives back one
-    // character: a page holding both ～ and 〜 gives back the one drawn first for both.)
+    // character beyond U+FFFF (𠮷) not lost, 髙 﨑 ① as they are. The page face draws some pairs
+    // with one glyph (～ and 〜, ￢ and ¬, ― and —, ￥ and ¥, ...): a page holding both of a pair,
+    // in either order, gives back each as typed too.
+    void reportGivesBackEveryCharacterTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QStringList>("notHandedOut");
+        QTest::newRow("characters of their own glyphs")
+            << QStringLiteral("～￢￠𠮷髙﨑①")
+            << QStringList{QStringLiteral("撮影室①"), QStringLiteral("𠮷田 ～ 太郎"),
+                           QStringLiteral("点検 ￢￠ ～")}
+            << QStringLiteral("report-typed")
+            << QStringList{QStringLiteral("〜"), QStringLiteral("¬"), QStringLiteral("¢")};
+        // Each pair once in the order of the facility line and the path, once reversed.
+        QTest::newRow("pairs that share a glyph")
+            << QStringLiteral("～〜￢¬￠¢￡£￣‾―—￥¥")
+            << QStringList{QStringLiteral("撮影室① 〜～"),
+                           QStringLiteral("𠮷田 ～ 太郎 〜 ¬￢ ¢￠"),
+                           QStringLiteral("点検 £￡ ‾￣ —― ¥100 ￥100")}
+            << QStringLiteral("report-paired") << QStringList();
+    }
+
     void reportGivesBackEveryCharacterTyped()
     {
-        const QString typed = QStringLiteral("～￢￠𠮷髙﨑①");
+        QFETCH(QString, typed);
+        QFETCH(QStringList, notes);
+        QFETCH(QString, kept);
+        QFETCH(QStringList, notHandedOut);
         QTemporaryDir folder;
         const QString deep = folder.filePath(QStringLiteral("係数") + typed);
         QVERIFY(QDir().mkpath(deep));
@@ -620,28 +645,31 @@ private slots:
             asked = *notesAnswer;
             return true;
         });
-        const ReportNotes notes{QStringLiteral("髙﨑病院") + typed, QStringLiteral("撮影室①"),
-                                QStringLiteral("𠮷田 ～ 太郎"), QStringLiteral("点検 ￢￠ ～")};
-        notesAnswer = notes;
+        const ReportNotes given{QStringLiteral("髙﨑病院") + typed, notes.value(0), notes.value(1),
+                                notes.value(2)};
+        notesAnswer = given;
         QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(QFileInfo::exists(answerPath));
         // Kept for the check of the Windows edition's PDF, which reads it back on Linux.
-        const QString kept =
-            QStringLiteral(KERMACF_SCREENSHOT_DIR "/") +
-            qEnvironmentVariable("KERMACF_KEPT_REPORT", QStringLiteral("report-typed.pdf"));
+        const QString keptPath = QStringLiteral(KERMACF_SCREENSHOT_DIR "/") + kept +
+                                 qEnvironmentVariable("KERMACF_KEPT_REPORT_SUFFIX") +
+                                 QStringLiteral(".pdf");
         QDir().mkpath(QStringLiteral(KERMACF_SCREENSHOT_DIR));
-        QFile::remove(kept);
-        QVERIFY(QFile::copy(answerPath, kept));
+        QFile::remove(keptPath);
+        QVERIFY(QFile::copy(answerPath, keptPath));
         KERMACF_SKIP_READING_PDF_ON_WINDOWS();
         const QString squeezed = Squeezed(PdfText(answerPath));
-        for (const QString& line : {notes.Facility, notes.Unit, notes.Operator, notes.Comment,
+        for (const QString& line : {given.Facility, given.Unit, given.Operator, given.Comment,
                                     QDir::toNativeSeparators(table)})
             QVERIFY2(squeezed.contains(Squeezed(line)),
                      qPrintable(line + " is not in the report: " + squeezed.left(400)));
         // The characters that share their glyphs are not handed out in their place.
-        for (const QString& other :
-             {QStringLiteral("〜"), QStringLiteral("¬"), QStringLiteral("¢")})
+        for (const QString& other : notHandedOut)
             QVERIFY2(!squeezed.contains(other), qPrintable(other));
+        // The document is sound for a stricter reader than pdftotext.
+        const QString check = RunPdfTool(QStringLiteral("qpdf"), {"--check", answerPath});
+        QVERIFY2(check.contains(QStringLiteral("No syntax or stream encoding errors")),
+                 qPrintable(check));
     }
 
     // The values of the setting and the factors start in one column.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The PDFs the Windows edition writes carry their Japanese text as written: drawn in the page face
-# it ships (IPA P Gothic, embedded), and read back by pdftotext without the Kangxi radicals, the
-# compatibility ideographs or U+2027 that a face sharing those glyphs hands out.
+# The PDFs the Windows edition writes are sound (qpdf --check) and carry their Japanese text as
+# written: drawn in the page face it ships (IPA P Gothic, embedded), and read back by pdftotext
+# without the Kangxi radicals, the compatibility ideographs or U+2027 that a face sharing those
+# glyphs hands out.
 #   check_report_text.sh [--fallback] WRITER.exe PDF TEXT...
 # The PDF must be newer than the program that writes it (the window tests, run before this one);
 # each TEXT must be found in it, blanks and line ends aside. With --fallback the page may draw
@@ -29,6 +30,7 @@ else
     *) fail "$(basename "$pdf") is drawn in: $fonts" ;;
     esac
 fi
+qpdf --check "$pdf" >/dev/null || fail "$(basename "$pdf") is not a sound PDF: $(qpdf --check "$pdf" 2>&1 | head -3)"
 text=$(pdftotext "$pdf" - | tr -d ' \n\t')
 # (A character of those ranges that is itself one of the TEXTs, 﨑 typed, is no misreading.)
 wanted_all=$(printf '%s' "$*")

@@ -171,34 +171,63 @@ std::optional<QByteArray> StreamOf(const QByteArray& pdf, int number)
     return inflated;
 }
 
-// One run of the page's content: the face's resource name and the glyphs it draws.
+// One glyph that the page's content draws, and where its "<glyph> Tj" stands in the content.
+struct DrawnGlyph
+{
+    unsigned Glyph = 0;
+    qsizetype Begin = 0;
+    qsizetype End = 0;
+};
+
+// One run of the page's content: the face's resource name, the content object it stands in and
+// the glyphs it draws.
 struct ContentRun
 {
     QByteArray Font;
-    std::vector<unsigned> Glyphs;
+    int Content = 0;
+    std::vector<DrawnGlyph> Glyphs;
 };
 
-std::vector<ContentRun> RunsOfContent(const QByteArray& content)
+bool IsPdfWhiteSpace(char c)
 {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+std::vector<ContentRun> RunsOfContent(const QByteArray& content, int object)
+{
+    struct Token
+    {
+        QByteArray Text;
+        qsizetype Begin = 0;
+    };
     std::vector<ContentRun> runs;
     QByteArray font;
-    QByteArray previous;
-    QByteArray beforePrevious;
+    Token previous;
+    Token beforePrevious;
     bool inText = false;
-    for (const QByteArray& token : content.simplified().split(' ')) {
-        if (token == "BT") {
+    for (qsizetype at = 0; at < content.size();) {
+        if (IsPdfWhiteSpace(content[at])) {
+            ++at;
+            continue;
+        }
+        const qsizetype begin = at;
+        while (at < content.size() && !IsPdfWhiteSpace(content[at]))
+            ++at;
+        const Token token{content.mid(begin, at - begin), begin};
+        if (token.Text == "BT") {
             inText = true;
-            runs.emplace_back();
-        } else if (token == "ET") {
+            runs.push_back({{}, object, {}});
+        } else if (token.Text == "ET") {
             inText = false;
-        } else if (token == "Tf") {
-            font = beforePrevious;
-        } else if (token == "Tj" && inText && previous.startsWith('<') && previous.endsWith('>')) {
+        } else if (token.Text == "Tf") {
+            font = beforePrevious.Text;
+        } else if (token.Text == "Tj" && inText && previous.Text.startsWith('<') &&
+                   previous.Text.endsWith('>')) {
             runs.back().Font = font.mid(1);
             bool ok = false;
-            const unsigned glyph = previous.mid(1, previous.size() - 2).toUInt(&ok, 16);
+            const unsigned glyph = previous.Text.mid(1, previous.Text.size() - 2).toUInt(&ok, 16);
             if (ok)
-                runs.back().Glyphs.push_back(glyph);
+                runs.back().Glyphs.push_back({glyph, previous.Begin, at});
         }
         beforePrevious = previous;
         previous = token;
@@ -314,6 +343,60 @@ std::optional<QByteArray> AppendUpdate(const QByteArray& pdf,
     return out;
 }
 
+// A glyph of the content that gives back another character than its face's map says, and that
+// character's UTF-16BE in hexadecimal.
+struct MarkedGlyph
+{
+    DrawnGlyph Glyph;
+    QByteArray Text;
+};
+
+// The content with each glyph of `glyphs` (in the order they stand) drawn inside a marked-content
+// span whose ActualText is its own character: a reader takes that text in place of the face's map,
+// and the page is drawn as before.
+QByteArray WithActualText(const QByteArray& content, const std::vector<MarkedGlyph>& glyphs)
+{
+    QByteArray out;
+    qsizetype copied = 0;
+    for (const MarkedGlyph& marked : glyphs) {
+        out += content.mid(copied, marked.Glyph.Begin - copied);
+        out += "/Span <</ActualText <FEFF" + marked.Text + ">>> BDC " +
+               content.mid(marked.Glyph.Begin, marked.Glyph.End - marked.Glyph.Begin) + " EMC";
+        copied = marked.Glyph.End;
+    }
+    return out + content.mid(copied);
+}
+
+// The body of a Flate-compressed stream object holding `data`.
+QByteArray FlateStream(const QByteArray& data)
+{
+    // qCompress writes the inflated size in four bytes, then the zlib stream the filter reads.
+    const QByteArray zlib = qCompress(data).mid(4);
+    return "<< /Length " + QByteArray::number(zlib.size()) + " /Filter /FlateDecode >>\nstream\n" +
+           zlib + "\nendstream\n";
+}
+
+// The document catalog's number and body declaring at least `version`: marked content with
+// ActualText is of PDF 1.5, and Qt's writer declares 1.4 in its header, which an update cannot
+// change but the catalog's /Version can. Nothing when the catalog is not found or names a version
+// of its own.
+std::optional<std::pair<int, QByteArray>> CatalogOfVersion(const QByteArray& pdf,
+                                                           const QByteArray& version)
+{
+    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
+    if (trailerAt < 0)
+        return std::nullopt;
+    const std::optional<int> root = Reference(pdf.mid(trailerAt), QStringLiteral("Root"));
+    if (!root)
+        return std::nullopt;
+    QByteArray catalog = ObjectText(pdf, *root);
+    const qsizetype open = catalog.indexOf("<<");
+    if (open < 0 || !catalog.contains("/Catalog") || catalog.contains("/Version"))
+        return std::nullopt;
+    catalog.insert(open + 2, "\n/Version /" + version);
+    return std::pair{*root, catalog};
+}
+
 } // namespace
 
 QByteArray PostScriptNameOf(const QByteArray& nameTable)
@@ -397,26 +480,37 @@ std::vector<QString> RecordTextRuns(const QPaintDevice& like,
 QByteArray WithTextOfRuns(const QByteArray& pdf, const std::vector<QString>& runs)
 {
     std::vector<ContentRun> drawn;
-    static const QRegularExpression contents(QStringLiteral("/Contents\\s+(\\d+)\\s+0\\s+R"));
-    for (const QRegularExpressionMatch& m : contents.globalMatch(QString::fromLatin1(pdf))) {
-        const std::optional<QByteArray> content = StreamOf(pdf, m.captured(1).toInt());
+    std::map<int, QByteArray> contents; // content object → its inflated stream
+    static const QRegularExpression contentsKey(QStringLiteral("/Contents\\s+(\\d+)\\s+0\\s+R"));
+    for (const QRegularExpressionMatch& m : contentsKey.globalMatch(QString::fromLatin1(pdf))) {
+        const int object = m.captured(1).toInt();
+        const std::optional<QByteArray> content = StreamOf(pdf, object);
         if (!content)
             return pdf;
-        for (ContentRun& run : RunsOfContent(*content))
+        for (ContentRun& run : RunsOfContent(*content, object))
             drawn.push_back(std::move(run));
+        contents[object] = *content;
     }
     if (drawn.size() != runs.size() || drawn.empty())
         return pdf;
-    // Each glyph takes the character it was first drawn for; a run whose glyphs do not pair off
-    // one to one with its characters (a ligature) leaves its glyphs as Qt mapped them.
+    // Each glyph takes the character it was first drawn for; where the face draws two characters
+    // with one glyph (～ and 〜), the later ones get their own text as marked content. A run whose
+    // glyphs do not pair off one to one with its characters (a ligature) leaves its glyphs as Qt
+    // mapped them.
     std::map<QByteArray, GlyphMap> typed;
+    std::map<int, std::vector<MarkedGlyph>> marked; // content object → glyphs of their own text
     for (std::size_t k = 0; k < drawn.size(); ++k) {
         const QList<uint> codePoints = runs[k].toUcs4();
         if (static_cast<std::size_t>(codePoints.size()) != drawn[k].Glyphs.size())
             continue;
         GlyphMap& map = typed[drawn[k].Font];
-        for (std::size_t g = 0; g < drawn[k].Glyphs.size(); ++g)
-            map.try_emplace(drawn[k].Glyphs[g], Utf16Hex(codePoints[static_cast<qsizetype>(g)]));
+        for (std::size_t g = 0; g < drawn[k].Glyphs.size(); ++g) {
+            const DrawnGlyph& glyph = drawn[k].Glyphs[g];
+            QByteArray text = Utf16Hex(codePoints[static_cast<qsizetype>(g)]);
+            const auto [slot, first] = map.try_emplace(glyph.Glyph, text);
+            if (!first && slot->second != text)
+                marked[drawn[k].Content].push_back({glyph, std::move(text)});
+        }
     }
     std::map<int, QByteArray> updated;
     for (const auto& [font, map] : typed) {
@@ -445,6 +539,11 @@ QByteArray WithTextOfRuns(const QByteArray& pdf, const std::vector<QString>& run
                                   " >>\nstream\n" + cmapText + "\nendstream\n";
         }
     }
+    for (const auto& [object, glyphs] : marked)
+        updated[object] = FlateStream(WithActualText(contents[object], glyphs));
+    if (!marked.empty())
+        if (const std::optional<std::pair<int, QByteArray>> catalog = CatalogOfVersion(pdf, "1.5"))
+            updated[catalog->first] = catalog->second;
     if (updated.empty())
         return pdf;
     return AppendUpdate(pdf, updated).value_or(pdf);

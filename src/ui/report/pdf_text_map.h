@@ -5,7 +5,10 @@
 // ￠ as ¢, and a character beyond U+FFFF (𠮷) not at all. The page is drawn a second time into a
 // recorder that keeps the text of every run of one face, in the order the writer draws them; each
 // run of the page's content is matched with its text, and the glyphs' map is appended to the
-// document as an update of the faces' maps, the rest of the file left byte for byte.
+// document as an update of the faces' maps, the rest of the file left byte for byte. A map gives
+// one text per glyph: where the face draws two characters with one glyph (～ and 〜, ― and —),
+// each later glyph drawn for another character than the first is marked in the page's content
+// with its own text (ActualText), which readers take in place of the map.
 #pragma once
 
 #include <functional>
@@ -25,8 +28,9 @@ namespace kermacf {
 [[nodiscard]] std::vector<QString> RecordTextRuns(const QPaintDevice& like,
                                                   const std::function<void(QPainter&)>& paint);
 
-// `pdf` with its faces' glyph maps taken from `runs`; the document as it was when its runs do not
-// pair off with the recorded ones (a run drawn as outlines, an unexpected file).
+// `pdf` with its faces' glyph maps taken from `runs`, and the glyphs that stand for a second
+// character marked with it; the document as it was when its runs do not pair off with the
+// recorded ones (a run drawn as outlines, an unexpected file).
 [[nodiscard]] QByteArray WithTextOfRuns(const QByteArray& pdf, const std::vector<QString>& runs);
 
 // `pdf` with the name of a face that Qt made of its localized family ("IPAP????Regular": under a

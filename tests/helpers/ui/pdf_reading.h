@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Reading back a PDF the windows wrote, with the tools of poppler-utils.
+// Reading back a PDF the windows wrote, with the tools of poppler-utils and qpdf.
 #pragma once
 
 #include <QProcess>
@@ -20,12 +20,12 @@ namespace kermacf::test {
 #define KERMACF_SKIP_READING_PDF_ON_WINDOWS() static_cast<void>(0)
 #endif
 
-// Runs a tool of poppler-utils on a PDF and returns its standard output; fails the test when the
-// tool is missing (build.sh installs poppler-utils with the test packages).
+// Runs a tool of poppler-utils or qpdf on a PDF and returns its standard output; fails the test
+// when the tool is missing or finds fault (build.sh installs both with the test packages).
 inline QString RunPdfTool(const QString& tool, const QStringList& arguments)
 {
     if (QStandardPaths::findExecutable(tool).isEmpty())
-        qFatal("%s is missing: install poppler-utils", qPrintable(tool));
+        qFatal("%s is missing: install poppler-utils and qpdf", qPrintable(tool));
     QProcess process;
     process.start(tool, arguments);
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
