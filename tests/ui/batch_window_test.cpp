@@ -591,14 +591,20 @@ private slots:
             QVERIFY(form1->BatchView() == nullptr);
     }
 
-    // The report names the notes and holds every row, on as many pages as they need.
+    // The report names the notes and holds every row, on as many pages as they need. The first
+    // and the last room's names hold ～ and 〜, which the page face draws with one glyph, in
+    // either order: each page gives back both as typed.
     void reportHoldsEveryRowOnItsPages()
     {
         BatchWindow* batch = OpenBatch();
         QString text =
             QStringLiteral("室名\t") + BatchCopyHeader(false).mid(0, 6).join(u'\t') + u'\n';
-        for (int r = 1; r <= 120; ++r)
-            text += QStringLiteral("室%1\t12\t2.5\t1\t0\t%2\t1\n").arg(r).arg(r == 77 ? 200 : 80);
+        for (int r = 1; r <= 120; ++r) {
+            const QString room = r == 1     ? QStringLiteral("室1〜～")
+                                 : r == 120 ? QStringLiteral("室120～〜")
+                                            : QStringLiteral("室%1").arg(r);
+            text += room + QStringLiteral("\t12\t2.5\t1\t0\t%1\t1\n").arg(r == 77 ? 200 : 80);
+        }
         QVERIFY(batch->PasteText(text));
         QVERIFY(Finished(batch));
         notesAnswer = ReportNotes{QStringLiteral("中央病院"), QStringLiteral("放射線科"),
@@ -615,8 +621,9 @@ private slots:
         QVERIFY(pages >= 3);
         QCOMPARE(PdfPageCount(answerPath), pages);
         const QString pdf = Squeezed(PdfText(answerPath));
-        for (const QString& has : {QStringLiteral("中央病院"), QStringLiteral("室1"),
-                                   QStringLiteral("室120"), QStringLiteral("150kVを超えています")})
+        for (const QString& has :
+             {QStringLiteral("中央病院"), QStringLiteral("室1〜～"), QStringLiteral("室120～〜"),
+              QStringLiteral("150kVを超えています")})
             QVERIFY2(pdf.contains(has), qPrintable(has));
     }
 
