@@ -208,8 +208,11 @@ constexpr MessageRow Rows[] = {
      "program (SHA-256 {1})",
      "警告: 係数ファイルの数値が、プログラムに同梱の表と異なります (SHA-256 {1})。結果の表の最後の"
      "列 coefficient_table にもそう書かれます"},
-    {Message::TableAtPosition, "", "{1}: {2} 行 {3} 文字目 (レコード {4} の {5} 番目の数値): {6}"},
-    {Message::TableRuleBroken, "",
+    {Message::TableAtPosition, "{1}: line {2}, column {3} (record {4}, item {5}): {6}",
+     "{1}: {2} 行 {3} 文字目 (レコード {4} の {5} 番目の数値): {6}"},
+    {Message::TableRuleBroken,
+     "the value {4} of {3} in record {1} ({2} keV) is physically implausible. Rule \"{5}\": {6} "
+     "(source: {7})",
      "レコード {1} ({2} keV) の {3} の値 {4} は物理的にありえません。規則「{5}」: {6} (出典: {7})"},
     {Message::TableBeyondLimit, "",
      "{1}: ファイルが大きすぎます (大きさは {2} バイトとされていますが、係数ファイルの上限 {3} "
@@ -553,36 +556,36 @@ std::string JapaneseRefusal(const Status& status)
     return "不明な制限";
 }
 
-// The words of each physical rule of the table: its name, and what it measured and accepts
-// with {1} the value measured, {2} and {3} the ends of the accepted range, {4} the column that
-// a ratio compares with air.
+// The words of each physical rule of the table: its Japanese name (the English one is the
+// core's TableRuleName, which the reader's own messages and the documents use), and what it
+// measured and accepts with {1} the value measured, {2} and {3} the ends of the accepted range,
+// {4} the column that a ratio compares with air.
 struct RuleWords
 {
     TableRule Rule;
-    std::string_view EnglishName;
     std::string_view JapaneseName;
     std::string_view EnglishDetail;
     std::string_view JapaneseDetail;
 };
 
 constexpr RuleWords RuleRows[] = {
-    {TableRule::PhysicalRange, "range a coefficient can take", "係数のとりうる範囲",
+    {TableRule::PhysicalRange, "係数のとりうる範囲",
      "it lies far outside the range this column's coefficients can take ({2} to {3})",
      "この列の係数がとりうる範囲 ({2}〜{3}) を大きく外れています"},
-    {TableRule::RisesWithoutEdge, "falls between absorption edges", "吸収端の間では減少",
+    {TableRule::RisesWithoutEdge, "吸収端の間では減少",
      "it is not below the value of the bin before ({3}; no absorption edge of this element lies "
      "between them)",
      "前のビンの値より小さくなっていません (前のビンは {3}、その間にこの元素の吸収端はありません)"},
-    {TableRule::EdgeJump, "jump at the K edge", "K 吸収端での跳躍",
+    {TableRule::EdgeJump, "K 吸収端での跳躍",
      "its ratio to the bin before, across the K edge, is {1}, outside {2} to {3}",
      "K 吸収端をはさむ前のビンとの比が {1} 倍で、{2}〜{3} 倍の範囲の外にあります"},
-    {TableRule::RatioToAir, "ratio to air", "空気との比",
+    {TableRule::RatioToAir, "空気との比",
      "its ratio to the mass energy-absorption coefficient of air at {4} is {1}, outside {2} to {3}",
      "{4} の空気の質量エネルギー吸収係数との比が {1} で、{2}〜{3} の範囲の外にあります"},
-    {TableRule::SlopeChange, "smooth slope on a log-log scale", "両対数での傾きのなめらかさ",
+    {TableRule::SlopeChange, "両対数での傾きのなめらかさ",
      "its slope on a log-log scale changes by more than {3} from the neighbouring bin",
      "両対数グラフでの傾きが隣のビンとの間で {3} を超えて変わっています"},
-    {TableRule::NearNist, "close to the NIST evaluation", "NIST の評価値との近さ",
+    {TableRule::NearNist, "NIST の評価値との近さ",
      "it is {1} times the NIST evaluation, outside {2} to {3} times",
      "NIST の評価値の {1} 倍で、{2}〜{3} 倍の範囲の外にあります"},
 };
@@ -604,7 +607,7 @@ std::string DescribeTableRefusal(const TableLoadError& error, const std::filesys
         error.ReadPastReportedSize)
         return Say(language, Message::TableBeyondLimit,
                    {path, std::to_string(error.FileSize), std::to_string(MaxCoefficientFileBytes)});
-    if (language != Language::Japanese || error.Fault != TableFault::BreaksPhysicalRule)
+    if (error.Fault != TableFault::BreaksPhysicalRule)
         return Describe(error, file);
     const TableRuleBreach& breach = error.Breach;
     const std::string reason =
@@ -622,7 +625,7 @@ std::string TableRuleNameIn(TableRule rule, Language language)
     const RuleWords* row = RuleRow(rule);
     if (row == nullptr)
         return {};
-    return std::string(language == Language::Japanese ? row->JapaneseName : row->EnglishName);
+    return std::string(language == Language::Japanese ? row->JapaneseName : TableRuleName(rule));
 }
 
 std::string TableRuleDetailIn(const TableRuleBreach& breach, Language language)

@@ -154,16 +154,16 @@ enum class Message
 // this table.
 [[nodiscard]] std::string DescribeRefusal(const Status& status, Language language);
 
-// A refused coefficient file in words: in English the reader's own Describe; in Japanese from
-// this table for a broken physical rule and a file that held more than it reported (the other
-// faults in the reader's English).
+// A refused coefficient file in words: a broken physical rule from this table in either language,
+// in the calculator's words for it; in Japanese also a file that held more than it reported; the
+// other faults in the reader's own English (Describe).
 [[nodiscard]] std::string DescribeTableRefusal(const TableLoadError& error,
                                                const std::filesystem::path& file,
                                                Language language);
 
-// The name of a physical rule of the coefficient table, and what a broken one measured and
-// accepts, in `language`: the words of the calculator's message and of the batch tool's Japanese
-// one (the batch tool's English is the reader's own Describe).
+// The name of a physical rule of the coefficient table (in English the core's TableRuleName), and
+// what a broken one measured and accepts, in `language`: the words of the calculator's message
+// and of the batch tool's.
 [[nodiscard]] std::string TableRuleNameIn(TableRule rule, Language language);
 [[nodiscard]] std::string TableRuleDetailIn(const TableRuleBreach& breach, Language language);
 

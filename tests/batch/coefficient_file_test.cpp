@@ -11,7 +11,10 @@
 
 #include "batch_runs.h"
 #include "damaged_tables.h"
+#include "data/table_reader.h"
+#include "data/table_rules.h"
 #include "kernels/code_path.h"
+#include "message_table.h"
 #include "path_text.h"
 #include "program_version.h"
 #include "scratch_folder.h"
@@ -48,16 +51,27 @@ protected:
     const kermacf::test::ScratchFolder scratch_{"batch_cwd"};
 };
 
+// A broken physical rule is refused in the calculator's English for it (the rule's name, what it
+// measured against what it accepts, and its source); any other fault in the reader's words.
 TEST_F(WorkingDirectory, EveryDamagedTableIsRefusedBeforeAnyOutput)
 {
     for (const kermacf::test::DamagedTable& c : kermacf::test::DamagedTables()) {
         WriteTable(c.Text);
+        std::string expected = c.English;
+        if (c.Fault == TableFault::BreaksPhysicalRule) {
+            CoefficientTable table;
+            const TableRuleBreach breach = LoadCoefficientTable(table, Table()).Error.Breach;
+            expected = "is physically implausible. Rule \"" +
+                       std::string(TableRuleName(breach.Rule)) +
+                       "\": " + TableRuleDetailIn(breach, Language::English) +
+                       " (source: " + TableRuleSource(breach.Rule) + ")\n";
+        }
         // Named on the command line, and found in the working directory.
         for (const ProgramRun& run : {RunBatch({"--table", Table().string()}, Settings),
                                       RunBatch({}, Settings, scratch_.Path().string())}) {
             EXPECT_EQ(run.ExitStatus, 2) << c.Name;
             EXPECT_EQ(run.Out, "") << c.Name;
-            EXPECT_NE(run.Err.find(c.English), std::string::npos) << c.Name << ": " << run.Err;
+            EXPECT_NE(run.Err.find(expected), std::string::npos) << c.Name << ": " << run.Err;
             EXPECT_NE(run.Err.find(Table().string()), std::string::npos) << run.Err;
         }
     }

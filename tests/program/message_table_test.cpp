@@ -23,18 +23,20 @@ std::set<char> Arguments(const std::string& text)
 
 TEST(MessageTableTest, EveryMessageHasBothLanguagesWithTheSameArguments)
 {
-    // The last message; the English of the match's reasons is the core's own.
-    for (int m = 0; m <= static_cast<int>(Message::KeepOpenPrompt); ++m) {
+    // The last message; the English of the match's reasons and of a file too large is the core's
+    // own.
+    for (int m = 0; m <= static_cast<int>(Message::TableBeyondLimit); ++m) {
         const auto message = static_cast<Message>(m);
         const std::string english = Say(Language::English, message, {});
         const std::string japanese = Say(Language::Japanese, message, {});
         EXPECT_FALSE(japanese.empty()) << m;
-        if (message == Message::HvlOutOfReach || message == Message::HvlNothingMatches)
+        if (message == Message::HvlOutOfReach || message == Message::HvlNothingMatches ||
+            message == Message::TableBeyondLimit)
             continue;
         EXPECT_FALSE(english.empty()) << m;
         // Say leaves out an {n} without its argument: compare the raw words through one.
-        const std::initializer_list<std::string_view> marks = {"{1}", "{2}", "{3}",
-                                                               "{4}", "{5}", "{6}"};
+        const std::initializer_list<std::string_view> marks = {"{1}", "{2}", "{3}", "{4}",
+                                                               "{5}", "{6}", "{7}"};
         EXPECT_EQ(Arguments(Say(Language::English, message, marks)),
                   Arguments(Say(Language::Japanese, message, marks)))
             << m << ": " << english;
@@ -122,6 +124,34 @@ TEST(MessageTableTest, TableRulesAreWordedInBothLanguages)
         }
     }
     EXPECT_EQ(TableRuleNameIn(TableRule::None, Language::Japanese), "");
+}
+
+// A file that breaks a rule is refused in the calculator's words for it in either language, with
+// the place in the file; the English name of the rule is the reader's and the documents' own.
+TEST(MessageTableTest, ABrokenRuleOfAFileIsWordedAsTheCalculatorWordsIt)
+{
+    TableLoadError error;
+    error.Fault = TableFault::BreaksPhysicalRule;
+    error.Line = 100;
+    error.Column = 43;
+    error.Record = 100;
+    error.Item = 5;
+    error.Found = "1e308";
+    error.Breach = {TableRule::PhysicalRange, 100, 5, "", 1e308, {0.001, 1e6}, 0};
+    EXPECT_EQ(DescribeTableRefusal(error, "t.dat", Language::English),
+              "t.dat: line 100, column 43 (record 100, item 5): the value 1e308 of MuenAir in "
+              "record 100 (50 keV) is physically implausible. Rule \"physical range\": it lies far "
+              "outside the range this column's coefficients can take (0.001 to 1e+06) (source: "
+              "NIST SRD 126 (Hubbell and Seltzer 2004), the values of the column's material from 1 "
+              "to 150 keV with a factor of ten to spare)");
+    EXPECT_EQ(DescribeTableRefusal(error, "t.dat", Language::Japanese),
+              "t.dat: 100 行 43 文字目 (レコード 100 の 5 番目の数値): レコード 100 (50 keV) の "
+              "MuenAir の値 1e308 は物理的にありえません。規則「係数のとりうる範囲」: この列の係数"
+              "がとりうる範囲 (0.001〜1e+06) を大きく外れています (出典: NIST SRD 126 (Hubbell and "
+              "Seltzer 2004)。その列の物質の 1〜150 keV の値に 10 倍の余裕を持たせた範囲)");
+    for (int r = 1; r <= static_cast<int>(TableRule::NearNist); ++r)
+        EXPECT_EQ(TableRuleNameIn(static_cast<TableRule>(r), Language::English),
+                  TableRuleName(static_cast<TableRule>(r)));
 }
 
 TEST(MessageTableTest, LanguageNamesAreJaAndEn)

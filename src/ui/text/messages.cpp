@@ -416,15 +416,16 @@ QString TableReasonText(const TableLoadError& error)
                               "正しい表は約 24 KB です)")
             .arg(error.FileSize)
             .arg(MaxCoefficientFileMiB);
-    case TableFault::BreaksPhysicalRule:
-        return Tr("Messages", "レコード %1 (%2 keV) の %3 の値 %4 は物理的にありえません。"
-                              "規則「%5」: %6 (出典: %7)")
-            .arg(QString::number(error.Record),
-                 QString::fromStdString(FormatShortest(BinWidth * error.Record)),
-                 QString::fromUtf8(TableItemName(error.Item)), QString::fromStdString(error.Found),
-                 QString::fromStdString(TableRuleNameIn(error.Breach.Rule, CurrentLanguage())),
-                 QString::fromStdString(TableRuleDetailIn(error.Breach, CurrentLanguage())),
-                 QString::fromStdString(TableRuleSourceIn(error.Breach.Rule, CurrentLanguage())));
+    case TableFault::BreaksPhysicalRule: {
+        // In the batch tool's words, which the message table holds in both languages.
+        const Language language = CurrentLanguage();
+        return QString::fromStdString(Say(
+            language, Message::TableRuleBroken,
+            {std::to_string(error.Record), FormatShortest(BinWidth * error.Record),
+             TableItemName(error.Item), error.Found, TableRuleNameIn(error.Breach.Rule, language),
+             TableRuleDetailIn(error.Breach, language),
+             TableRuleSourceIn(error.Breach.Rule, language)}));
+    }
     }
     return QString::fromStdString(error.Reason);
 }

@@ -794,10 +794,6 @@ SHA-256:&#xa0;%2</translation>
         <translation>The program was started from inside a zip file. Right-click the zip file, choose &quot;Extract All&quot; to extract it to a folder, and start kermacf.exe in that folder.</translation>
     </message>
     <message>
-        <source>レコード %1 (%2 keV) の %3 の値 %4 は物理的にありえません。規則「%5」: %6 (出典: %7)</source>
-        <translation>the value %4 of %3 in record %1 (%2 keV) is physically implausible. Rule &quot;%5&quot;: %6 (source: %7)</translation>
-    </message>
-    <message>
         <source>Qt について</source>
         <translation>About Qt</translation>
     </message>
