@@ -152,14 +152,79 @@ TEST_P(WalkExponential, LeavesTheEdgesOfTheRangeToTheLibrary)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePath, WalkExponential, testing::ValuesIn(AllPaths),
-                         [](const testing::TestParamInfo<CodePath>& info) {
-                             std::string name(NameOf(info.param));
-                             for (char& c : name)
-                                 if (c == '-')
-                                     c = '_';
-                             return name;
-                         });
+// The lane sums as they are defined, one value after another: x[k] in lane k % 8, ascending in
+// each lane, the lanes added pairwise.
+double LaneSumOf(const std::vector<double>& x, int n)
+{
+    double lanes[8] = {};
+    for (int k = 0; k < n; ++k)
+        lanes[k % 8] = lanes[k % 8] + x[k];
+    return ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) +
+           ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7]));
+}
+
+// n values of magnitudes from 1e-6 to 1e6, so that any other order of the additions shows in the
+// last bits, followed by NaN, which a read past the end would carry into the sums.
+std::vector<double> Scattered(int n, double seed)
+{
+    std::vector<double> x(static_cast<std::size_t>(n) + 8, std::nan(""));
+    for (int k = 0; k < n; ++k)
+        x[k] = std::pow(10.0, std::fmod(seed * (k + 1), 12.0) - 6.0) * (1 + 0.37 * seed);
+    return x;
+}
+
+using LaneSums = WalkExponential;
+
+TEST_P(LaneSums, AddInTheirDefinedOrderOnEveryPath)
+{
+    const WalkFunctions& path = WalkFunctionsOf(GetParam());
+    // Empty, a part of a group, whole groups and the edges of the ratio sums' blocks of 64.
+    for (const int n : {0, 1, 7, 8, 9, 63, 64, 65, 146, 299}) {
+        SCOPED_TRACE(n);
+        const std::vector<double> x = Scattered(n, 0.731);
+        EXPECT_EQ(path.SumInLanes(x.data(), n), LaneSumOf(x, n));
+
+        std::vector<double> divided = x;
+        std::vector<double> copy(x.size(), -1.0);
+        const double divisor = 3.7;
+        const double sum = path.DivideAndSumInLanes(divided.data(), copy.data(), divisor, n);
+        std::vector<double> quotients(x.size());
+        for (int k = 0; k < n; ++k) {
+            quotients[k] = x[k] / divisor;
+            ASSERT_EQ(divided[k], quotients[k]) << k;
+            ASSERT_EQ(copy[k], quotients[k]) << k;
+        }
+        EXPECT_EQ(copy[n], -1.0) << "written past the end";
+        EXPECT_EQ(sum, LaneSumOf(quotients, n));
+
+        const std::vector<double> weight = Scattered(n, 0.913);
+        const std::vector<double> divisors = Scattered(n, 0.577);
+        const std::vector<double> materials[3] = {Scattered(n, 0.419), Scattered(n, 0.283),
+                                                  Scattered(n, 0.661)};
+        const RatioSumsInput input{weight.data(),
+                                   divisors.data(),
+                                   {materials[0].data(), materials[1].data(), materials[2].data()},
+                                   n};
+        double sums[3];
+        path.RatioSumsInLanes(input, sums);
+        for (int m = 0; m < 3; ++m) {
+            std::vector<double> terms(x.size());
+            for (int k = 0; k < n; ++k)
+                terms[k] = (weight[k] * materials[m][k]) / divisors[k];
+            EXPECT_EQ(sums[m], LaneSumOf(terms, n)) << "material " << m;
+        }
+    }
+}
+
+const auto PathName = [](const testing::TestParamInfo<CodePath>& info) {
+    std::string name(NameOf(info.param));
+    for (char& c : name)
+        if (c == '-')
+            c = '_';
+    return name;
+};
+INSTANTIATE_TEST_SUITE_P(CodePath, WalkExponential, testing::ValuesIn(AllPaths), PathName);
+INSTANTIATE_TEST_SUITE_P(CodePath, LaneSums, testing::ValuesIn(AllPaths), PathName);
 
 } // namespace
 } // namespace kermacf

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The body of the electron walks and of their exponential, included once into the namespace of
-// each instruction set (walk_baseline.cpp, walk_avx2_fma.cpp) and compiled with that set's flags.
+// The body of the electron walks and of their exponential, the aluminium curve and the lane sums,
+// included once into the namespace of each instruction set (walk_baseline.cpp, walk_avx2_fma.cpp,
+// walk_avx512.cpp) and compiled with that set's flags.
 // It is written for the compiler's vectoriser: plain loops over plain arrays, no branches inside
 // the loops, and no inline function of the standard library (see WalkInput). Before it, the
 // including file defines `constexpr bool FusedMultiplyAdd` and includes <cmath>, <cstdint>,
@@ -290,6 +291,99 @@ bool WalkDown(const WalkInput& input)
 // the compiler through memory where the instruction set has no register for them).
 using FourLanes = double __attribute__((vector_size(4 * sizeof(double))));
 
+namespace {
+
+// The eight lanes, lanes 0-3 in `low` and 4-7 in `high`, added pairwise:
+// ((l0 + l1) + (l2 + l3)) + ((l4 + l5) + (l6 + l7)).
+double AddLanes(const FourLanes& low, const FourLanes& high)
+{
+    double l[CurveLanes];
+    std::memcpy(l, &low, sizeof low);
+    std::memcpy(l + 4, &high, sizeof high);
+    return ((l[0] + l[1]) + (l[2] + l[3])) + ((l[4] + l[5]) + (l[6] + l[7]));
+}
+
+// Lanes 0-3 and 4-7 of the eight values from x.
+void LoadLanes(const double* x, FourLanes& low, FourLanes& high)
+{
+    std::memcpy(&low, x, sizeof low);
+    std::memcpy(&high, x + 4, sizeof high);
+}
+
+// The values after the last whole group of lanes, x[0 .. count - 1] with count < CurveLanes, each
+// added to its lane, and the lanes then added pairwise.
+double AddLanesWithTail(const FourLanes& low, const FourLanes& high, const double* x, int count)
+{
+    double l[CurveLanes];
+    std::memcpy(l, &low, sizeof low);
+    std::memcpy(l + 4, &high, sizeof high);
+    for (int k = 0; k < count; ++k)
+        l[k] = l[k] + x[k];
+    return ((l[0] + l[1]) + (l[2] + l[3])) + ((l[4] + l[5]) + (l[6] + l[7]));
+}
+
+} // namespace
+
+double SumInLanes(const double* x, int n)
+{
+    FourLanes low = {};
+    FourLanes high = {};
+    int g = 0;
+    for (; g + CurveLanes <= n; g += CurveLanes) {
+        FourLanes xLow;
+        FourLanes xHigh;
+        LoadLanes(x + g, xLow, xHigh);
+        low = low + xLow;
+        high = high + xHigh;
+    }
+    return AddLanesWithTail(low, high, x + g, n - g);
+}
+
+double DivideAndSumInLanes(double* x, double* copy, double divisor, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        const double quotient = x[k] / divisor;
+        x[k] = quotient;
+        copy[k] = quotient;
+    }
+    return SumInLanes(x, n);
+}
+
+void RatioSumsInLanes(const RatioSumsInput& input, double* sums)
+{
+    const int n = input.Count;
+    // The quotients of each material are formed in blocks on the stack, in a loop without a sum
+    // so that the divisions vectorise, and then added into the lanes. A block holds whole groups
+    // of lanes, so that only the last one may end with a part of a group.
+    constexpr int Block = 64;
+    static_assert(Block % CurveLanes == 0);
+    double quotients[Block];
+    for (int m = 0; m < RatioMaterials; ++m) {
+        const double* material = input.Material[m];
+        FourLanes low = {};
+        FourLanes high = {};
+        int tail = 0;
+        int tailCount = 0;
+        for (int first = 0; first < n; first += Block) {
+            const int count = n - first < Block ? n - first : Block;
+            for (int k = 0; k < count; ++k)
+                quotients[k] =
+                    (input.Weight[first + k] * material[first + k]) / input.Divisor[first + k];
+            int g = 0;
+            for (; g + CurveLanes <= count; g += CurveLanes) {
+                FourLanes qLow;
+                FourLanes qHigh;
+                LoadLanes(quotients + g, qLow, qHigh);
+                low = low + qLow;
+                high = high + qHigh;
+            }
+            tail = g;
+            tailCount = count - g;
+        }
+        sums[m] = AddLanesWithTail(low, high, quotients + tail, tailCount);
+    }
+}
+
 void AttenuateSteps(double* kerma, const double* factor, int bins, double* sums)
 {
     // Each bin's kerma is multiplied by its factor once per step, in step order, as a bin on its
@@ -327,10 +421,6 @@ void AttenuateSteps(double* kerma, const double* factor, int bins, double* sums)
     const FourLanes* const lows[CurveStepsPerPass] = {&low0, &low1, &low2, &low3, &low4, &low5};
     const FourLanes* const highs[CurveStepsPerPass] = {&high0, &high1, &high2,
                                                        &high3, &high4, &high5};
-    for (int j = 0; j < CurveStepsPerPass; ++j) {
-        double l[CurveLanes];
-        std::memcpy(l, lows[j], sizeof *lows[j]);
-        std::memcpy(l + 4, highs[j], sizeof *highs[j]);
-        sums[j] = ((l[0] + l[1]) + (l[2] + l[3])) + ((l[4] + l[5]) + (l[6] + l[7]));
-    }
+    for (int j = 0; j < CurveStepsPerPass; ++j)
+        sums[j] = AddLanes(*lows[j], *highs[j]);
 }

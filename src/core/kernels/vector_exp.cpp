@@ -18,4 +18,22 @@ void AttenuateCurveSteps(double* kerma, const double* factor, int bins, double* 
     functions.AttenuateSteps(kerma, factor, bins, sums);
 }
 
+double SumInLanes(const double* x, int n)
+{
+    static const WalkFunctions& functions = WalkFunctionsOf(SelectedCodePath());
+    return functions.SumInLanes(x, n);
+}
+
+double DivideAndSumInLanes(double* x, double* copy, double divisor, int n)
+{
+    static const WalkFunctions& functions = WalkFunctionsOf(SelectedCodePath());
+    return functions.DivideAndSumInLanes(x, copy, divisor, n);
+}
+
+void RatioSumsInLanes(const RatioSumsInput& input, double* sums)
+{
+    static const WalkFunctions& functions = WalkFunctionsOf(SelectedCodePath());
+    functions.RatioSumsInLanes(input, sums);
+}
+
 } // namespace kermacf

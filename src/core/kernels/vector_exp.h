@@ -4,6 +4,8 @@
 // CPU runs. It lies within one epsilon (relative) of the C library's exponential.
 #pragma once
 
+#include "kernels/walk_kernels.h"
+
 namespace kermacf {
 
 // y[k] = e^x[k] for k = 0 .. n - 1; x and y may be the same array. NaN stays NaN, and results
@@ -13,5 +15,11 @@ void ExpOfEach(const double* x, double* y, int n);
 // WalkFunctions::AttenuateSteps on the widest instruction set this CPU runs: every path adds the
 // same numbers in the same order, so all give the same bits.
 void AttenuateCurveSteps(double* kerma, const double* factor, int bins, double* sums);
+
+// WalkFunctions::SumInLanes, DivideAndSumInLanes and RatioSumsInLanes on the widest instruction
+// set this CPU runs: no fused operation enters them, so every path gives the same bits.
+[[nodiscard]] double SumInLanes(const double* x, int n);
+double DivideAndSumInLanes(double* x, double* copy, double divisor, int n);
+void RatioSumsInLanes(const RatioSumsInput& input, double* sums);
 
 } // namespace kermacf

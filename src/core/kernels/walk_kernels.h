@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The hot part of the emission, compiled once per instruction set: the electron walks of one
 // phase angle (all bins walking down together, the self-attenuation by running products) and the
-// exponential they are seeded with. All versions compute the same sums; the AVX2 and AVX-512 ones
-// fuse the multiply-adds, which moves the last bits only, and give the same bits as each other.
+// exponential they are seeded with, the aluminium curve's passes and the sums over the bins taken
+// in lanes. All versions compute the same sums; the AVX2 and AVX-512 ones fuse the multiply-adds,
+// which moves the last bits only, and give the same bits as each other. The curve and the lane
+// sums use no fused operation and give the same bits on every path.
 #pragma once
 
 #include "kernels/code_path.h"
@@ -48,6 +50,17 @@ inline constexpr int CurveStepsPerPass = 6;
 // the same order.
 inline constexpr int CurveLanes = 8;
 
+// The air-kerma weighted means of the coefficient ratios, one per material: the sums over k of
+// (Weight[k] Material[m][k]) / Divisor[k].
+inline constexpr int RatioMaterials = 3;
+struct RatioSumsInput
+{
+    const double* Weight;
+    const double* Divisor;
+    const double* Material[RatioMaterials];
+    int Count;
+};
+
 struct WalkFunctions
 {
     // Fills BinEmission[2 .. LastT] and returns true, or returns false (writing nothing) when
@@ -62,6 +75,14 @@ struct WalkFunctions
     // after step j, taken in CurveLanes lanes (bin b in lane b % CurveLanes, ascending within a
     // lane) and the lanes then added pairwise: ((l0 + l1) + (l2 + l3)) + ((l4 + l5) + (l6 + l7)).
     void (*AttenuateSteps)(double* kerma, const double* factor, int bins, double* sums);
+    // The sum of x[0 .. n - 1] taken in CurveLanes lanes as AttenuateSteps takes its sums, the
+    // values after the last whole group of lanes added to the first lanes.
+    double (*SumInLanes)(const double* x, int n);
+    // x[k] = x[k] / divisor and copy[k] the same for k = 0 .. n - 1; returns SumInLanes of the
+    // quotients.
+    double (*DivideAndSumInLanes)(double* x, double* copy, double divisor, int n);
+    // sums[m] = the sum over k of (Weight[k] Material[m][k]) / Divisor[k], in lanes as SumInLanes.
+    void (*RatioSumsInLanes)(const RatioSumsInput& input, double* sums);
 };
 
 // The functions of a path; the path must be one CanRun accepts.
@@ -71,18 +92,27 @@ namespace walk_baseline {
 bool WalkDown(const WalkInput& input);
 void Exp(const double* x, double* y, int n);
 void AttenuateSteps(double* kerma, const double* factor, int bins, double* sums);
+double SumInLanes(const double* x, int n);
+double DivideAndSumInLanes(double* x, double* copy, double divisor, int n);
+void RatioSumsInLanes(const RatioSumsInput& input, double* sums);
 } // namespace walk_baseline
 
 namespace walk_avx2_fma {
 bool WalkDown(const WalkInput& input);
 void Exp(const double* x, double* y, int n);
 void AttenuateSteps(double* kerma, const double* factor, int bins, double* sums);
+double SumInLanes(const double* x, int n);
+double DivideAndSumInLanes(double* x, double* copy, double divisor, int n);
+void RatioSumsInLanes(const RatioSumsInput& input, double* sums);
 } // namespace walk_avx2_fma
 
 namespace walk_avx512 {
 bool WalkDown(const WalkInput& input);
 void Exp(const double* x, double* y, int n);
 void AttenuateSteps(double* kerma, const double* factor, int bins, double* sums);
+double SumInLanes(const double* x, int n);
+double DivideAndSumInLanes(double* x, double* copy, double divisor, int n);
+void RatioSumsInLanes(const RatioSumsInput& input, double* sums);
 } // namespace walk_avx512
 
 } // namespace kermacf

@@ -23,15 +23,27 @@ void DirectWalks(const EmissionKernel& kernel, const BinArray& muW, const Target
     }
 }
 
-constexpr WalkFunctions BaselineWalk = {walk_baseline::WalkDown, walk_baseline::Exp,
-                                        walk_baseline::AttenuateSteps};
+constexpr WalkFunctions BaselineWalk = {walk_baseline::WalkDown,
+                                        walk_baseline::Exp,
+                                        walk_baseline::AttenuateSteps,
+                                        walk_baseline::SumInLanes,
+                                        walk_baseline::DivideAndSumInLanes,
+                                        walk_baseline::RatioSumsInLanes};
 #ifdef KERMACF_HAS_AVX2_FMA_PATH
-constexpr WalkFunctions Avx2FmaWalk = {walk_avx2_fma::WalkDown, walk_avx2_fma::Exp,
-                                       walk_avx2_fma::AttenuateSteps};
+constexpr WalkFunctions Avx2FmaWalk = {walk_avx2_fma::WalkDown,
+                                       walk_avx2_fma::Exp,
+                                       walk_avx2_fma::AttenuateSteps,
+                                       walk_avx2_fma::SumInLanes,
+                                       walk_avx2_fma::DivideAndSumInLanes,
+                                       walk_avx2_fma::RatioSumsInLanes};
 #endif
 #ifdef KERMACF_HAS_AVX512_PATH
-constexpr WalkFunctions Avx512Walk = {walk_avx512::WalkDown, walk_avx512::Exp,
-                                      walk_avx512::AttenuateSteps};
+constexpr WalkFunctions Avx512Walk = {walk_avx512::WalkDown,
+                                      walk_avx512::Exp,
+                                      walk_avx512::AttenuateSteps,
+                                      walk_avx512::SumInLanes,
+                                      walk_avx512::DivideAndSumInLanes,
+                                      walk_avx512::RatioSumsInLanes};
 #endif
 
 } // namespace

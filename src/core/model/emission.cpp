@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/parameter_checks.h"
+#include "kernels/vector_exp.h"
 #include "model/electron_walk.h"
 #include "model/emission_kernel.h"
 #include "model/target_angle.h"
@@ -127,10 +128,10 @@ Status CalculateEmission(CalculationState& state, const EmissionKernel& kernel)
         CalculateContinuum(kernel, state.Table.MuW, {V, C, cot}, state.BinEmission);
 
         // Tungsten K lines, a share k % of the continuum of this phase angle.
+        // The continuum's sum is taken in lanes of bins (SumInLanes), the same on every code
+        // path; against the sum in bin order it differs in the last bits only.
         if (V > KLineThreshold) {
-            double continuumSum = 0;
-            for (int i = 2; i <= lastBin; ++i)
-                continuumSum = continuumSum + state.BinEmission[i];
+            const double continuumSum = SumInLanes(state.BinEmission.data() + 2, LastBinAt(V) - 1);
             const double P = continuumSum * k * 0.01;
             for (const CharacteristicLine& line : TungstenKLines)
                 state.BinEmission[line.Bin] = state.BinEmission[line.Bin] + line.Fraction * P;
