@@ -173,13 +173,18 @@ TEST_F(ModelPropertiesTest, EverySettingGivesFiniteResultsInsideTheirBrackets)
         ASSERT_TRUE(spectrum.Ok()) << kermacf::Describe(spectrum);
 
         // The air-kerma weights: non-negative, finite, summing to UnattenuatedKerma, which is 1.
+        // The sum here is compensated (Neumaier), close to exact; the model's, taken in eight
+        // lanes of at most 38 terms each, lies within about 40 roundings of it.
         double sum = 0.0;
+        double compensation = 0.0;
         for (int i = 2; i <= LastBin(*state); ++i) {
-            ASSERT_TRUE(std::isfinite(state->KermaWeights[i]) && state->KermaWeights[i] >= 0.0)
-                << "bin " << i << ": " << state->KermaWeights[i];
-            sum += state->KermaWeights[i];
+            const double w = state->KermaWeights[i];
+            ASSERT_TRUE(std::isfinite(w) && w >= 0.0) << "bin " << i << ": " << w;
+            const double t = sum + w;
+            compensation += std::fabs(sum) >= w ? (sum - t) + w : (w - t) + sum;
+            sum = t;
         }
-        EXPECT_NEAR(sum, state->UnattenuatedKerma, 1e-15);
+        EXPECT_NEAR(sum + compensation, state->UnattenuatedKerma, 5e-15);
         EXPECT_NEAR(state->UnattenuatedKerma, 1.0, 1e-12);
 
         // The transmission curve falls strictly from 100 %, every entry positive.

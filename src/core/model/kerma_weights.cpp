@@ -39,9 +39,10 @@ Status CalculateKermaWeights(CalculationState& state)
     for (int i = 2; i <= lastBin; ++i)
         state.KermaSpectrum[i] = (state.TubeSpectrum[i] * A[i]) * table.MuenAir[i];
 
-    double kermaTotal = 0.0;
-    for (int i = 2; i <= lastBin; ++i)
-        kermaTotal = kermaTotal + state.KermaSpectrum[i];
+    // The sums are taken in lanes of bins (SumInLanes), the same on every code path; against the
+    // sums in bin order they differ in the last bits only.
+    const int bins = lastWholeBin - 1;
+    const double kermaTotal = SumInLanes(state.KermaSpectrum.data() + 2, bins);
     if (!std::isfinite(kermaTotal))
         return {Limit::AirKermaNotFinite, kermaTotal, Subject::None, 0};
     if (!(kermaTotal > 0.0))
@@ -49,16 +50,8 @@ Status CalculateKermaWeights(CalculationState& state)
 
     // Normalise to unit sum; UnattenuatedKerma is the sum of the values as stored, which is 1
     // only up to rounding, and is the 100 % of the transmission curve.
-    // The sum is kept in a local, in a register: summed into the state, it went through memory at
-    // every bin, since the stores to the spectra might have changed it.
-    double unattenuated = 0.0;
-    for (int i = 2; i <= lastBin; ++i) {
-        const double normalised = state.KermaSpectrum[i] / kermaTotal;
-        state.KermaSpectrum[i] = normalised;
-        state.KermaWeights[i] = normalised;
-        unattenuated = unattenuated + normalised;
-    }
-    state.UnattenuatedKerma = unattenuated;
+    state.UnattenuatedKerma = DivideAndSumInLanes(state.KermaSpectrum.data() + 2,
+                                                  state.KermaWeights.data() + 2, kermaTotal, bins);
     return Completed();
 }
 
