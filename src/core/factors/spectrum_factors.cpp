@@ -6,6 +6,7 @@
 
 #include "data/parameter_checks.h"
 #include "factors/factor_band.h"
+#include "kernels/vector_exp.h"
 #include "model/kerma_weights.h"
 
 namespace kermacf {
@@ -26,22 +27,25 @@ Status CalculateSpectrumFactors(CalculationState& state)
         return LowEnergyKermaRefusal(state, share);
 
     const double lastBin = 2 * p.TubeVoltage;
-    for (int i = FirstFactorBin; i <= lastBin; ++i)
+    int lastWholeBin = FirstFactorBin - 1;
+    for (int i = FirstFactorBin; i <= lastBin; ++i) {
         if (table.MuenAir[i] == 0.0)
             return {Limit::ZeroAirCoefficient, 0.0, Subject::MuenAir, i};
+        lastWholeBin = i;
+    }
 
     // Air-kerma weighted mean of the coefficient ratios material / air: the product first, then
-    // the quotient, accumulated in ascending bin order.
-    double water = 0.0;
-    double softTissue = 0.0;
-    double skin = 0.0;
-    for (int i = FirstFactorBin; i <= lastBin; ++i) {
-        water = water + (state.KermaWeights[i] * table.MuenWater[i]) / table.MuenAir[i];
-        softTissue =
-            softTissue + (state.KermaWeights[i] * table.MuenSoftTissue[i]) / table.MuenAir[i];
-        skin = skin + (state.KermaWeights[i] * table.MuenSkin[i]) / table.MuenAir[i];
-    }
-    const MaterialFactors computed{water, softTissue, skin};
+    // the quotient, summed in lanes of bins (RatioSumsInLanes), the same on every code path;
+    // against the sums in bin order they differ in the last bits only.
+    const RatioSumsInput input{state.KermaWeights.data() + FirstFactorBin,
+                               table.MuenAir.data() + FirstFactorBin,
+                               {table.MuenWater.data() + FirstFactorBin,
+                                table.MuenSoftTissue.data() + FirstFactorBin,
+                                table.MuenSkin.data() + FirstFactorBin},
+                               lastWholeBin - FirstFactorBin + 1};
+    double sums[RatioMaterials];
+    RatioSumsInLanes(input, sums);
+    const MaterialFactors computed{sums[0], sums[1], sums[2]};
     if (Status status = CheckFactorBand(computed); !status.Ok())
         return status;
     factors = computed;
