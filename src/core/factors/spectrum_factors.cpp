@@ -7,6 +7,7 @@
 #include "data/parameter_checks.h"
 #include "factors/factor_band.h"
 #include "kernels/vector_exp.h"
+#include "model/electron_walk.h"
 #include "model/kerma_weights.h"
 
 namespace kermacf {
@@ -26,13 +27,11 @@ Status CalculateSpectrumFactors(CalculationState& state)
     if (const double share = LowEnergyKermaShare(state); share > MaxLowEnergyKermaShare)
         return LowEnergyKermaRefusal(state, share);
 
-    const double lastBin = 2 * p.TubeVoltage;
-    int lastWholeBin = FirstFactorBin - 1;
-    for (int i = FirstFactorBin; i <= lastBin; ++i) {
+    // Bins from FirstFactorBin while i <= 2 TubeVoltage, the bound kept real: to its floor.
+    const int lastWholeBin = LastBinAt(p.TubeVoltage);
+    for (int i = FirstFactorBin; i <= lastWholeBin; ++i)
         if (table.MuenAir[i] == 0.0)
             return {Limit::ZeroAirCoefficient, 0.0, Subject::MuenAir, i};
-        lastWholeBin = i;
-    }
 
     // Air-kerma weighted mean of the coefficient ratios material / air: the product first, then
     // the quotient, summed in lanes of bins (RatioSumsInLanes), the same on every code path;

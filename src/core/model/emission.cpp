@@ -124,14 +124,14 @@ Status CalculateEmission(CalculationState& state, const EmissionKernel& kernel)
         // bin is floor(2V), never the nearest whole number). Slowing down from V, the electron
         // emits photons of energy E at every T >= E it passes, and each photon leaves the target
         // along the path from the depth where the electron has slowed to T.
-        const double lastBin = 2 * V;
+        const int lastBin = LastBinAt(V);
         CalculateContinuum(kernel, state.Table.MuW, {V, C, cot}, state.BinEmission);
 
         // Tungsten K lines, a share k % of the continuum of this phase angle.
         // The continuum's sum is taken in lanes of bins (SumInLanes), the same on every code
         // path; against the sum in bin order it differs in the last bits only.
         if (V > KLineThreshold) {
-            const double continuumSum = SumInLanes(state.BinEmission.data() + 2, LastBinAt(V) - 1);
+            const double continuumSum = SumInLanes(state.BinEmission.data() + 2, lastBin - 1);
             const double P = continuumSum * k * 0.01;
             for (const CharacteristicLine& line : TungstenKLines)
                 state.BinEmission[line.Bin] = state.BinEmission[line.Bin] + line.Fraction * P;
@@ -147,8 +147,8 @@ Status CalculateEmission(CalculationState& state, const EmissionKernel& kernel)
     // the angle, absorbed it all (an angle of 1e-300 degrees), and the angle is named rather than
     // the filtered beam's kerma.
     bool emits = false;
-    for (int i = 2; i <= 2 * p.TubeVoltage; ++i)
-        emits = emits || state.TubeSpectrum[i] > 0.0;
+    for (int i = 2; i <= LastBinAt(p.TubeVoltage) && !emits; ++i)
+        emits = state.TubeSpectrum[i] > 0.0;
     if (!emits && 2 * p.TubeVoltage > 2)
         return {Limit::TargetAbsorbsBeam, p.TargetAngle, Subject::TargetAngle, 0};
     return Completed();

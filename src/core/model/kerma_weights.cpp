@@ -6,6 +6,7 @@
 
 #include "data/parameter_checks.h"
 #include "kernels/vector_exp.h"
+#include "model/electron_walk.h"
 #include "portable_math.h"
 
 namespace kermacf {
@@ -23,20 +24,18 @@ Status CalculateKermaWeights(CalculationState& state)
     if (Status status = CheckTubeVoltageOnGrid(p.TubeVoltage); !status.Ok())
         return status;
 
-    // Every pass runs over the bins from 1 keV while i <= 2 * TubeVoltage, the bound kept real.
-    const double lastBin = 2 * p.TubeVoltage;
+    // Every pass runs over the bins from 1 keV while i <= 2 * TubeVoltage, the bound kept real:
+    // to floor(2 TubeVoltage), a whole number, so that the loops vectorise.
+    const int lastWholeBin = std::max(LastBinAt(p.TubeVoltage), 1);
 
     // Transmission through the aluminium (inherent plus added, one layer) and the copper filter,
     // as one exponential, times the air energy-absorption coefficient: air kerma per bin. The
     // exponentials of all bins are taken together, so that they vectorise.
     BinArray A;
-    int lastWholeBin = 1;
-    for (int i = 2; i <= lastBin; ++i) {
+    for (int i = 2; i <= lastWholeBin; ++i)
         A[i] = (-table.MuAl[i]) * (p.InherentFilter + p.AddedAl) - table.MuCu[i] * p.AddedCu;
-        lastWholeBin = i;
-    }
     ExpOfEach(A.data() + 2, A.data() + 2, lastWholeBin - 1);
-    for (int i = 2; i <= lastBin; ++i)
+    for (int i = 2; i <= lastWholeBin; ++i)
         state.KermaSpectrum[i] = (state.TubeSpectrum[i] * A[i]) * table.MuenAir[i];
 
     // The sums are taken in lanes of bins (SumInLanes), the same on every code path; against the
