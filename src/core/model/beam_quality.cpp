@@ -99,26 +99,28 @@ int RunTransmissionCurve(CalculationState& state, int firstStep, CurveExtent ext
     // The one-step factor of a bin is the same at every step, so it is computed once per curve.
     const double lastBin = 2 * tubeVoltage;
     const int lastWholeBin = lastBin >= 2 ? static_cast<int>(lastBin) : 1;
-    BinArray stepTransmission{};
-    for (int i = 2; i <= lastWholeBin; ++i)
-        stepTransmission[i] = (-muAl[i]) * AluminiumStep;
-    ExpOfEach(stepTransmission.data() + 2, stepTransmission.data() + 2, lastWholeBin - 1);
     // Several steps share one pass over the bins: each bin is still multiplied by its factor
     // once per step, in step order, so the attenuated spectrum is the one that each step in turn
     // gives, to the last bit. The sum of a step is taken in lanes of bins side by side and the
     // lanes then added (AttenuateCurveSteps), the same on every code path; against the sum in bin
     // order it differs in the last bits only.
     // The passes run to floor(2 TubeVoltage), the same bins as i <= 2 TubeVoltage with the bound
-    // kept real. The bins are copied into lanes padded with zeros, which add nothing.
+    // kept real. The bins are copied into lanes padded with zeros, which add nothing; only the
+    // padding is cleared.
     constexpr int MostCurveBins = (BinCount - 1 + CurveLanes - 1) / CurveLanes * CurveLanes;
-    alignas(64) double kerma[MostCurveBins] = {};
-    alignas(64) double factor[MostCurveBins] = {};
+    alignas(64) double kerma[MostCurveBins];
+    alignas(64) double factor[MostCurveBins];
     const int bins = lastWholeBin - 1;
     const int paddedBins = (bins + CurveLanes - 1) / CurveLanes * CurveLanes;
     for (int b = 0; b < bins; ++b) {
         kerma[b] = state.KermaSpectrum[b + 2];
-        factor[b] = stepTransmission[b + 2];
+        factor[b] = (-muAl[b + 2]) * AluminiumStep;
     }
+    for (int b = bins; b < paddedBins; ++b) {
+        kerma[b] = 0.0;
+        factor[b] = 0.0;
+    }
+    ExpOfEach(factor, factor, bins);
     int lastStepDone = TransmissionSteps;
     for (int k = firstStep; k <= TransmissionSteps; k += StepsPerPass) {
         double S[StepsPerPass];
