@@ -159,7 +159,7 @@ Refusal ReadSettings(const Options& options, SettingsInput& input)
     if (!decoded.Ok)
         return decoded.Error;
     if (decoded.TakenAsShiftJis)
-        Write("kermacf-batch: " + Say(words, Message::ReadAsShiftJis, {described}) + "\n", stderr);
+        Write("kermacf-batch: " + decoded.Note + "\n", stderr);
     else if (!decoded.Note.empty())
         Write("kermacf-batch: " + described + " " + decoded.Note + "\n", stderr);
     input.Text = std::move(decoded.Text);

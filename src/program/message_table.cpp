@@ -139,8 +139,11 @@ constexpr MessageRow Rows[] = {
      "and double the quote",
      "引用符で始まらない欄の中に引用符があります。欄全体を引用符で囲み、中の引用符は二つ重ねて"
      "下さい"},
-    {Message::CsvQuoteNeverClosed, "the quoted field opened here is never closed",
-     "ここで始まる引用符の欄が閉じていません"},
+    {Message::CsvQuoteNeverClosed,
+     "the quoted field opened here is never closed; end the field with a quote (a quote inside "
+     "it is written as two quotes)",
+     "ここで始まる引用符の欄が閉じていません。欄の終わりに引用符を書いて下さい (欄の中の引用符は"
+     "二つ重ねて書きます)"},
     {Message::CsvTextAfterClosingQuote,
      "text after the closing quote of a field; a quote inside a quoted field is written as two "
      "quotes",
@@ -157,6 +160,10 @@ constexpr MessageRow Rows[] = {
     {Message::StandardInput, "standard input", "標準入力"},
     {Message::SettingsFileNamed, "the settings file {1}", "設定ファイル {1}"},
     {Message::ReadAgainFailed, "{1} could not be read again", "{1} をもう一度読めませんでした"},
+    {Message::SettingsChangedWhileRead,
+     "the settings file changed while it was read; run again on a copy that is not being written "
+     "to",
+     "設定ファイルが読んでいる間に変わりました。書き込み中でないコピーでもう一度実行して下さい"},
     {Message::CannotWriteStdout, "cannot write to standard output: {1}",
      "標準出力に書けません: {1}"},
     {Message::CannotWriteResults, "cannot write the results to {1}: {2}",

@@ -95,6 +95,7 @@ enum class Message
     StandardInput,            // how messages name standard input
     SettingsFileNamed,        // {1} the path
     ReadAgainFailed,          // {1} the input
+    SettingsChangedWhileRead, // the settings file's blocks no longer read as they were checked
     CannotWriteStdout,        // {1} the system's reason
     CannotWriteResults,       // {1} where, {2} the system's reason
     StandardOutput,           // how messages name standard output

@@ -259,8 +259,7 @@ RowsWritten WriteRows(const RowsJob& job, unsigned threads, std::string& out, st
     RowsWritten written;
     const auto emit = [&](std::size_t, BlockText& block) {
         if (block.Unreadable) {
-            written.InputFailure = "the settings file changed while it was read; run again on a "
-                                   "copy that is not being written to";
+            written.InputFailure = Say(job.Words, Message::SettingsChangedWhileRead);
             return false;
         }
         written.Refused += block.Refused;

@@ -270,7 +270,7 @@ SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
     if (legacy.Ok) {
         result.Ok = true;
         result.Text = legacy.Text;
-        result.Note = "read as Shift-JIS (CP932)";
+        result.Note = Say(language, Message::ReadAsShiftJis, {inputName});
         result.TakenAsShiftJis = true;
         return result;
     }

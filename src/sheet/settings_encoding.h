@@ -25,7 +25,9 @@ struct SettingsText
 {
     bool Ok = false;
     std::string Text; // UTF-8, when Ok
-    std::string Note; // when Ok: how an undeclared encoding was read, for one line on stderr
+    // When Ok: how an undeclared encoding was read, for one line on stderr after the input's name;
+    // with TakenAsShiftJis the whole line, the input named in it.
+    std::string Note;
     bool TakenAsShiftJis = false; // the Note says that undeclared Shift-JIS (CP932) was read
     std::string Error; // when !Ok: the encoding problem and the first offending line and byte
 };

@@ -99,7 +99,8 @@ TEST(SettingsEncodingTest, EveryEncodingOfExcelAndWindowsReadsToTheSameText)
         const SettingsText read = DecodeSettingsText(c.bytes, c.encoding, "the settings file");
         ASSERT_TRUE(read.Ok) << c.name << ": " << read.Error;
         EXPECT_EQ(read.Text, c.expected) << c.name;
-        EXPECT_EQ(read.Note == "read as Shift-JIS (CP932)", c.noted) << c.name << ": " << read.Note;
+        EXPECT_EQ(read.Note == "the settings file read as Shift-JIS (CP932)", c.noted)
+            << c.name << ": " << read.Note;
     }
 }
 

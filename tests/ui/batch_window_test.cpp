@@ -480,6 +480,9 @@ private slots:
             << BatchCopyHeader(false).join(u'\t') << QStringLiteral("条件の行がありません");
         QTest::newRow("words that are no header")
             << QStringLiteral("部屋\t電圧\n1\t2\n") << QStringLiteral("見出しの行として読めず");
+        QTest::newRow("a quoted cell never closed")
+            << QStringLiteral("12\t\"2.5\t1\t0\t75\t1\n")
+            << QStringLiteral("引用符の欄が閉じていません。欄の終わりに引用符を書いて下さい");
     }
     void unreadablePasteIsRefused()
     {

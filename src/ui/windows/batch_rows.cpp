@@ -237,7 +237,7 @@ PastedRows ReadPastedText(const std::string& text, char separator, Language lang
         pasted.Error = Tr("BatchWindow", "%1 行目 %2 文字目を読めません (%3)。")
                            .arg(reader.Error().Line)
                            .arg(reader.Error().Column)
-                           .arg(FromUtf8(reader.Error().Reason));
+                           .arg(FromUtf8(Say(language, reader.Error().Fault)));
         return pasted;
     }
     if (records.empty()) {
