@@ -139,11 +139,17 @@ inline double ExpMinusOneNearZero(double x)
 // rounds to e^x or to -1.
 void ExpMinusOneOf(double* x, double* y, int n)
 {
-    double notSmall = 0;
+    for (int k = 0; k < n; ++k)
+        y[k] = ExpMinusOneNearZero(x[k]);
+    // The check is an integer loop of its own on the arguments' bits, as in ExpAllInRange: the
+    // magnitude's bits above the bound's (NaN lies above every number) flag an argument outside.
+    constexpr std::uint64_t MagnitudeBits = ~(std::uint64_t{1} << 63);
+    constexpr auto BoundBits = __builtin_bit_cast(std::uint64_t, SeriesBound);
+    std::uint64_t notSmall = 0;
     for (int k = 0; k < n; ++k) {
-        const double argument = x[k];
-        notSmall += (argument >= -SeriesBound && argument <= SeriesBound) ? 0.0 : 1.0;
-        y[k] = ExpMinusOneNearZero(argument);
+        std::uint64_t bits;
+        std::memcpy(&bits, &x[k], sizeof bits);
+        notSmall |= (bits & MagnitudeBits) > BoundBits ? 1 : 0;
     }
     if (notSmall == 0)
         return;
@@ -252,10 +258,19 @@ bool WalkDown(const WalkInput& input)
     for (int i = 2; i <= lastT; ++i)
         walk.Exponent.Bin[i] = -input.MuW[i] * secondStep;
     ExpMinusOneOf(walk.Exponent.Bin + 2, walk.q.Bin + 2, lastT - 1);
-    constexpr double Largest = 1.7976931348623157e308;
-    for (int i = 2; i <= lastT; ++i)
-        if (!(walk.q.Bin[i] >= 0.0 && walk.q.Bin[i] <= Largest))
-            return false;
+    // q must be at least 0 and finite: as bits, +0 up to the largest double, or -0. One integer
+    // loop over all bins, without a branch per bin.
+    constexpr std::uint64_t LargestBits = 0x7FEFFFFFFFFFFFFF;
+    constexpr std::uint64_t NegativeZeroBits = std::uint64_t{1} << 63;
+    static_assert(__builtin_bit_cast(std::uint64_t, 1.7976931348623157e308) == LargestBits);
+    std::uint64_t refused = 0;
+    for (int i = 2; i <= lastT; ++i) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &walk.q.Bin[i], sizeof bits);
+        refused |= (bits > LargestBits && bits != NegativeZeroBits) ? 1 : 0;
+    }
+    if (refused != 0)
+        return false;
 
     // All bins walk down together from t = lastT, bin i leaving after row i. The sum of each bin
     // therefore runs from high T to low, the reverse of the formula's order, which changes its
