@@ -94,9 +94,17 @@ configure_options=(
     -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_doubleconversion=OFF
+    -DFEATURE_relocatable=ON
 )
-key=$( (echo "$qt_package_version"; printf '%s\n' "${configure_options[@]}"; cat "$here/mingw-toolchain.cmake") |
-    sha256sum | cut -c1-12)
+# Relocatable: the libraries hold no prefix of their own (a static Qt otherwise keeps the folder it
+# was installed in, here the cache, as its built-in prefix); the programs take theirs from the
+# qt.conf built into them. The source and build folders are named in the objects (__FILE__, debug
+# names) as qtbase and qtbase-build, so that no folder of the build machine stands in a program.
+path_maps() { echo "-ffile-prefix-map=$1=qtbase -ffile-prefix-map=$2=qtbase-build"; }
+# Changes of Qt's own code, each saying why (qt-patches/*.patch, applied in name order).
+patches=("$here"/qt-patches/*.patch)
+key=$( (echo "$qt_package_version"; printf '%s\n' "${configure_options[@]}"; path_maps SOURCE BUILD
+    cat "$here/mingw-toolchain.cmake" "${patches[@]}") | sha256sum | cut -c1-12)
 prefix=$cache/qt-$qt_version-mingw64-static-$key
 stamp=$prefix/.kermacf-complete
 
@@ -122,18 +130,26 @@ if [ "$plan" = 1 ]; then
 fi
 
 # The licence notice says how Qt was configured: the options of this build (the cache key holds
-# them, so a Qt built before this file was kept gets it from the same list), written whole or not
-# at all, since other builds may be reading the cached Qt.
+# them, so a Qt built before this file was kept gets it from the same list) and the changes made
+# to its source (the key holds them too), written whole or not at all, since other builds may be
+# reading the cached Qt.
 notice=$prefix/share/kermacf-notice
-write_configure_options() {
-    [ -f "$notice/configure-options" ] && return 0
-    printf '%s\n' "${configure_options[@]}" >"$notice/configure-options.$$"
-    mv -f "$notice/configure-options.$$" "$notice/configure-options"
+write_notice_details() {
+    if [ ! -f "$notice/configure-options" ]; then
+        printf '%s\n' "${configure_options[@]}" >"$notice/configure-options.$$"
+        mv -f "$notice/configure-options.$$" "$notice/configure-options"
+    fi
+    if [ ! -d "$notice/patches" ]; then
+        rm -rf "$notice/patches.$$"
+        mkdir "$notice/patches.$$"
+        cp "${patches[@]}" "$notice/patches.$$/"
+        mv -T "$notice/patches.$$" "$notice/patches" 2>/dev/null || rm -rf "$notice/patches.$$"
+    fi
 }
 
 mkdir -p "$cache"
 if [ -f "$stamp" ]; then
-    write_configure_options
+    write_notice_details
     echo "$prefix"
     exit 0
 fi
@@ -144,7 +160,7 @@ if ! flock -n 8; then
     flock 8
 fi
 if [ -f "$stamp" ]; then
-    write_configure_options
+    write_notice_details
     echo "$prefix"
     exit 0
 fi
@@ -182,6 +198,12 @@ apt-get "${apt_private[@]}" update >"$work/apt-update.log" 2>&1 ||
     >"$work/apt-source.log" 2>&1 || { cat "$work/apt-source.log" >&2; exit 1; }
 source_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
 [ -f "$source_dir/CMakeLists.txt" ] || { log "no qtbase source tree in $work/src"; exit 1; }
+for patch_file in "${patches[@]}"; do
+    log "applying $(basename "$patch_file")"
+    patch -d "$source_dir" -p1 --forward --batch <"$patch_file" >"$work/patch.log" 2>&1 ||
+        { cat "$work/patch.log" >&2; exit 1; }
+done
+flags=$(path_maps "$source_dir" "$work/build")
 
 # The tool chain file is kept with the installed Qt, which names it in its own tool chain file.
 mkdir -p "$prefix/share"
@@ -193,6 +215,7 @@ cmake -S "$source_dir" -B "$work/build" -G Ninja \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     "${configure_options[@]}" >"$work/configure.log" 2>&1 ||
     { tail -40 "$work/configure.log" >&2; exit 1; }
 
@@ -213,7 +236,7 @@ cp "$source_dir/debian/copyright" "$prefix/share/kermacf-notice/copyright"
 cp -r "$source_dir/LICENSES" "$prefix/share/kermacf-notice/"
 cp "$work/build-time.txt" "$prefix/share/kermacf-notice/build-time.txt"
 echo "$qt_package_version" >"$prefix/share/kermacf-notice/source-package-version"
-write_configure_options
+write_notice_details
 touch "$stamp"
 rm -rf "$work"
 echo "$prefix"

@@ -43,6 +43,15 @@ file(STRINGS ${qt_notice}/source-package-version KERMACF_QT_PACKAGE_VERSION LIMI
 file(STRINGS ${qt_notice}/configure-options qt_options)
 list(TRANSFORM qt_options PREPEND "  ")
 list(JOIN qt_options "\n" KERMACF_QT_CONFIGURE_OPTIONS)
+# The changes made to Qt's source, shipped beside its licence texts, each saying why.
+file(GLOB qt_patches ${qt_notice}/patches/*.patch)
+if(qt_patches)
+  string(CONCAT KERMACF_QT_CHANGES "with the changes in licenses\\qt\\patches, each saying why (in "
+                "the kermacf source:\npackaging/windows/qt-patches; applied in name order)")
+  install(FILES ${qt_patches} DESTINATION licenses/qt/patches)
+else()
+  set(KERMACF_QT_CHANGES "without changes")
+endif()
 configure_file(${windows_dir}/QT-NOTICE.txt.in ${PROJECT_BINARY_DIR}/windows-text/QT-NOTICE.in.txt
                @ONLY)
 kermacf_windows_text(${PROJECT_BINARY_DIR}/windows-text/QT-NOTICE.in.txt QT-NOTICE.txt)

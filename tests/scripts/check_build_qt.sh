@@ -12,9 +12,9 @@ status=0
 fail() { echo "FAIL: $*"; status=1; }
 
 main_line="qt6-base-dev | 6.4.2+dfsg-10 | http://archive.invalid/debian bookworm/main amd64 Packages"
-# The cache key of the Qt built from 6.4.2+dfsg-10 with today's options and tool chain file:
-# changing it rebuilds Qt on every machine (about an hour on two cores).
-today_prefix=qt-6.4.2-mingw64-static-36931f956f33
+# The cache key of the Qt built from 6.4.2+dfsg-10 with today's options, tool chain file and
+# changes of Qt's source: changing it rebuilds Qt on every machine (about an hour on two cores).
+today_prefix=qt-6.4.2-mingw64-static-8ad4e9b6285f
 
 # case name | madison lines (';' between them) | binary-only rebuilds | expected first line
 cases=(

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The notices the Windows edition ships: QT-NOTICE.txt names the Qt version linked in, the Debian
-# source package and version it was built from and every option it was configured with, and says
-# that kermacf's own source is beside the zip and the installer; that source zip is there and
-# holds the build scripts; the notices name no download place (no address at all in kermacf's
+# source package and version it was built from, every option it was configured with and the
+# changes made to its source (which the zip ships), and says that kermacf's own source is beside
+# the zip and the installer; that source zip is there and holds the build scripts and changes; the notices name no download place (no address at all in kermacf's
 # own texts; the Qt copyright file without its Source field).
 #   check_notices.sh BUILD_DIR QT_NOTICE_DIR VERSION QT_VERSION
 set -euo pipefail
@@ -28,11 +28,26 @@ for text in QT-NOTICE.txt README.txt LICENSE.txt; do
 done
 grep -n '^Source:' "$texts/qt-copyright.txt" && fail "the Qt copyright file keeps its Source field"
 
+# Every change made to Qt's source ships with the notice, which says so, and is in the source zip.
+patches=()
+if [ -d "$qt_notice/patches" ]; then
+    mapfile -t patches < <(cd "$qt_notice/patches" && ls -- *.patch)
+fi
+if [ ${#patches[@]} -gt 0 ]; then
+    grep -qF 'with the changes in licenses\qt\patches' <<<"$notice" ||
+        fail "QT-NOTICE.txt does not say that Qt's source was changed"
+    zip=$build/kermacf-$version-windows-x64.zip
+    for patch in "${patches[@]}"; do
+        unzip -p "$zip" "kermacf-$version-windows-x64/licenses/qt/patches/$patch" 2>/dev/null |
+            cmp -s - "$qt_notice/patches/$patch" || fail "$(basename "$zip") lacks licenses/qt/patches/$patch"
+    done
+fi
+
 source_zip=$build/kermacf-$version-source.zip
 if [ -f "$source_zip" ]; then
     listing=$(unzip -Z1 "$source_zip")
     for file in CMakeLists.txt build.sh packaging/windows/build-qt.sh packaging/windows/windows.cmake \
-        src/app/main.cpp; do
+        src/app/main.cpp "${patches[@]/#/packaging/windows/qt-patches/}"; do
         grep -qxF "kermacf-$version/$file" <<<"$listing" || fail "the source zip lacks $file"
     done
 else
