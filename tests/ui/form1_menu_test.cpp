@@ -831,17 +831,89 @@ private slots:
             QVERIFY2(second.contains(row, Qt::CaseInsensitive), qPrintable(row + u'\n' + second));
     }
 
-    // Printed on paper shorter than A4, the comparison table of four pinned beams goes on over
-    // further pages under its header again: its last rows are there, and every word stays
-    // inside its page.
+    // The report of the fullest first page (a fit with a measured second HVL, the notes filled
+    // in) printed on other paper: narrower paper gets A4's layout drawn smaller, shorter paper
+    // what does not fit on further pages, the plot whole on the page of its heading and the
+    // reference under it; every word stays inside its page. Paper too narrow is refused,
+    // saying what would do, before anything is printed.
+    void reportFitsThePaperOrIsRefused_data()
+    {
+        QTest::addColumn<QPageSize::PageSizeId>("size");
+        QTest::addColumn<QPageLayout::Orientation>("orientation");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("pages"); // 0: refused
+        QTest::addRow("A4 portrait") << QPageSize::A4 << QPageLayout::Portrait << false << 1;
+        QTest::addRow("Letter portrait")
+            << QPageSize::Letter << QPageLayout::Portrait << false << 1;
+        QTest::addRow("A5 portrait") << QPageSize::A5 << QPageLayout::Portrait << false << 1;
+        QTest::addRow("A5 landscape") << QPageSize::A5 << QPageLayout::Landscape << false << 3;
+        QTest::addRow("A5 landscape in English")
+            << QPageSize::A5 << QPageLayout::Landscape << true << 3;
+        QTest::addRow("A4 landscape") << QPageSize::A4 << QPageLayout::Landscape << false << 2;
+        QTest::addRow("A6 portrait refused")
+            << QPageSize::A6 << QPageLayout::Portrait << false << 0;
+    }
+    void reportFitsThePaperOrIsRefused()
+    {
+        QFETCH(QPageSize::PageSizeId, size);
+        QFETCH(QPageLayout::Orientation, orientation);
+        QFETCH(bool, english);
+        QFETCH(int, pages);
+        const Setting longest{{"12.345678", "2.405123", "1.234567", "0.123456", "149.5"}, 3};
+        Calculate(longest);
+        QVERIFY(form1->FitMeasuredHvl(QStringLiteral("8.4321"), QStringLiteral("11.5")));
+        if (english)
+            SetLanguage(Language::English);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("paper.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        PrepareReportPrinter(printer, *form1->LastCalculation());
+        printer.setPageSize(QPageSize(size));
+        printer.setPageOrientation(orientation);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        const FileWriteResult printed = PrintReportPage(printer, *form1->LastCalculation(),
+                                                        form1->CoefficientFile(), HospitalNotes);
+        SetLanguage(Language::Japanese);
+        if (pages == 0) {
+            QVERIFY(!printed.Ok);
+            QVERIFY2(printed.Reason.contains(QStringLiteral("幅が 75 mm")),
+                     qPrintable(printed.Reason));
+            QVERIFY2(printed.Reason.contains(QStringLiteral("108 mm 以上の用紙 (A5 縦")),
+                     qPrintable(printed.Reason));
+            QVERIFY(!QFileInfo::exists(path));
+            return;
+        }
+        QVERIFY2(printed.Ok, qPrintable(printed.Reason));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        QCOMPARE(PdfPageCount(path), pages);
+        int words = 0;
+        const QString outside = WordsOutsideTheirPage(path, 1, &words);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        QVERIFY(words > 200);
+        const QString plotHeading = english ? QStringLiteral("X-rayspectrum")
+                                            : QStringLiteral("Ｘ線スペクトル(固有フィルタ");
+        const QString reference =
+            english ? QStringLiteral("Themethodofcalculation") : QStringLiteral("計算方法の文献");
+        const QString last =
+            Squeezed(RunPdfTool(QStringLiteral("pdftotext"), {"-f", QString::number(pages), "-l",
+                                                              QString::number(pages), path, "-"}));
+        QVERIFY2(last.contains(plotHeading) && last.contains(reference), qPrintable(last));
+    }
+
+    // Printed on paper shorter than A4 at A4's width or wider (A5 portrait draws A4's page
+    // smaller), the comparison table of four pinned beams goes on over further pages under its
+    // header again: its last rows are there, and every word stays inside its page.
     void comparisonTableGoesOnOverFurtherPages_data()
     {
+        QTest::addColumn<QPageSize::PageSizeId>("size");
         QTest::addColumn<QPageLayout::Orientation>("orientation");
-        QTest::addRow("A5 portrait") << QPageLayout::Portrait;
-        QTest::addRow("A5 landscape") << QPageLayout::Landscape;
+        QTest::addRow("A4 landscape") << QPageSize::A4 << QPageLayout::Landscape;
+        QTest::addRow("A5 landscape") << QPageSize::A5 << QPageLayout::Landscape;
     }
     void comparisonTableGoesOnOverFurtherPages()
     {
+        QFETCH(QPageSize::PageSizeId, size);
         QFETCH(QPageLayout::Orientation, orientation);
         PinFourOfTheLongestSetting();
         if (QTest::currentTestFailed())
@@ -850,7 +922,7 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("small.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         PrepareReportPrinter(printer, *form1->LastCalculation());
-        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageSize(QPageSize(size));
         printer.setPageOrientation(orientation);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);

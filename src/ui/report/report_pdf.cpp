@@ -27,7 +27,17 @@ namespace {
 
 // The page is laid out in pixels of 1/96 inch, as the windows are.
 constexpr double PixelsPerInch = 96.0;
+constexpr double MillimetresPerInch = 25.4;
 constexpr double MarginMm = 15.0;
+// The width the page is laid out in at least: A4 portrait's within its margins, in those pixels.
+// Narrower paper gets the same layout drawn smaller, every line where it stands on A4.
+constexpr double A4LayoutWidth = (210.0 - 2 * MarginMm) / MillimetresPerInch * PixelsPerInch;
+// The plot's least height; where less is left under the descriptors, it goes on a page of its
+// own. It is never taller than wide.
+constexpr double MinimumPlotHeight = 200.0;
+// The least part of its size a record's page is drawn at to keep it on one page: A4's fullest
+// page (the longest notes, a fit and a measured second HVL) stays on A4 and on Letter.
+constexpr double SmallestFit = 0.85;
 
 // Every text of the page in the one page face, whose glyphs all map back to their characters.
 QFont PageFont(double points)
@@ -58,15 +68,36 @@ QString ConventionalNote()
 constexpr double NameLeft = 16.0;
 constexpr double ValueLeft = 270.0;
 
+// The lines of a page from its top down. Given its height and how to start a further page, a
+// line that would run past the page's foot goes on at the top of the next one; without them, the
+// page runs on as far as it is written. A page that only measures draws nothing: its lines take
+// the room they would take.
 class Page
 {
 public:
-    Page(QPainter& painter, double width) : painter_(painter), width_(width) {}
-
-    void Heading(const QString& text, double points)
+    Page(QPainter& painter, double width, double height = 0.0, std::function<bool()> nextPage = {},
+         bool drawing = true)
+        : painter_(painter), width_(width), height_(height), nextPage_(std::move(nextPage)),
+          drawing_(drawing)
     {
+    }
+
+    // Goes on to a further page when `needed` pixels do not fit under what the page holds.
+    void Room(double needed)
+    {
+        if (y_ > 0.0 && y_ + needed > height_ && nextPage_ && nextPage_())
+            y_ = 0.0;
+    }
+
+    // A heading, kept on one page with the `rows` lines of its section after it where they fit
+    // on one.
+    void Heading(const QString& text, double points, std::size_t rows = 1)
+    {
+        const QFont font = PageFont(points);
+        Room(0.4 * LineGap + QFontMetricsF(font).height() +
+             static_cast<double>(rows) * QFontMetricsF(PageFont(10.5)).height());
         Gap(0.4);
-        Line(text, PageFont(points), QColor(0, 0, 255));
+        Line(text, font, QColor(0, 0, 255));
     }
 
     // A line of text made smaller, down to `smallest` points, until it fits the page's width
@@ -86,11 +117,15 @@ public:
     void Line(const QString& text, const QFont& font, const QColor& colour = Qt::black)
     {
         const QFontMetricsF metrics(font);
-        const QRectF box(0, y_, width_, 4 * metrics.height());
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
         painter_.setFont(font);
         painter_.setPen(colour);
-        QRectF used;
-        painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, &used);
+        Room(painter_.boundingRect(QRectF(0, 0, width_, 4 * metrics.height()), flags, text)
+                 .height());
+        const QRectF box(0, y_, width_, 4 * metrics.height());
+        QRectF used = painter_.boundingRect(box, flags, text);
+        if (drawing_)
+            painter_.drawText(box, flags, text, &used);
         y_ += used.height();
     }
 
@@ -100,13 +135,16 @@ public:
     {
         const QFont font = PageFont(10.5);
         const QFontMetricsF metrics(font);
-        painter_.setFont(font);
-        painter_.setPen(Qt::black);
-        painter_.drawText(QRectF(NameLeft, y_, ValueLeft - NameLeft - 8, metrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter, name);
-        const QString shown = unit.isEmpty() ? value : value + u' ' + unit;
-        painter_.drawText(QRectF(ValueLeft, y_, width_ - ValueLeft, metrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter, shown);
+        Room(metrics.height());
+        if (drawing_) {
+            painter_.setFont(font);
+            painter_.setPen(Qt::black);
+            painter_.drawText(QRectF(NameLeft, y_, ValueLeft - NameLeft - 8, metrics.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter, name);
+            const QString shown = unit.isEmpty() ? value : value + u' ' + unit;
+            painter_.drawText(QRectF(ValueLeft, y_, width_ - ValueLeft, metrics.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter, shown);
+        }
         y_ += metrics.height();
     }
 
@@ -116,28 +154,49 @@ public:
     {
         const QFont font = PageFont(10.5);
         const QFontMetricsF metrics(font);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
         painter_.setFont(font);
         painter_.setPen(Qt::black);
-        painter_.drawText(QRectF(NameLeft, y_, ValueLeft - NameLeft - 8, metrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter, name);
+        Room(std::max(
+            metrics.height(),
+            painter_
+                .boundingRect(QRectF(0, 0, width_ - ValueLeft, 4 * metrics.height()), flags, text)
+                .height()));
         const QRectF box(ValueLeft, y_, width_ - ValueLeft, 4 * metrics.height());
         QRectF used(ValueLeft, y_, 0, metrics.height());
         if (!text.isEmpty())
-            painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, &used);
-        else
-            painter_.drawLine(
-                QLineF(ValueLeft, y_ + metrics.ascent() + 2, width_, y_ + metrics.ascent() + 2));
+            used = painter_.boundingRect(box, flags, text);
+        if (drawing_) {
+            painter_.drawText(QRectF(NameLeft, y_, ValueLeft - NameLeft - 8, metrics.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter, name);
+            if (!text.isEmpty())
+                painter_.drawText(box, flags, text, &used);
+            else
+                painter_.drawLine(QLineF(ValueLeft, y_ + metrics.ascent() + 2, width_,
+                                         y_ + metrics.ascent() + 2));
+        }
         y_ += std::max(used.height(), metrics.height());
     }
 
-    void Gap(double lines) { y_ += lines * 16; }
+    // Space between lines; none at the top of a page.
+    void Gap(double lines)
+    {
+        if (y_ > 0.0)
+            y_ += lines * LineGap;
+    }
 
     [[nodiscard]] double Y() const { return y_; }
+    [[nodiscard]] double Height() const { return height_; }
     void MoveTo(double y) { y_ = y; }
 
 private:
+    static constexpr double LineGap = 16.0;
+
     QPainter& painter_;
     double width_;
+    double height_;
+    std::function<bool()> nextPage_;
+    bool drawing_;
     double y_ = 0.0;
 };
 
@@ -165,8 +224,10 @@ void PaintQuantities(Page& page, const CalculatedValues& values, Output part,
 // The beam's descriptors, as the spectrum window's table shows them.
 void DescriptorRows(Page& page, const CalculationRecord& record)
 {
-    page.Heading(Tr("Report", "線質"), 12);
-    for (const DescriptorText& d : DescriptorTexts(record)) {
+    const std::vector<DescriptorText> descriptors = DescriptorTexts(record);
+    // The note of a measured second HVL takes a few lines.
+    page.Heading(Tr("Report", "線質"), 12, descriptors.size() + 2);
+    for (const DescriptorText& d : descriptors) {
         // The note of a measured second HVL stands only when it applies, wrapped in its column.
         if (d.Id == Quantity::Hvl2Note) {
             if (d.Known)
@@ -186,13 +247,16 @@ void PaintNotes(Page& page, const ReportNotes& notes)
     page.Gap(0.3);
 }
 
-void PaintReport(QPainter& painter, double width, double height, const CalculationRecord& record,
-                 const TableSource& table, const ReportNotes& notes)
+// Draws the record's page; with `drawing` false draws nothing and gives the height it needs, the
+// plot at its least.
+double PaintReport(QPainter& painter, double width, double height, const CalculationRecord& record,
+                   const TableSource& table, const ReportNotes& notes,
+                   const std::function<bool()>& nextPage, bool drawing = true)
 {
     const QFont body = PageFont(10.5);
     const QFont small = PageFont(9);
 
-    Page page(painter, width);
+    Page page(painter, width, height, drawing ? nextPage : std::function<bool()>(), drawing);
     // The main window's heading, on one line of the page.
     page.FittedLine(Caption(Form1Controls(), "Label21"), 14, 10, QColor(0, 0, 255));
     page.Line(Tr("Report", "計算レポート ") + Caption(Form1Controls(), "Label6"), body);
@@ -213,29 +277,38 @@ void PaintReport(QPainter& painter, double width, double height, const Calculati
     }
 
     const CalculatedValues values = ValuesOf(record);
-    page.Heading(Tr("Report", "条件"), 12);
+    page.Heading(Tr("Report", "条件"), 12,
+                 RowsShownIn(Conditions).size() + (record.MeasuredHvlMm ? 2 : 0));
     PaintQuantities(page, values, Conditions, {});
     FitNoteLine(page, record, small);
 
     page.Heading(
-        Tr("Report", "空気カーマ → 物質吸収線量 変換係数 (Ｘ線スペクトルを基にした計算法)"), 12);
+        Tr("Report", "空気カーマ → 物質吸収線量 変換係数 (Ｘ線スペクトルを基にした計算法)"), 12,
+        RowsShownIn(Factors).size());
     PaintQuantities(page, values, Factors, {});
 
-    page.Heading(Tr("Report", "参考 (従来法) データ"), 12);
+    // With the note under the values, on three lines.
+    page.Heading(Tr("Report", "参考 (従来法) データ"), 12, RowsShownIn(Conventional).size() + 3);
     PaintQuantities(page, values, Conventional, Tr("Report", "(計算できません)"));
     page.Gap(0.2);
     page.Line(Tr("Report", "注: ") + ConventionalNote(), small);
 
     DescriptorRows(page, record);
 
-    // The beam as it leaves every filter: the tube's own (inherent) and the added ones.
+    // The beam as it leaves every filter: the tube's own (inherent) and the added ones, the plot
+    // under its heading on one page with the reference after it.
+    const double footer = 3 * QFontMetricsF(small).height();
+    page.Room(0.6 * 16 + QFontMetricsF(PageFont(12)).height() + MinimumPlotHeight + footer);
     page.Heading(Tr("Report", "Ｘ線スペクトル (固有フィルタと付加フィルタを透過した後)"), 12);
     page.Gap(0.2);
-    const double footer = 3 * QFontMetricsF(small).height();
-    const QRectF plotArea(0, page.Y(), width, std::max(200.0, height - page.Y() - footer));
+    if (!drawing)
+        return page.Y() + MinimumPlotHeight + footer;
+    const QRectF plotArea(0, page.Y(), width,
+                          std::max(MinimumPlotHeight, std::min(width, height - page.Y() - footer)));
     PaintPlot(painter, plotArea, SpectrumPlot(&record), small);
     page.MoveTo(plotArea.bottom() + 6);
     page.Line(Tr("Report", "計算方法の文献: ") + LiteratureReference(), small);
+    return page.Y();
 }
 
 // The comparison page: the record's beam and every pinned one, their curves in one plot and one
@@ -388,6 +461,11 @@ void PaintComparison(QPainter& painter, double width, double height,
 
 } // namespace
 
+double ReportScale(double printableWidthMm)
+{
+    return std::min(1.0, printableWidthMm / (A4LayoutWidth / PixelsPerInch * MillimetresPerInch));
+}
+
 QPageLayout ReportPageLayout()
 {
     return {QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -404,27 +482,39 @@ void PaintReportPage(QPainter& painter, const QRectF& page, int resolution,
                      const CalculationRecord& record, const TableSource& table,
                      const ReportNotes& notes, std::span<const PinnedCurve> pins)
 {
-    const double scale = resolution / PixelsPerInch;
-    painter.save();
-    painter.translate(page.topLeft());
-    painter.scale(scale, scale);
-    PaintReport(painter, page.width() / scale, page.height() / scale, record, table, notes);
-    painter.restore();
+    // Laid out at least as wide as on A4 and drawn to the paper's width.
+    const double widthMm = page.width() / resolution * MillimetresPerInch;
+    const double widthScale = resolution / PixelsPerInch * ReportScale(widthMm);
+    double scale = widthScale;
     auto* paged = dynamic_cast<QPagedPaintDevice*>(painter.device());
-    if (pins.empty() || paged == nullptr || !paged->newPage())
-        return;
-    painter.save();
-    painter.translate(page.topLeft());
-    painter.scale(scale, scale);
-    // The table's rows that do not fit go on further pages, scaled and placed alike.
-    const auto nextPage = [&] {
-        painter.restore();
-        const bool started = paged->newPage();
+    const auto begin = [&] {
         painter.save();
         painter.translate(page.topLeft());
         painter.scale(scale, scale);
+    };
+    // What does not fit on a page goes on further pages, scaled and placed alike.
+    const auto nextPage = [&] {
+        painter.restore();
+        const bool started = paged != nullptr && paged->newPage();
+        begin();
         return started;
     };
+    // A record's page a little taller than the paper is drawn smaller still to keep it on one;
+    // one much taller goes on over further pages.
+    begin();
+    const double needed = PaintReport(painter, page.width() / scale, page.height() / scale, record,
+                                      table, notes, nextPage, false);
+    painter.restore();
+    if (const double fit = page.height() / scale / needed; fit < 1.0 && fit >= SmallestFit)
+        scale *= fit;
+    begin();
+    PaintReport(painter, page.width() / scale, page.height() / scale, record, table, notes,
+                nextPage);
+    painter.restore();
+    if (pins.empty() || paged == nullptr || !paged->newPage())
+        return;
+    scale = widthScale;
+    begin();
     PaintComparison(painter, page.width() / scale, page.height() / scale, record, pins, nextPage);
     painter.restore();
 }

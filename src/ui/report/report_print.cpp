@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "report/report_print.h"
 
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -59,6 +60,15 @@ FileWriteResult PrintReportPage(QPrinter& printer, const CalculationRecord& reco
                                 const TableSource& table, const ReportNotes& notes,
                                 std::span<const PinnedCurve> pins)
 {
+    // Paper much narrower than A4 would take the page's text below a readable size: refused,
+    // before anything is sent to the printer.
+    const double widthMm = printer.pageLayout().paintRect(QPageLayout::Millimeter).width();
+    if (widthMm < NarrowestReportWidthMm)
+        return {
+            false,
+            Tr("Report", "用紙の印刷できる幅が %1 mm で、レポートには狭すぎます。印刷できる幅が "
+                         "%2 mm 以上の用紙 (A5 縦、A4、レターなど) を選んで下さい。")
+                .arg(QString::number(widthMm, 'f', 0), QString::number(NarrowestReportWidthMm))};
     QPainter painter;
     if (!painter.begin(&printer))
         return {false, Tr("Report", "プリンターを使い始められません。")};

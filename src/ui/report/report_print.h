@@ -33,7 +33,8 @@ using PrinterPresence = std::function<bool()>;
 // Sets up `printer` for the report (A4 portrait, the document's name) before the dialog.
 void PrepareReportPrinter(QPrinter& printer, const CalculationRecord& record);
 
-// Prints the page on `printer`; a printer that cannot start or that fails is reported.
+// Prints the page on `printer`; paper narrower than NarrowestReportWidthMm within its margins, a
+// printer that cannot start or that fails is reported.
 [[nodiscard]] FileWriteResult PrintReportPage(QPrinter& printer, const CalculationRecord& record,
                                               const TableSource& table, const ReportNotes& notes,
                                               std::span<const PinnedCurve> pins = {});

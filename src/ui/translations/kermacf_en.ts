@@ -946,6 +946,10 @@ To compute with the shipped table, put back the %3 that came with the program.</
         <source>ビームの比較: 今の計算と比較用に固定したビーム</source>
         <translation>Beams compared: the present calculation and the pinned beams</translation>
     </message>
+    <message>
+        <source>用紙の印刷できる幅が %1 mm で、レポートには狭すぎます。印刷できる幅が %2 mm 以上の用紙 (A5 縦、A4、レターなど) を選んで下さい。</source>
+        <translation>The paper&apos;s printable width is %1 mm, too narrow for the report. Choose paper with a printable width of %2 mm or more (A5 portrait, A4, Letter and the like).</translation>
+    </message>
 </context>
 <context>
     <name>ReportNotes</name>
