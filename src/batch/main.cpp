@@ -2,6 +2,7 @@
 // kermacf-batch: the calculator's results for every row of a CSV settings file, computed in
 // parallel and written in input order. A run reads (the coefficient table, the settings text),
 // maps the header, runs the rows and reports; each step is one function below.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -95,12 +96,14 @@ int ExplainUsage(Language words)
 }
 
 // The settings as checked: how messages name them, their header and their data rows in blocks,
-// and the text itself only when it is held whole (standard input, or a file that had to be
-// decoded); a UTF-8 file is read again by the threads, block by block, and never held whole.
+// and the text itself only when it is held whole (a file refused or damaged as it streamed, or
+// when no scratch copy of standard input could be had); otherwise the threads read each block
+// again from the source, and the text is never held whole.
 struct SettingsInput
 {
     std::string Text;
-    std::string File;
+    SettingsSource Source;
+    SourceEncoding Decoding = SourceEncoding::Utf8;
     std::string Name; // "a.csv" or "standard input", before a line number
     std::string HeaderText;
     int HeaderLine = 1;
@@ -121,10 +124,21 @@ void TakeScan(SettingsScanner& scanner, SettingsInput& input)
     input.Blocks = std::move(scanner.Blocks());
 }
 
+// The line on stderr that says how an undeclared encoding was read.
+void SayHowRead(bool takenAsShiftJis, const std::string& note, const std::string& described)
+{
+    if (takenAsShiftJis)
+        Write("kermacf-batch: " + note + "\n", stderr);
+    else if (!note.empty())
+        Write("kermacf-batch: " + described + " " + note + "\n", stderr);
+}
+
 // 1. Reads the settings, checked whole so that damaged quoting stops the tool before any output.
-// A file that is UTF-8 as it is goes through in pieces, so that memory stays flat in its length;
-// otherwise (and from standard input) the bytes are read whole and decoded to UTF-8 (with one line
-// on stderr when an undeclared Shift-JIS was taken).
+// The input goes through in pieces, decoded piece by piece when it is Shift-JIS or UTF-16, so
+// that memory stays flat in its length; standard input (and a pipe named as the file) is kept in
+// a scratch file for that. An input that is refused, or damaged, is read whole and decoded to
+// UTF-8 (with one line on stderr when an undeclared Shift-JIS was taken), which says what is wrong
+// and where.
 Refusal ReadSettings(const Options& options, SettingsInput& input)
 {
     const Language words = WordsOf(options);
@@ -133,35 +147,54 @@ Refusal ReadSettings(const Options& options, SettingsInput& input)
     const std::string described = fromStandardInput
                                       ? Say(words, Message::StandardInput)
                                       : Say(words, Message::SettingsFileNamed, {options.Input});
-    if (!fromStandardInput && options.Encoding != InputEncoding::Cp932) {
+    SettingsSource source(options.Input);
+    std::size_t bytes = MaxInputBytes;
+    std::optional<std::string> held;
+    if (ReadsOnce(options.Input)) {
+        SpooledInput spooled = SpoolInput(options.Input, words);
+        if (!spooled.Ok)
+            return spooled.Error;
+        bytes = spooled.Bytes;
+        source = std::move(spooled.Source);
+        if (spooled.Held)
+            held = std::move(spooled.Text);
+    } else {
         std::error_code ec;
         const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(options.Input), ec);
-        SettingsScanner scanner(RowsPerBlockFor(ec ? MaxInputBytes : static_cast<std::size_t>(size),
-                                                ThreadCount(options)));
-        const FileScan scan =
-            ScanInputFile(options.Input, options.Encoding == InputEncoding::Detect, scanner, words);
-        if (scan.End == FileScanEnd::Failed)
-            return scan.Error;
-        if (scan.End == FileScanEnd::Done) {
-            if (!scanner.HasHeader())
+        if (!ec)
+            bytes = static_cast<std::size_t>(std::min<std::uintmax_t>(size, MaxInputBytes));
+    }
+    const std::size_t rowsPerBlock = RowsPerBlockFor(bytes, ThreadCount(options));
+    if (!held) {
+        StreamedSettings streamed =
+            StreamSettings(source, options.Encoding, rowsPerBlock, described, words);
+        if (streamed.End == StreamEnd::Failed)
+            return streamed.Error;
+        if (streamed.End == StreamEnd::Done) {
+            if (!streamed.Scanner->HasHeader())
                 return Say(words, Message::InputEmpty, {input.Name});
-            input.File = options.Input;
-            TakeScan(scanner, input);
+            SayHowRead(streamed.TakenAsShiftJis, streamed.Note, described);
+            input.Source = std::move(source);
+            input.Decoding = streamed.Decoding;
+            TakeScan(*streamed.Scanner, input);
             return std::nullopt;
         }
     }
 
-    InputTextResult bytes = ReadInputText(options.Input, words);
-    if (!bytes.Ok)
-        return bytes.Error;
+    InputTextResult whole;
+    if (held) {
+        whole.Ok = true;
+        whole.Text = std::move(*held);
+    } else {
+        whole = ReadWholeSource(source, described, words);
+    }
+    if (!whole.Ok)
+        return whole.Error;
     SettingsText decoded =
-        DecodeSettingsText(std::move(bytes.Text), options.Encoding, described, words);
+        DecodeSettingsText(std::move(whole.Text), options.Encoding, described, words);
     if (!decoded.Ok)
         return decoded.Error;
-    if (decoded.TakenAsShiftJis)
-        Write("kermacf-batch: " + decoded.Note + "\n", stderr);
-    else if (!decoded.Note.empty())
-        Write("kermacf-batch: " + described + " " + decoded.Note + "\n", stderr);
+    SayHowRead(decoded.TakenAsShiftJis, decoded.Note, described);
     input.Text = std::move(decoded.Text);
 
     SettingsScanner scanner(RowsPerBlockFor(input.Text.size(), ThreadCount(options)));
@@ -253,7 +286,8 @@ RowsWritten RunRows(const Options& options, const CalculationState& prototype,
                                      : ResultHeader(header.Fields, map, job.Look),
                     job.Look.LineEnd);
     job.Text = input.Text;
-    job.File = input.File;
+    job.Source = input.Source;
+    job.Decoding = input.Decoding;
     job.Separator = input.Separator;
     job.Blocks = std::move(input.Blocks);
     job.Map = &map;

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include <fcntl.h>
 
@@ -95,6 +96,43 @@ std::FILE* CreateForWriting(const std::filesystem::path& path)
     return file;
 }
 
+std::FILE* CreateScratchFile()
+{
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    // A new name each try; the system deletes the file when its last handle closes.
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = L"kermacf-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(GetTickCount64()) + L"-" +
+                                  std::to_wstring(attempt) + L".tmp";
+        HANDLE handle =
+            CreateFileW((folder / name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                        CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            errno = ErrnoOf(GetLastError());
+            return nullptr;
+        }
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime takes the handle as an integer
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+        if (fd < 0) {
+            CloseHandle(handle);
+            return nullptr;
+        }
+        std::FILE* file = _fdopen(fd, "w+b");
+        if (file == nullptr)
+            _close(fd);
+        return file;
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path)
 {
     HANDLE handle =
@@ -175,6 +213,26 @@ std::FILE* CreateForWriting(const std::filesystem::path& path)
     if (fd < 0)
         return nullptr;
     std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr)
+        ::close(fd);
+    return file;
+}
+
+std::FILE* CreateScratchFile()
+{
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    std::string name = (folder / "kermacf-XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return nullptr;
+    // Unnamed at once: nothing is left behind, whatever ends the process.
+    ::unlink(name.c_str());
+    std::FILE* file = ::fdopen(fd, "w+b");
     if (file == nullptr)
         ::close(fd);
     return file;

@@ -23,6 +23,11 @@ namespace kermacf::platform {
 // cannot (EEXIST when something is there).
 [[nodiscard]] std::FILE* CreateForWriting(const std::filesystem::path& path);
 
+// Creates a file without a name in the system's folder for temporary files, open for writing
+// and reading bytes, that goes away when it is closed or the process ends however it ends; null
+// with errno set when it cannot.
+[[nodiscard]] std::FILE* CreateScratchFile();
+
 // Puts the file `from` in the place of `to` in one step, replacing a file there; the system's
 // reason when it cannot (on Windows, for one, when a spreadsheet holds `to` open).
 [[nodiscard]] std::error_code MoveOver(const std::filesystem::path& from,

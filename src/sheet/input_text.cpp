@@ -12,10 +12,12 @@
 
 #include "open_file.h"
 #include "path_text.h"
-#include "settings_encoding.h"
+#include "text_encoding.h"
 
 namespace kermacf::batch {
 namespace {
+
+using platform::TextEncoding;
 
 enum class ReadEnd
 {
@@ -67,11 +69,8 @@ bool AllAscii(std::string_view text)
     return (seen & HighBits) == 0;
 }
 
-} // namespace
-
 // Opens the settings file, or says why not.
-std::FILE* OpenSettings(const std::string& path, std::string& error,
-                        Language language = Language::English)
+std::FILE* OpenSettings(const std::string& path, std::string& error, Language language)
 {
     const std::string what = SettingsFile(path, language);
     // The name is UTF-8 on every system; the file is opened by the system's own path form.
@@ -86,6 +85,313 @@ std::FILE* OpenSettings(const std::string& path, std::string& error,
         error = Say(language, Message::CannotOpenInput, {what, std::strerror(errno)});
     return file;
 }
+
+// The bytes of one code unit of an encoding, and the line ends it is cut after.
+std::size_t UnitOf(std::optional<TextEncoding> encoding)
+{
+    return encoding && *encoding != TextEncoding::Cp932 ? 2 : 1;
+}
+
+bool IsLineEndAt(std::string_view bytes, std::size_t at, std::optional<TextEncoding> encoding)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    if (UnitOf(encoding) == 1)
+        return byte(at) == '\n' || byte(at) == '\r';
+    const bool big = *encoding == TextEncoding::Utf16Be;
+    const unsigned unit = big ? (byte(at) << 8U) | byte(at + 1) : (byte(at + 1) << 8U) | byte(at);
+    return unit == '\n' || unit == '\r';
+}
+
+// The end of the last line end in `bytes` (whole units from 0), or 0 when there is none: where a
+// piece is cut so that no character is split. UTF-8, Shift-JIS and EUC-JP have no byte of a line
+// end inside a character, nor UTF-16 a unit of one inside a surrogate pair.
+std::size_t AfterLastLineEnd(std::string_view bytes, std::optional<TextEncoding> encoding)
+{
+    const std::size_t unit = UnitOf(encoding);
+    for (std::size_t end = bytes.size() / unit * unit; end >= unit; end -= unit)
+        if (IsLineEndAt(bytes, end - unit, encoding))
+            return end;
+    return 0;
+}
+
+// The source read from `from` on in pieces, each ending after a line end (or at the end of the
+// source): what a piece-by-piece check sees.
+class LinePieces
+{
+public:
+    LinePieces(const SettingsSource& source, std::size_t from, std::size_t pieceSize,
+               std::optional<TextEncoding> encoding, Language language)
+        : reader_(source, language), next_(from), base_(from),
+          pieceSize_(std::max<std::size_t>(pieceSize, 2)), encoding_(encoding)
+    {
+    }
+
+    // The next piece and where it starts; false at the end (Failed() tells a read error).
+    bool Next(std::string_view& piece, std::size_t& at)
+    {
+        pending_.erase(0, cut_);
+        base_ += cut_;
+        cut_ = 0;
+        for (;;) {
+            if (ended_ && pending_.empty())
+                return false;
+            if (!ended_) {
+                if (!reader_.ReadSome(next_, pieceSize_, chunk_)) {
+                    failed_ = true;
+                    return false;
+                }
+                next_ += chunk_.size();
+                ended_ = chunk_.size() < pieceSize_;
+                pending_ += chunk_;
+                if (next_ > MaxInputBytes) {
+                    tooLong_ = true;
+                    failed_ = true;
+                    return false;
+                }
+            }
+            cut_ = ended_ ? pending_.size() : AfterLastLineEnd(pending_, encoding_);
+            if (cut_ > 0) {
+                piece = std::string_view(pending_).substr(0, cut_);
+                at = base_;
+                return true;
+            }
+        }
+    }
+
+    [[nodiscard]] bool Failed() const { return failed_; }
+    [[nodiscard]] std::string Problem(const std::string& what, Language language) const
+    {
+        if (tooLong_)
+            return batch::Problem(ReadEnd::TooLong, what, 0, language);
+        return reader_.Error();
+    }
+
+private:
+    SourceReader reader_;
+    std::size_t next_;    // the next byte to read
+    std::size_t base_;    // where pending_ starts
+    std::size_t cut_ = 0; // the bytes of pending_ handed out as the last piece
+    std::size_t pieceSize_;
+    std::optional<TextEncoding> encoding_;
+    std::string pending_;
+    std::string chunk_;
+    bool ended_ = false;
+    bool failed_ = false;
+    bool tooLong_ = false;
+};
+
+// The length of the character at the start of `bytes` in an encoding: a UTF-8 lead byte, a
+// Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC), a UTF-16 high surrogate.
+std::size_t CharacterLength(std::string_view bytes, std::size_t at,
+                            std::optional<TextEncoding> encoding)
+{
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (!encoding) {
+        if (byte < 0x80)
+            return 1;
+        return byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    }
+    if (*encoding == TextEncoding::Cp932)
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC) ? 2 : 1;
+    const auto high = static_cast<unsigned char>(
+        *encoding == TextEncoding::Utf16Be ? byte : static_cast<unsigned char>(bytes[at + 1]));
+    return high >= 0xD8 && high <= 0xDB ? 4 : 2;
+}
+
+// Offsets of the decoded text in the source's bytes: the text being fed and the bytes it was
+// decoded from walked side by side, one character of each at a time (each encoding decodes one
+// character to one).
+class DecodedOffsets final : public SourceOffsets
+{
+public:
+    explicit DecodedOffsets(TextEncoding encoding) : encoding_(encoding) {}
+
+    // The text fed from text offset `textBase` on, and its bytes from source offset `sourceBase`.
+    void Feeding(std::string_view text, std::size_t textBase, std::string_view bytes,
+                 std::size_t sourceBase)
+    {
+        text_ = text;
+        bytes_ = bytes;
+        textBase_ = textBase;
+        sourceBase_ = sourceBase;
+        textAt_ = 0;
+        bytesAt_ = 0;
+    }
+
+    std::size_t SourceOffset(std::size_t textOffset) override
+    {
+        const std::size_t to = std::min(textOffset - textBase_, text_.size());
+        if (to == text_.size()) {
+            textAt_ = to;
+            bytesAt_ = bytes_.size();
+        }
+        while (textAt_ < to) {
+            // ASCII stands for itself in Shift-JIS, for one unit in UTF-16.
+            const auto byte = static_cast<unsigned char>(text_[textAt_]);
+            textAt_ += byte < 0x80 ? 1 : CharacterLength(text_, textAt_, std::nullopt);
+            bytesAt_ += byte < 0x80 && encoding_ == TextEncoding::Cp932
+                            ? 1
+                            : CharacterLength(bytes_, bytesAt_, encoding_);
+        }
+        return sourceBase_ + bytesAt_;
+    }
+
+private:
+    TextEncoding encoding_;
+    std::string_view text_;
+    std::string_view bytes_;
+    std::size_t textBase_ = 0;
+    std::size_t sourceBase_ = 0;
+    std::size_t textAt_ = 0;
+    std::size_t bytesAt_ = 0;
+};
+
+enum class ScanEnd
+{
+    Done,
+    NotValid, // not valid in the encoding (or, for UTF-8, a byte beyond ASCII where none may be)
+    Damaged,  // a damaged record
+    Failed,
+};
+
+// What a reading as UTF-8 saw beside its verdict.
+struct Utf8Facts
+{
+    bool Marked = false;       // the UTF-8 byte order mark starts the text
+    bool NonAscii = false;     // a byte beyond ASCII
+    std::string FirstNonAscii; // the first bytes from the first byte beyond ASCII on
+    std::string Error;         // when Failed
+};
+
+// Reads the source as UTF-8 through the scanner, keeping nothing but the piece being read.
+ScanEnd ScanUtf8(const SettingsSource& source, SettingsScanner& scanner, std::size_t pieceSize,
+                 const std::string& what, Utf8Facts& facts, Language language)
+{
+    LinePieces pieces(source, 0, pieceSize, std::nullopt, language);
+    std::string text; // the text from byte `base` on that the scanner has not taken yet
+    std::size_t base = 0;
+    std::string_view piece;
+    std::size_t at = 0;
+    bool first = true;
+    bool more = pieces.Next(piece, at);
+    for (;;) {
+        if (pieces.Failed()) {
+            facts.Error = pieces.Problem(what, language);
+            return ScanEnd::Failed;
+        }
+        const bool last = !more;
+        if (more)
+            text.append(piece);
+        if (first)
+            facts.Marked = text.substr(0, ByteOrderMark.size()) == ByteOrderMark;
+        first = false;
+        const std::size_t done = scanner.Feed(text, base, last);
+        if (scanner.Failed())
+            return ScanEnd::Damaged;
+        // Checked as far as the scanner took it, to the end of a record and so of a character;
+        // the rest comes again with the next piece.
+        const std::string_view taken = std::string_view(text).substr(0, last ? text.size() : done);
+        // ASCII is UTF-8 as it is, and told eight bytes at a time: the byte-by-byte check of
+        // UTF-8 took a third of the scan's time.
+        if (!AllAscii(taken)) {
+            if (FirstInvalidUtf8(taken) < taken.size())
+                return ScanEnd::NotValid;
+            if (!facts.NonAscii) {
+                facts.NonAscii = true;
+                const std::size_t from =
+                    std::find_if(taken.begin(), taken.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+                    taken.begin();
+                // Eight characters of four bytes at the most: what the note quotes.
+                facts.FirstNonAscii.assign(taken.substr(from, 32));
+            }
+        }
+        if (last)
+            return ScanEnd::Done;
+        text.erase(0, done);
+        base += done;
+        more = pieces.Next(piece, at);
+    }
+}
+
+// Reads the source from `skip` on decoded from `encoding` through the scanner, whose blocks are
+// placed by `offsets` in the source's bytes.
+ScanEnd ScanDecoded(const SettingsSource& source, std::size_t skip, TextEncoding encoding,
+                    SettingsScanner& scanner, DecodedOffsets& offsets, std::size_t pieceSize,
+                    const std::string& what, std::string& error, Language language)
+{
+    LinePieces pieces(source, skip, pieceSize, encoding, language);
+    std::string text;  // the decoded text from text offset `base` on not taken yet
+    std::string bytes; // the source's bytes it was decoded from, from `sourceBase` on
+    std::size_t base = 0;
+    std::size_t sourceBase = skip;
+    std::string_view piece;
+    std::size_t at = 0;
+    bool more = pieces.Next(piece, at);
+    for (;;) {
+        if (pieces.Failed()) {
+            error = pieces.Problem(what, language);
+            return ScanEnd::Failed;
+        }
+        const bool last = !more;
+        if (more) {
+            platform::Utf8Conversion decoded = platform::ConvertToUtf8(piece, encoding);
+            if (!decoded.Ok)
+                return ScanEnd::NotValid;
+            text += decoded.Text;
+            bytes.append(piece);
+        }
+        offsets.Feeding(text, base, bytes, sourceBase);
+        const std::size_t done = scanner.Feed(text, base, last);
+        if (scanner.Failed())
+            return ScanEnd::Damaged;
+        if (last)
+            return ScanEnd::Done;
+        const std::size_t sourceDone = offsets.SourceOffset(base + done);
+        text.erase(0, done);
+        base += done;
+        bytes.erase(0, sourceDone - sourceBase);
+        sourceBase = sourceDone;
+        more = pieces.Next(piece, at);
+    }
+}
+
+// What a reading as Shift-JIS needs to know of a text (see DecodeSettingsText): whether it
+// converts from end to end, and whether it is EUC-JP by its form with a byte that told it.
+struct ShiftJisReading
+{
+    bool Read = false; // false: the source could not be read
+    bool Valid = false;
+    bool EucJpTold = false;
+};
+
+ShiftJisReading ReadAsShiftJis(const SettingsSource& source, std::size_t pieceSize,
+                               Language language)
+{
+    LinePieces pieces(source, 0, pieceSize, TextEncoding::Cp932, language);
+    std::string_view piece;
+    std::size_t at = 0;
+    ShiftJisReading reading;
+    reading.Valid = true;
+    bool eucForm = true;
+    bool eucTelling = false;
+    while (pieces.Next(piece, at)) {
+        if (reading.Valid && !platform::ConvertToUtf8(piece, TextEncoding::Cp932).Ok)
+            reading.Valid = false;
+        if (eucForm) {
+            const EucJpReading euc = ReadAsEucJp(piece);
+            eucForm = euc.Form;
+            eucTelling = eucTelling || euc.Telling.has_value();
+        }
+        if (!reading.Valid && !eucForm)
+            break;
+    }
+    reading.Read = !pieces.Failed();
+    reading.EucJpTold = eucForm && eucTelling;
+    return reading;
+}
+
+} // namespace
 
 InputTextResult ReadInputText(const std::string& path, Language language)
 {
@@ -116,86 +422,268 @@ InputTextResult ReadInputText(const std::string& path, Language language)
     return result;
 }
 
-FileScan ScanInputFile(const std::string& path, bool asciiUnlessMarked, SettingsScanner& scanner,
-                       Language language)
+SettingsSource SettingsSource::Scratch(std::FILE* file)
 {
-    constexpr std::size_t PieceSize = std::size_t{1} << 20;
-    FileScan scan;
-    std::FILE* file = OpenSettings(path, scan.Error, language);
-    if (file == nullptr)
-        return scan;
-    std::string piece;    // the text from byte `base` on that the scanner has not taken yet
-    std::size_t base = 0; // where `piece` starts in the file
-    // Left uninitialised: a short file touches only the pages it fills.
-    const auto buffer = std::make_unique_for_overwrite<char[]>(PieceSize);
-    bool marked = false; // the file starts with the UTF-8 byte order mark
-    scan.End = FileScanEnd::Done;
-    for (bool first = true;; first = false) {
-        const std::size_t got = std::fread(buffer.get(), 1, PieceSize, file);
-        const int readErrno = errno;
-        if (got < PieceSize && std::ferror(file) != 0) {
-            scan = {FileScanEnd::Failed,
-                    Problem(ReadEnd::Failed, SettingsFile(path, language), readErrno, language)};
-            break;
-        }
-        const bool last = got < PieceSize;
-        piece.append(buffer.get(), got);
-        if (base + piece.size() > MaxInputBytes) {
-            scan = {FileScanEnd::Failed,
-                    Problem(ReadEnd::TooLong, SettingsFile(path, language), 0, language)};
-            break;
-        }
-        // UTF-16 shows in the first bytes: its byte order mark, or NUL bytes beside the header's
-        // ASCII names.
-        const std::string_view start = std::string_view(piece).substr(0, 256);
-        if (first && (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF" ||
-                      start.find('\0') != std::string_view::npos)) {
-            scan.End = FileScanEnd::NotUtf8;
-            break;
-        }
-        const std::size_t done = scanner.Feed(piece, base, last);
-        // Checked as far as the scanner took it, to the end of a record and so of a character;
-        // the rest comes again with the next piece.
-        const std::size_t upTo = last ? piece.size() : done;
-        const std::string_view taken = std::string_view(piece).substr(0, upTo);
-        if (first)
-            marked = piece.substr(0, ByteOrderMark.size()) == ByteOrderMark;
-        // ASCII is UTF-8 as it is, and told eight bytes at a time: the byte-by-byte check of
-        // UTF-8 took a third of the scan's time.
-        const bool ascii = AllAscii(taken);
-        const bool nonAscii = asciiUnlessMarked && !marked && !ascii;
-        if (scanner.Failed() || nonAscii || (!ascii && FirstInvalidUtf8(taken) < taken.size())) {
-            // Decoded whole, and a damaged record reported as in the decoded text.
-            scan.End = FileScanEnd::NotUtf8;
-            break;
-        }
-        if (last)
-            break;
-        piece.erase(0, done);
-        base += done;
-    }
-    std::fclose(file);
-    return scan;
+    SettingsSource source;
+    source.scratch_ = std::make_shared<ScratchFile>(file);
+    return source;
 }
 
-FileBlockReader::~FileBlockReader()
+SourceReader::~SourceReader()
 {
     if (file_ != nullptr)
         std::fclose(file_);
 }
 
-bool FileBlockReader::Read(std::size_t offset, std::size_t length, std::string& into)
+bool SourceReader::ReadSome(std::size_t offset, std::size_t length, std::string& into)
 {
-    if (file_ == nullptr) {
-        std::string error;
-        file_ = OpenSettings(path_, error);
-        if (file_ == nullptr)
-            return false;
-    }
-    // Settings files are below MaxInputBytes, within a long on every system.
     into.resize(length);
-    return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 &&
-           std::fread(into.data(), 1, length, file_) == length;
+    const auto readFrom = [&](std::FILE* file) {
+        // Settings files are below MaxInputBytes, within a long on every system.
+        if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
+            return false;
+        const std::size_t got = std::fread(into.data(), 1, length, file);
+        into.resize(got);
+        return got == length || std::ferror(file) == 0;
+    };
+    bool ok = false;
+    if (source_.scratch_) {
+        const std::lock_guard<std::mutex> lock(source_.scratch_->Lock);
+        std::clearerr(source_.scratch_->File);
+        ok = readFrom(source_.scratch_->File);
+    } else {
+        if (file_ == nullptr) {
+            file_ = OpenSettings(source_.path_, error_, language_);
+            if (file_ == nullptr)
+                return false;
+        }
+        ok = readFrom(file_);
+    }
+    if (!ok) {
+        const std::string what = source_.scratch_ ? Say(language_, Message::StandardInput)
+                                                  : SettingsFile(source_.path_, language_);
+        error_ = Problem(ReadEnd::Failed, what, errno, language_);
+    }
+    return ok;
+}
+
+bool SourceReader::Read(std::size_t offset, std::size_t length, std::string& into)
+{
+    return ReadSome(offset, length, into) && into.size() == length;
+}
+
+bool ReadsOnce(const std::string& path)
+{
+    if (path == "-")
+        return true;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(path), ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+           !std::filesystem::is_directory(status);
+}
+
+SpooledInput SpoolInput(const std::string& path, Language language)
+{
+    SpooledInput spooled;
+    const bool standardInput = path == "-";
+    const std::string what =
+        standardInput ? Say(language, Message::StandardInput) : SettingsFile(path, language);
+    std::FILE* input = stdin;
+    if (!standardInput) {
+        input = OpenSettings(path, spooled.Error, language);
+        if (input == nullptr)
+            return spooled;
+    }
+    const auto close = [&] {
+        if (!standardInput)
+            std::fclose(input);
+    };
+    std::FILE* scratch = platform::CreateScratchFile();
+    // Unbuffered: a write that fails fails at once, with nothing of it left in a buffer, and the
+    // threads' reads of a block at a time go to the file straight.
+    if (scratch != nullptr)
+        std::setvbuf(scratch, nullptr, _IONBF, 0);
+    std::string held; // what went nowhere else: without a scratch file, or after it failed
+    std::size_t total = 0;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(1 << 16);
+    for (;;) {
+        const std::size_t got = std::fread(buffer.get(), 1, 1 << 16, input);
+        const int readErrno = errno;
+        total += got;
+        if (total > MaxInputBytes || (got < (1 << 16) && std::ferror(input) != 0)) {
+            close();
+            if (scratch != nullptr)
+                std::fclose(scratch);
+            spooled.Error = Problem(total > MaxInputBytes ? ReadEnd::TooLong : ReadEnd::Failed,
+                                    what, readErrno, language);
+            return spooled;
+        }
+        if (scratch != nullptr && std::fwrite(buffer.get(), 1, got, scratch) != got) {
+            // A full disk: what the scratch file took is held in memory with the rest.
+            held.resize(total - got);
+            std::rewind(scratch);
+            held.resize(std::fread(held.data(), 1, held.size(), scratch));
+            std::fclose(scratch);
+            scratch = nullptr;
+        }
+        if (scratch == nullptr)
+            held.append(buffer.get(), got);
+        if (got < (1 << 16))
+            break;
+    }
+    close();
+    spooled.Ok = true;
+    spooled.Bytes = total;
+    if (scratch != nullptr) {
+        spooled.Source = SettingsSource::Scratch(scratch);
+        return spooled;
+    }
+    spooled.Held = true;
+    spooled.Text = std::move(held);
+    return spooled;
+}
+
+InputTextResult ReadWholeSource(const SettingsSource& source, const std::string& inputName,
+                                Language language)
+{
+    InputTextResult result;
+    SourceReader reader(source, language);
+    std::string piece;
+    for (std::size_t at = 0;; at += piece.size()) {
+        if (!reader.ReadSome(at, 1 << 20, piece)) {
+            result.Error = reader.Error();
+            return result;
+        }
+        result.Text += piece;
+        if (result.Text.size() > MaxInputBytes) {
+            result.Text.clear();
+            result.Error = Problem(ReadEnd::TooLong, inputName, 0, language);
+            return result;
+        }
+        if (piece.size() < (1 << 20))
+            break;
+    }
+    result.Ok = true;
+    return result;
+}
+
+namespace {
+
+// The start of a text that DecodeSettingsText refuses whatever follows: UTF-32, UTF-16 against a
+// named encoding, UTF-16 without its mark.
+bool RefusedByItsStart(std::string_view head, InputEncoding encoding)
+{
+    using namespace std::string_view_literals;
+    const bool utf16 = head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF";
+    if (head.substr(0, 4) == "\xFF\xFE\0\0"sv || head.substr(0, 4) == "\0\0\xFE\xFF"sv)
+        return true;
+    if (utf16)
+        return encoding != InputEncoding::Detect;
+    return encoding == InputEncoding::Detect && LooksLikeUtf16(head);
+}
+
+// Streams the source from `skip` on decoded from `from` into `result`: Done, or Whole where it
+// does not decode (or a record is damaged), or Failed.
+void StreamDecoded(const SettingsSource& source, std::size_t skip, TextEncoding from,
+                   std::size_t rowsPerBlock, const std::string& inputName, Language language,
+                   std::size_t pieceSize, StreamedSettings& result)
+{
+    DecodedOffsets offsets(from);
+    auto scanner = std::make_unique<SettingsScanner>(rowsPerBlock, &offsets);
+    std::string error;
+    const ScanEnd end =
+        ScanDecoded(source, skip, from, *scanner, offsets, pieceSize, inputName, error, language);
+    if (end == ScanEnd::Failed) {
+        result.End = StreamEnd::Failed;
+        result.Error = error;
+    } else if (end == ScanEnd::Done) {
+        result.End = StreamEnd::Done;
+        result.Decoding = from == TextEncoding::Cp932     ? SourceEncoding::Cp932
+                          : from == TextEncoding::Utf16Le ? SourceEncoding::Utf16Le
+                                                          : SourceEncoding::Utf16Be;
+        result.Scanner = std::move(scanner);
+    }
+}
+
+} // namespace
+
+StreamedSettings StreamSettings(const SettingsSource& source, InputEncoding encoding,
+                                std::size_t rowsPerBlock, const std::string& inputName,
+                                Language language, std::size_t pieceSize)
+{
+    StreamedSettings result;
+    SourceReader reader(source, language);
+    std::string head;
+    if (!reader.ReadSome(0, 256, head)) {
+        result.Error = reader.Error();
+        return result;
+    }
+    result.End = StreamEnd::Whole;
+    if (RefusedByItsStart(head, encoding))
+        return result;
+    if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
+        const bool little = head.starts_with("\xFF\xFE");
+        StreamDecoded(source, 2, little ? TextEncoding::Utf16Le : TextEncoding::Utf16Be,
+                      rowsPerBlock, inputName, language, pieceSize, result);
+        return result;
+    }
+    if (encoding == InputEncoding::Cp932) {
+        StreamDecoded(source, 0, TextEncoding::Cp932, rowsPerBlock, inputName, language, pieceSize,
+                      result);
+        return result;
+    }
+
+    auto scanner = std::make_unique<SettingsScanner>(rowsPerBlock);
+    Utf8Facts facts;
+    const ScanEnd end = ScanUtf8(source, *scanner, pieceSize, inputName, facts, language);
+    if (end == ScanEnd::Failed) {
+        result.End = StreamEnd::Failed;
+        result.Error = facts.Error;
+        return result;
+    }
+    if (end == ScanEnd::Damaged || (end == ScanEnd::NotValid && encoding != InputEncoding::Detect))
+        return result;
+    if (end == ScanEnd::Done) {
+        // Half-width katakana in Shift-JIS are often valid UTF-8 too (ﾃｽ is C3 BD, ý): UTF-8 is
+        // taken, and said, when both read the non-ASCII bytes and nothing declared the file.
+        if (encoding == InputEncoding::Detect && facts.NonAscii && !facts.Marked) {
+            const ShiftJisReading other = ReadAsShiftJis(source, pieceSize, language);
+            if (!other.Read)
+                return result;
+            if (other.Valid)
+                result.Note = Utf8ThoughShiftJisNote(facts.FirstNonAscii, language);
+        }
+        result.End = StreamEnd::Done;
+        result.Scanner = std::move(scanner);
+        return result;
+    }
+    // Not UTF-8: Shift-JIS when it is valid there and not told to be EUC-JP.
+    const ShiftJisReading other = ReadAsShiftJis(source, pieceSize, language);
+    if (!other.Read || !other.Valid || other.EucJpTold)
+        return result;
+    StreamDecoded(source, 0, TextEncoding::Cp932, rowsPerBlock, inputName, language, pieceSize,
+                  result);
+    if (result.End == StreamEnd::Done) {
+        result.Note = Say(language, Message::ReadAsShiftJis, {inputName});
+        result.TakenAsShiftJis = true;
+    }
+    return result;
+}
+
+bool BlockTextReader::Read(const RowBlock& block, std::string& into)
+{
+    if (decoding_ == SourceEncoding::Utf8)
+        return reader_.Read(block.Offset, block.Length, into);
+    if (!reader_.Read(block.Offset, block.Length, raw_))
+        return false;
+    const TextEncoding from = decoding_ == SourceEncoding::Cp932     ? TextEncoding::Cp932
+                              : decoding_ == SourceEncoding::Utf16Le ? TextEncoding::Utf16Le
+                                                                     : TextEncoding::Utf16Be;
+    platform::Utf8Conversion decoded = platform::ConvertToUtf8(raw_, from);
+    if (!decoded.Ok)
+        return false;
+    into = std::move(decoded.Text);
+    return true;
 }
 
 } // namespace kermacf::batch

@@ -16,9 +16,19 @@ std::size_t RowsPerBlockFor(std::size_t bytes, unsigned threads)
                                    MostRowsPerBlock);
 }
 
-SettingsScanner::SettingsScanner(std::size_t rowsPerBlock)
-    : rowsPerBlock_(std::max<std::size_t>(rowsPerBlock, 1))
+SettingsScanner::SettingsScanner(std::size_t rowsPerBlock, SourceOffsets* source)
+    : rowsPerBlock_(std::max<std::size_t>(rowsPerBlock, 1)), source_(source)
 {
+}
+
+void SettingsScanner::CloseBlock()
+{
+    if (source_ != nullptr)
+        open_.Length = source_->SourceOffset(openEnd_) - open_.Offset;
+    else
+        open_.Length = openEnd_ - open_.Offset;
+    blocks_.push_back(open_);
+    open_ = RowBlock{};
 }
 
 std::size_t SettingsScanner::Feed(std::string_view piece, std::size_t base, bool last)
@@ -59,27 +69,23 @@ std::size_t SettingsScanner::Feed(std::string_view piece, std::size_t base, bool
             headerLine_ = line_;
         } else if (!blank || open_.Rows > 0) {
             if (open_.Rows == 0) {
-                open_.Offset = base + pos;
+                open_.Offset = source_ != nullptr ? source_->SourceOffset(base + pos) : base + pos;
                 open_.Line = line_;
                 open_.FirstRow = rows_;
             }
-            open_.Length = base + after.Offset - open_.Offset;
+            openEnd_ = base + after.Offset;
             if (!blank) {
                 ++open_.Rows;
                 ++rows_;
             }
-            if (open_.Rows == rowsPerBlock_) {
-                blocks_.push_back(open_);
-                open_ = RowBlock{};
-            }
+            if (open_.Rows == rowsPerBlock_)
+                CloseBlock();
         }
         pos = after.Offset;
         line_ = after.Line;
     }
-    if (open_.Rows > 0) {
-        blocks_.push_back(open_);
-        open_ = RowBlock{};
-    }
+    if (open_.Rows > 0)
+        CloseBlock();
     return pos;
 }
 

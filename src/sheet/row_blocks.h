@@ -32,13 +32,31 @@ inline constexpr std::size_t MostRowsPerBlock = 32;
 // thread gets rows of its own.
 [[nodiscard]] std::size_t RowsPerBlockFor(std::size_t bytes, unsigned threads);
 
+// Where an offset of the text lies in the bytes it was decoded from, for a text that was decoded
+// (Shift-JIS, UTF-16): the blocks are then placed in those bytes, which the threads read and
+// decode again. Asked for offsets that only grow, each within the piece being fed and at the
+// start of a character.
+class SourceOffsets
+{
+public:
+    virtual ~SourceOffsets() = default;
+    [[nodiscard]] virtual std::size_t SourceOffset(std::size_t textOffset) = 0;
+
+protected:
+    SourceOffsets() = default;
+    SourceOffsets(const SourceOffsets&) = default;
+    SourceOffsets& operator=(const SourceOffsets&) = default;
+};
+
 // Checks a text as CsvReader reads it and cuts it into blocks, given in pieces: the separator is
 // found in the first line, the header (the first record that is not blank) is kept, the data rows
 // only counted and placed.
 class SettingsScanner
 {
 public:
-    explicit SettingsScanner(std::size_t rowsPerBlock);
+    // With `source`, each block's Offset and Length are in the bytes it names (see
+    // SourceOffsets); without, in the text's own.
+    explicit SettingsScanner(std::size_t rowsPerBlock, SourceOffsets* source = nullptr);
 
     // Reads the whole records of `piece`, the text from byte `base` on (each piece starts where
     // the last one stopped, the first at byte 0), and returns how many of its bytes it is done
@@ -60,8 +78,13 @@ public:
     [[nodiscard]] std::vector<RowBlock>& Blocks() { return blocks_; }
 
 private:
+    // The open block, placed in the source's bytes and pushed to the blocks.
+    void CloseBlock();
+
     std::size_t rowsPerBlock_;
-    bool started_ = false; // past a byte order mark at the start, the separator known
+    SourceOffsets* source_;
+    std::size_t openEnd_ = 0; // where the open block's last record ends, in the text
+    bool started_ = false;    // past a byte order mark at the start, the separator known
     char separator_ = ',';
     int line_ = 1;
     bool failed_ = false;

@@ -201,12 +201,12 @@ private:
 
     std::optional<std::string_view> TextOf(const RowBlock& block, unsigned worker)
     {
-        if (job_.File.empty())
+        if (job_.Source.Empty())
             return job_.Text.substr(block.Offset, block.Length);
-        std::unique_ptr<FileBlockReader>& reader = readers_[worker];
+        std::unique_ptr<BlockTextReader>& reader = readers_[worker];
         if (!reader)
-            reader = std::make_unique<FileBlockReader>(job_.File);
-        if (!reader->Read(block.Offset, block.Length, buffers_[worker]))
+            reader = std::make_unique<BlockTextReader>(job_.Source, job_.Decoding);
+        if (!reader->Read(block, buffers_[worker]))
             return std::nullopt;
         return buffers_[worker];
     }
@@ -238,7 +238,7 @@ private:
     const RowsJob& job_;
     const NumberText number_;
     std::vector<std::unique_ptr<CalculationState>> states_;
-    std::vector<std::unique_ptr<FileBlockReader>> readers_;
+    std::vector<std::unique_ptr<BlockTextReader>> readers_;
     std::vector<std::string> buffers_;
 };
 

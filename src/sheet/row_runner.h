@@ -14,6 +14,7 @@
 #include "csv.h"
 #include "data/calculation_state.h"
 #include "data/status.h"
+#include "input_text.h"
 #include "matching/hvl_match.h"
 #include "model/beam_descriptors.h"
 #include "model/spectrum_table.h"
@@ -80,10 +81,11 @@ bool WordRefusal(RowOutcome& outcome, Language language);
 // The rows of a settings file, computed side by side and written in input order.
 struct RowsJob
 {
-    // The settings text when it is held whole (decoded, or from standard input); otherwise File
-    // names the settings file (UTF-8), whose blocks each thread reads again.
+    // The settings text when it is held whole; otherwise the source whose blocks each thread
+    // reads again, decoded from Decoding when it is not UTF-8.
     std::string_view Text;
-    std::string File;
+    SettingsSource Source;
+    SourceEncoding Decoding = SourceEncoding::Utf8;
     char Separator = ',';           // between fields: a comma, or a tab (DetectSeparator)
     std::vector<RowBlock> Blocks;   // the data rows, as SettingsScanner cut the text
     const ColumnMap* Map = nullptr; // the header's columns

@@ -119,14 +119,6 @@ SettingsText Converted(std::string_view file, std::size_t skip, TextEncoding enc
     return result;
 }
 
-// A quarter or more of the first bytes are NUL.
-bool LooksLikeUtf16(std::string_view bytes)
-{
-    const std::string_view start = bytes.substr(0, 256);
-    const auto nuls = static_cast<std::size_t>(std::count(start.begin(), start.end(), '\0'));
-    return !start.empty() && 4 * nuls >= start.size();
-}
-
 // EUC-JP, the encoding of older Unix mail and web pages, by its form: every byte above 0x7F in a
 // pair of 0xA1-0xFE (JIS X 0208), after 0x8E (half-width katakana) or in 0x8F and a pair (JIS X
 // 0212). Its kana and most of its kanji reach 0xE0-0xFE, which Shift-JIS's half-width katakana
@@ -135,35 +127,12 @@ bool LooksLikeUtf16(std::string_view bytes)
 // of the first character that told.
 std::optional<std::size_t> EucJpEvidence(std::string_view bytes, bool shiftJisFails)
 {
-    const auto in = [&](std::size_t at, unsigned low, unsigned high) {
-        const auto byte = at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0U;
-        return byte >= low && byte <= high;
-    };
-    std::optional<std::size_t> first;   // the first non-ASCII character
-    std::optional<std::size_t> telling; // the first with a byte Shift-JIS's kana never have
-    for (std::size_t at = 0; at < bytes.size();) {
-        std::size_t length = 1;
-        if (in(at, 0x80, 0xFF)) {
-            const bool jisX0208 = in(at, 0xA1, 0xFE) && in(at + 1, 0xA1, 0xFE);
-            if (jisX0208 || (in(at, 0x8E, 0x8E) && in(at + 1, 0xA1, 0xDF)))
-                length = 2;
-            else if (in(at, 0x8F, 0x8F) && in(at + 1, 0xA1, 0xFE) && in(at + 2, 0xA1, 0xFE))
-                length = 3;
-            else
-                return std::nullopt;
-            if (!first)
-                first = at;
-            bool high = false;
-            for (std::size_t k = 0; k < length; ++k)
-                high = high || in(at + k, 0xE0, 0xFE) || in(at + k, 0x8E, 0x8F);
-            if (high && !telling)
-                telling = at;
-        }
-        at += length;
-    }
-    if (telling)
-        return telling;
-    return shiftJisFails ? first : std::nullopt;
+    const EucJpReading reading = ReadAsEucJp(bytes);
+    if (!reading.Form)
+        return std::nullopt;
+    if (reading.Telling)
+        return reading.Telling;
+    return shiftJisFails ? reading.First : std::nullopt;
 }
 
 // How the first non-ASCII characters of a text that is valid UTF-8 read as Shift-JIS too:
@@ -211,6 +180,49 @@ std::size_t FirstInvalidUtf8(std::string_view text)
     return text.size();
 }
 
+EucJpReading ReadAsEucJp(std::string_view bytes)
+{
+    const auto in = [&](std::size_t at, unsigned low, unsigned high) {
+        const auto byte = at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0U;
+        return byte >= low && byte <= high;
+    };
+    EucJpReading reading;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t length = 1;
+        if (in(at, 0x80, 0xFF)) {
+            const bool jisX0208 = in(at, 0xA1, 0xFE) && in(at + 1, 0xA1, 0xFE);
+            if (jisX0208 || (in(at, 0x8E, 0x8E) && in(at + 1, 0xA1, 0xDF)))
+                length = 2;
+            else if (in(at, 0x8F, 0x8F) && in(at + 1, 0xA1, 0xFE) && in(at + 2, 0xA1, 0xFE))
+                length = 3;
+            else
+                return {};
+            if (!reading.First)
+                reading.First = at;
+            bool high = false;
+            for (std::size_t k = 0; k < length; ++k)
+                high = high || in(at + k, 0xE0, 0xFE) || in(at + k, 0x8E, 0x8F);
+            if (high && !reading.Telling)
+                reading.Telling = at;
+        }
+        at += length;
+    }
+    reading.Form = true;
+    return reading;
+}
+
+bool LooksLikeUtf16(std::string_view bytes)
+{
+    const std::string_view start = bytes.substr(0, 256);
+    const auto nuls = static_cast<std::size_t>(std::count(start.begin(), start.end(), '\0'));
+    return !start.empty() && 4 * nuls >= start.size();
+}
+
+std::string Utf8ThoughShiftJisNote(std::string_view text, Language language)
+{
+    return Say(language, Message::Utf8ThoughShiftJisNote, {BothReadings(text, language)});
+}
+
 SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
                                 std::string_view inputName, Language language)
 {
@@ -250,8 +262,7 @@ SettingsText DecodeSettingsText(std::string bytes, InputEncoding encoding,
             view.begin(), view.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         if (encoding == InputEncoding::Detect && nonAscii && view.substr(0, 3) != Utf8Mark &&
             platform::ConvertToUtf8(view, TextEncoding::Cp932).Ok)
-            result.Note =
-                Say(language, Message::Utf8ThoughShiftJisNote, {BothReadings(view, language)});
+            result.Note = Utf8ThoughShiftJisNote(view, language);
         result.Ok = true;
         result.Text = std::move(bytes);
         return result;

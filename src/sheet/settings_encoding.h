@@ -7,6 +7,7 @@
 // are recognised and refused by name.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,5 +45,24 @@ struct SettingsText
 // The offset of the first byte that does not belong to valid UTF-8 (overlong forms, surrogates
 // and code points above U+10FFFF included), or the size of the text when it is all valid.
 [[nodiscard]] std::size_t FirstInvalidUtf8(std::string_view text);
+
+// How a text reads as EUC-JP (see DecodeSettingsText): whether every byte above 0x7F is in one
+// of its characters, and the offsets of the first such character and of the first with a byte
+// that Shift-JIS's kana never have. A text cut after a line end reads as its parts do.
+struct EucJpReading
+{
+    bool Form = false;
+    std::optional<std::size_t> First;
+    std::optional<std::size_t> Telling;
+};
+[[nodiscard]] EucJpReading ReadAsEucJp(std::string_view bytes);
+
+// A quarter or more of the first 256 bytes are NUL: UTF-16 without its byte order mark, whose
+// header's ASCII names have a NUL beside every character, where CSV text has none.
+[[nodiscard]] bool LooksLikeUtf16(std::string_view bytes);
+
+// The note for a text that is valid UTF-8 and valid Shift-JIS: how its first non-ASCII characters
+// read either way. `text` holds them (it may start well before them and end soon after).
+[[nodiscard]] std::string Utf8ThoughShiftJisNote(std::string_view text, Language language);
 
 } // namespace kermacf::batch

@@ -1,15 +1,25 @@
 // SPDX-License-Identifier: MIT
 // kermacf-batch end to end: the built program run on small settings files, its output read back
 // and compared with the calculation core run in this process on the same field texts.
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "batch_runs.h"
 #include "columns.h"
@@ -620,6 +630,107 @@ TEST(BatchProgramTest, KeepsInputOrderWhateverTheNumberOfThreads)
         EXPECT_EQ(RunBatch(format, input).Out, serial.Out);
     }
 }
+
+// Shift-JIS and UTF-16 files (read in pieces and decoded block by block on the threads) and
+// standard input (kept in a scratch file for that) give the rows of the UTF-8 file, and a damaged
+// one is refused at the line and byte of its whole text, as a file and from standard input.
+TEST(BatchProgramTest, DecodedFilesAndStandardInputGiveTheRowsOfTheUtf8File)
+{
+    // 室名 and 撮影室 in Shift-JIS and in UTF-16 LE with its byte order mark.
+    std::string utf8 = "\xE5\xAE\xA4\xE5\x90\x8D," + Header.substr(5);
+    std::string shiftJis = "\x8E\xBA\x96\xBC," + Header.substr(5);
+    for (int k = 0; k < 40; ++k) {
+        const std::string row =
+            ",12,2.5,1,0," + std::to_string(40 + k * 2) + "," + std::to_string(1 + k % 3) + "\n";
+        utf8 += "\xE6\x92\xAE\xE5\xBD\xB1\xE5\xAE\xA4" + std::to_string(k) + row;
+        shiftJis += "\x8E\x42\x89\x65\x8E\xBA" + std::to_string(k) + row;
+    }
+    std::string utf16 = "\xFF\xFE";
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t length = lead < 0x80 ? 1 : 3; // ASCII and three-byte kanji only here
+        unsigned code = length == 1 ? lead : lead & 0x0FU;
+        for (std::size_t k = 1; k < length; ++k)
+            code = (code << 6U) | (static_cast<unsigned char>(utf8[at + k]) & 0x3FU);
+        utf16 += {static_cast<char>(code & 0xFFU), static_cast<char>(code >> 8U)};
+        at += length;
+    }
+    const ProgramRun expected = RunBatch({"--jobs", "3", WriteScratchFile("utf8.csv", utf8)});
+    ASSERT_EQ(expected.ExitStatus, 0) << expected.Err;
+    for (const auto& [name, bytes] :
+         {std::pair{"shift-jis.csv", shiftJis}, std::pair{"utf-16.csv", utf16}}) {
+        const ProgramRun file = RunBatch({"--jobs", "3", WriteScratchFile(name, bytes)});
+        EXPECT_EQ(file.ExitStatus, 0) << name << ": " << file.Err;
+        EXPECT_EQ(file.Out, expected.Out) << name;
+        const ProgramRun piped = RunBatch({"--jobs", "3"}, bytes);
+        EXPECT_EQ(piped.Out, expected.Out) << name << " from standard input";
+    }
+
+    using namespace std::string_literals;
+    struct Damaged
+    {
+        const char* Name;
+        std::string Bytes;
+        const char* Message; // after the input's name: what is wrong and where
+    };
+    const Damaged damaged[] = {
+        {"quote-in-shift-jis.csv", "\x8E\xBA,kv\n\x95\x5C,1\n\"\x83\x5C,2\n",
+         ", line 3, column 1: the quoted field opened here is never closed"},
+        {"quote-in-utf-16.csv",
+         "\xFF\xFEh\0,\0k\0\n\0"
+         "1\0,\0\"\0\n\0"s,
+         ", line 2, column 3: the quoted field opened here is never closed"},
+        {"surrogate-in-utf-16.csv",
+         "\xFF\xFEh\0\n\0"
+         "1\0\n\0\x00\xD8\n\0"s,
+         " is not valid UTF-16 LE at line 3, byte 1 (0x00 0xD8)"},
+    };
+    for (const Damaged& d : damaged) {
+        const std::string path = WriteScratchFile(d.Name, d.Bytes);
+        const bool quoting = std::string_view(d.Message).find("quoted") != std::string_view::npos;
+        for (const bool standardInput : {false, true}) {
+            const ProgramRun run = standardInput ? RunBatch({}, d.Bytes) : RunBatch({path});
+            const std::string named = standardInput ? "standard input"
+                                      : quoting     ? path
+                                                    : "the settings file " + path;
+            EXPECT_EQ(run.ExitStatus, 2) << d.Name;
+            EXPECT_EQ(run.Out, "") << d.Name;
+            EXPECT_NE(run.Err.find("kermacf-batch: " + named + d.Message), std::string::npos)
+                << d.Name << (standardInput ? " from standard input" : "") << ": " << run.Err;
+        }
+    }
+}
+
+#ifndef _WIN32
+// A pipe named as the settings file (a shell's <(...)) reads once, as standard input does: it is
+// kept in a scratch file too, and its rows computed like the file's.
+TEST(BatchProgramTest, APipeNamedAsTheSettingsFileComputes)
+{
+    const std::string fifo = WriteScratchFile("pipe-place", "") + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        // Not blocking while no reader has it open: the test ends however the tool behaves.
+        for (int tries = 0; tries < 2000; ++tries) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::fcntl(fd, F_SETFL, 0);
+                const ssize_t written = ::write(fd, MixedSettings.data(), MixedSettings.size());
+                EXPECT_EQ(written, static_cast<ssize_t>(MixedSettings.size()));
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const ProgramRun run = RunBatch({"--jobs", "3", fifo});
+    writer.join();
+    const ProgramRun expected =
+        RunBatch({"--jobs", "3", WriteScratchFile("mixed.csv", MixedSettings)});
+    EXPECT_EQ(run.ExitStatus, 1) << run.Err;
+    EXPECT_EQ(run.Out, expected.Out);
+    std::filesystem::remove(fifo);
+}
+#endif
 
 TEST(BatchProgramTest, HelpExplainsEveryOptionAndColumn)
 {

@@ -33,7 +33,7 @@ std::string ChangedWhileRead(Language language)
     std::ofstream(file, std::ios::binary) << text.substr(0, Header.size() + 4);
     const ColumnMap map;
     RowsJob job;
-    job.File = PathToUtf8(file);
+    job.Source = SettingsSource(PathToUtf8(file));
     job.Blocks = scanner.Blocks();
     job.Map = &map;
     job.Words = language;
