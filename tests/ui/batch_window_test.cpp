@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTableView>
@@ -628,6 +629,67 @@ private slots:
              {QStringLiteral("中央病院"), QStringLiteral("室1〜～"), QStringLiteral("室120～〜"),
               QStringLiteral("150kVを超えています")})
             QVERIFY2(pdf.contains(has), qPrintable(has));
+    }
+
+    // Printed on other paper the pages keep A4 landscape's columns, drawn smaller on narrower
+    // paper: no cell is cut short and every word stays inside its page. Paper too narrow for
+    // them is refused, saying what would do, before anything is printed.
+    void reportPrintsOnOtherPaperOrIsRefused_data()
+    {
+        QTest::addColumn<QPageSize::PageSizeId>("size");
+        QTest::addColumn<QPageLayout::Orientation>("orientation");
+        QTest::addColumn<bool>("accepted");
+        QTest::addRow("A4 portrait") << QPageSize::A4 << QPageLayout::Portrait << true;
+        QTest::addRow("A5 landscape") << QPageSize::A5 << QPageLayout::Landscape << true;
+        QTest::addRow("Letter portrait") << QPageSize::Letter << QPageLayout::Portrait << true;
+        QTest::addRow("A5 portrait refused") << QPageSize::A5 << QPageLayout::Portrait << false;
+    }
+    void reportPrintsOnOtherPaperOrIsRefused()
+    {
+        QFETCH(QPageSize::PageSizeId, size);
+        QFETCH(QPageLayout::Orientation, orientation);
+        QFETCH(bool, accepted);
+        BatchWindow* batch = OpenBatch();
+        QString text =
+            QStringLiteral("室名\t") + BatchCopyHeader(false).mid(0, 6).join(u'\t') + u'\n';
+        for (int r = 1; r <= 60; ++r)
+            text += QStringLiteral("第%1撮影室\t12\t2.5\t1\t0\t%2\t定電圧・インバータ\n")
+                        .arg(r)
+                        .arg(r == 7 ? 200 : 40 + r);
+        QVERIFY(batch->PasteText(text));
+        QVERIFY(Finished(batch));
+        const BatchReport report{
+            batch->Table().CopyRecords(), true, form1->CoefficientFile(),
+            ReportNotes{QStringLiteral("中央病院"), QString(), QString(), QString()},
+            QDateTime::currentDateTime()};
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("paper.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        PrepareBatchReportPrinter(printer);
+        printer.setPageSize(QPageSize(size));
+        printer.setPageOrientation(orientation);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        const FileWriteResult printed = PrintBatchReport(printer, report);
+        if (!accepted) {
+            QVERIFY(!printed.Ok);
+            QVERIFY2(printed.Reason.contains(QStringLiteral("幅が 128 mm")),
+                     qPrintable(printed.Reason));
+            QVERIFY2(printed.Reason.contains(QStringLiteral("166 mm 以上の用紙 (A4 横")),
+                     qPrintable(printed.Reason));
+            QVERIFY(!QFileInfo::exists(path));
+            return;
+        }
+        QVERIFY2(printed.Ok, qPrintable(printed.Reason));
+        KERMACF_SKIP_READING_PDF_ON_WINDOWS();
+        const QString outside = WordsOutsideTheirPage(path);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        const QString pdf = Squeezed(PdfText(path));
+        for (const QString& has :
+             {QStringLiteral("中央病院"), QStringLiteral("第60撮影室"),
+              QStringLiteral("定電圧・インバータ"), QStringLiteral("150kVを超えています")})
+            QVERIFY2(pdf.contains(has), qPrintable(has));
+        QVERIFY2(!pdf.contains(u'…'), qPrintable(pdf));
     }
 
     // The window with a sheet computed, for review.

@@ -20,7 +20,12 @@ namespace {
 
 // The pages are laid out in pixels of 1/96 inch, as the windows and the single report are.
 constexpr double PixelsPerInch = 96.0;
+constexpr double MillimetresPerInch = 25.4;
 constexpr double MarginMm = 10.0;
+// The width the pages are laid out in at least: A4 landscape's within its margins, mm. Narrower
+// paper gets that layout drawn smaller, every column as wide in proportion, rather than columns
+// too narrow for their numbers.
+constexpr double A4LandscapeWidthMm = 297.0 - 2 * MarginMm;
 
 QFont PageFont(double points)
 {
@@ -243,7 +248,8 @@ private:
 void PaintPages(QPainter& painter, const QRectF& page, int resolution, const BatchReport& report,
                 const std::function<bool()>& newPage)
 {
-    const double scale = resolution / PixelsPerInch;
+    const double widthMm = page.width() / resolution * MillimetresPerInch;
+    const double scale = resolution / PixelsPerInch * std::min(1.0, widthMm / A4LandscapeWidthMm);
     painter.save();
     painter.translate(page.topLeft());
     painter.scale(scale, scale);
@@ -291,6 +297,15 @@ void PrepareBatchReportPrinter(QPrinter& printer)
 
 FileWriteResult PrintBatchReport(QPrinter& printer, const BatchReport& report)
 {
+    // Paper much narrower than A4 landscape would take the rows' text below a readable size:
+    // refused, before anything is sent to the printer.
+    const double widthMm = printer.pageLayout().paintRect(QPageLayout::Millimeter).width();
+    if (widthMm < NarrowestBatchReportWidthMm)
+        return {false, Tr("BatchReport",
+                          "用紙の印刷できる幅が %1 mm で、一括計算のレポートには狭すぎます。印刷"
+                          "できる幅が %2 mm 以上の用紙 (A4 横、A4 縦、A5 横など) を選んで下さい。")
+                           .arg(QString::number(widthMm, 'f', 0),
+                                QString::number(NarrowestBatchReportWidthMm))};
     QPainter painter;
     if (!painter.begin(&printer))
         return {false, Tr("BatchReport", "プリンターを使い始められません。")};

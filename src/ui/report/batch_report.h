@@ -32,6 +32,10 @@ struct BatchReport
 // A4 landscape with margins of 10 mm.
 [[nodiscard]] QPageLayout BatchReportLayout();
 
+// The narrowest printable width the pages are printed on, mm: 0.6 of A4 landscape's, the rows'
+// text then 4.2 points. Narrower paper than A4 landscape gets its layout drawn smaller.
+inline constexpr double NarrowestBatchReportWidthMm = 166.0;
+
 // The number of pages the rows take.
 [[nodiscard]] int BatchReportPageCount(const BatchReport& report);
 
@@ -40,7 +44,8 @@ struct BatchReport
 // Sets up `printer` for the report (A4 landscape, the document's name) before the dialog.
 void PrepareBatchReportPrinter(QPrinter& printer);
 
-// Prints the pages on `printer`; a printer that cannot start or that fails is reported.
+// Prints the pages on `printer`; paper narrower than NarrowestBatchReportWidthMm within its
+// margins, a printer that cannot start or that fails is reported.
 [[nodiscard]] FileWriteResult PrintBatchReport(QPrinter& printer, const BatchReport& report);
 
 } // namespace kermacf

@@ -80,6 +80,10 @@ Licence: MIT License (SPDX: MIT)</translation>
         <source>プリンターがエラーを返しました。</source>
         <translation>The printer reported an error.</translation>
     </message>
+    <message>
+        <source>用紙の印刷できる幅が %1 mm で、一括計算のレポートには狭すぎます。印刷できる幅が %2 mm 以上の用紙 (A4 横、A4 縦、A5 横など) を選んで下さい。</source>
+        <translation>The paper&apos;s printable width is %1 mm, too narrow for the batch report. Choose paper with a printable width of %2 mm or more (A4 landscape, A4 portrait, A5 landscape and the like).</translation>
+    </message>
 </context>
 <context>
     <name>BatchWindow</name>
