@@ -176,5 +176,57 @@ TEST(CopyAllButTable, AStateUsedBeforeComputesAsAFreshCopyOfThePrototype)
     EXPECT_EQ(used->ReferenceFactors.Water, fresh->ReferenceFactors.Water);
 }
 
+// A coefficient changed in place after a calculation, in a bin that the next one reads.
+struct TableChange
+{
+    const char* Name;
+    BinArray CoefficientTable::*Column;
+    int Bin;
+    double Factor;
+    double TubeVoltage; // of the calculation after the change
+};
+
+class ChangedTable : public testing::TestWithParam<TableChange>
+{
+};
+
+TEST_P(ChangedTable, ComputesAsAFreshStateWithThatTable)
+{
+    // A state keeps values derived from its table between calculations (the aluminium curve's
+    // step factors, the coefficient ratios of the factors); a table changed in place must never
+    // be read through those of the table before.
+    const TableChange& change = GetParam();
+    auto used = std::make_unique<CalculationState>();
+    used->Table = test::RealTable();
+    SetDefaults(*used);
+    ASSERT_TRUE(CalculateAllFactors(*used).Ok());
+    (used->Table.*change.Column)[change.Bin] *= change.Factor;
+    used->Parameters.TubeVoltage = change.TubeVoltage;
+    CalculationState freshState;
+    freshState.Table = used->Table;
+    freshState.Parameters = used->Parameters;
+    auto fresh = std::make_unique<CalculationState>(freshState);
+    ASSERT_TRUE(CalculateAllFactors(*used).Ok());
+    ASSERT_TRUE(CalculateAllFactors(*fresh).Ok());
+    EXPECT_EQ(used->Transmission, fresh->Transmission);
+    EXPECT_EQ(used->Hvl, fresh->Hvl);
+    EXPECT_EQ(used->SpectrumFactors.Water, fresh->SpectrumFactors.Water);
+    EXPECT_EQ(used->SpectrumFactors.SoftTissue, fresh->SpectrumFactors.SoftTissue);
+    EXPECT_EQ(used->SpectrumFactors.Skin, fresh->SpectrumFactors.Skin);
+}
+
+const TableChange TableChanges[] = {
+    {"AluminiumInsideTheSpectrum", &CoefficientTable::MuAl, 80, 1.5, 75},
+    {"AirInsideTheSpectrum", &CoefficientTable::MuenAir, 80, 1.25, 75},
+    {"WaterInsideTheSpectrum", &CoefficientTable::MuenWater, 60, 1.25, 75},
+    {"SoftTissueInsideTheSpectrum", &CoefficientTable::MuenSoftTissue, 100, 3, 75},
+    {"SkinAtTheLastBin", &CoefficientTable::MuenSkin, 149, 2, 75},
+    // Above the bins of the first calculation, read by the second at a higher voltage only.
+    {"AluminiumAboveTheFirstSpectrum", &CoefficientTable::MuAl, 250, 0.5, 150},
+    {"AirAboveTheFirstSpectrum", &CoefficientTable::MuenAir, 250, 2, 150},
+};
+INSTANTIATE_TEST_SUITE_P(CalculationState, ChangedTable, testing::ValuesIn(TableChanges),
+                         test::CaseName());
+
 } // namespace
 } // namespace kermacf

@@ -178,7 +178,7 @@ using LaneSums = WalkExponential;
 TEST_P(LaneSums, AddInTheirDefinedOrderOnEveryPath)
 {
     const WalkFunctions& path = WalkFunctionsOf(GetParam());
-    // Empty, a part of a group, whole groups and the edges of the ratio sums' blocks of 64.
+    // Empty, a part of a group, whole groups, and many.
     for (const int n : {0, 1, 7, 8, 9, 63, 64, 65, 146, 299}) {
         SCOPED_TRACE(n);
         const std::vector<double> x = Scattered(n, 0.731);
@@ -198,20 +198,17 @@ TEST_P(LaneSums, AddInTheirDefinedOrderOnEveryPath)
         EXPECT_EQ(sum, LaneSumOf(quotients, n));
 
         const std::vector<double> weight = Scattered(n, 0.913);
-        const std::vector<double> divisors = Scattered(n, 0.577);
-        const std::vector<double> materials[3] = {Scattered(n, 0.419), Scattered(n, 0.283),
-                                                  Scattered(n, 0.661)};
-        const RatioSumsInput input{weight.data(),
-                                   divisors.data(),
-                                   {materials[0].data(), materials[1].data(), materials[2].data()},
-                                   n};
+        const std::vector<double> factors[3] = {Scattered(n, 0.419), Scattered(n, 0.283),
+                                                Scattered(n, 0.661)};
+        const WeightedSumsInput input{
+            weight.data(), {factors[0].data(), factors[1].data(), factors[2].data()}, n};
         double sums[3];
-        path.RatioSumsInLanes(input, sums);
+        path.WeightedSumsInLanes(input, sums);
         for (int m = 0; m < 3; ++m) {
             std::vector<double> terms(x.size());
             for (int k = 0; k < n; ++k)
-                terms[k] = (weight[k] * materials[m][k]) / divisors[k];
-            EXPECT_EQ(sums[m], LaneSumOf(terms, n)) << "material " << m;
+                terms[k] = weight[k] * factors[m][k];
+            EXPECT_EQ(sums[m], LaneSumOf(terms, n)) << "factor " << m;
         }
     }
 }

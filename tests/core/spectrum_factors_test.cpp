@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The spectrum-weighted factors on hand-set air-kerma weights: the sum runs over bins
-// 5..floor(2 * TubeVoltage) only, in ascending order with the product before the quotient, and a
+// 5..floor(2 * TubeVoltage) only, each weight times the table's ratio material / air, and a
 // voltage below 2.5 kV or a beam that keeps its air kerma below 2.5 keV is refused.
 
 #include "factors/spectrum_factors.h"
@@ -32,8 +32,8 @@ std::unique_ptr<CalculationState> WeightState(double tubeVoltage)
 // The ratio of a material's coefficient to air's at one bin, as one factor term with weight w.
 MaterialFactors Term(const CoefficientTable& t, int bin, double w)
 {
-    return {(w * t.MuenWater[bin]) / t.MuenAir[bin], (w * t.MuenSoftTissue[bin]) / t.MuenAir[bin],
-            (w * t.MuenSkin[bin]) / t.MuenAir[bin]};
+    return {w * (t.MuenWater[bin] / t.MuenAir[bin]), w * (t.MuenSoftTissue[bin] / t.MuenAir[bin]),
+            w * (t.MuenSkin[bin] / t.MuenAir[bin])};
 }
 
 struct RangeCase
@@ -86,9 +86,10 @@ TEST_P(SpectrumFactorRange, SumsBinsFiveToTheFloorOfTwiceTheVoltage)
 INSTANTIATE_TEST_SUITE_P(SpectrumFactors, SpectrumFactorRange, testing::ValuesIn(RangeCases),
                          test::CaseName());
 
-TEST(SpectrumFactors, EachTermIsTheProductFirstThenTheQuotient)
+TEST(SpectrumFactors, EachTermIsTheWeightTimesTheTablesRatio)
 {
-    // (0.8 * 3) / 2.3 and 0.8 * (3 / 2.3) are different doubles.
+    // The ratio material / air is formed once per table, and each bin costs a product:
+    // 0.8 * (3 / 2.3) and (0.8 * 3) / 2.3 are different doubles.
     auto state = WeightState(75);
     state->KermaWeights[10] = 0.8;
     for (BinArray* column :
@@ -97,25 +98,28 @@ TEST(SpectrumFactors, EachTermIsTheProductFirstThenTheQuotient)
     state->Table.MuenAir[10] = 2.3;
     ASSERT_NE((0.8 * 3.0) / 2.3, 0.8 * (3.0 / 2.3));
     ASSERT_TRUE(CalculateSpectrumFactors(*state).Ok());
-    EXPECT_EQ(state->SpectrumFactors.Water, (0.8 * 3.0) / 2.3);
+    EXPECT_EQ(state->SpectrumFactors.Water, 0.8 * (3.0 / 2.3));
+    EXPECT_EQ(state->SpectrumFactors.Skin, 0.8 * (3.0 / 2.3));
 }
 
-TEST(SpectrumFactors, TermsAreAddedFromZeroInAscendingBinOrder)
+TEST(SpectrumFactors, TermsAreAddedInEightLanesOfBinsThenPairwise)
 {
-    // Ratio 1 everywhere; weight 1 in bin 5 and 1e-16 in bins 6 and 7. Ascending, each small term
-    // is lost against 1 (half an ulp of 1 is 1.1e-16); summed from the top they would first add
-    // up to 2e-16 and give the next double above 1.
+    // Ratio 1 everywhere; weight 1 in bin 5 and 1e-16 in bins 7 and 8. Bin 5 + k goes to lane
+    // k % 8, and the lanes are added pairwise, ((l0 + l1) + (l2 + l3)) + ...: the two small terms
+    // meet first and give the next double above 1 together, where in ascending bin order each
+    // would be lost against 1 (half an ulp of 1 is 1.1e-16).
     auto state = WeightState(75);
     for (int i = 1; i <= BinCount; ++i)
         for (BinArray* column : {&state->Table.MuenAir, &state->Table.MuenWater,
                                  &state->Table.MuenSoftTissue, &state->Table.MuenSkin})
             (*column)[i] = 1;
     state->KermaWeights[5] = 1;
-    state->KermaWeights[6] = 1e-16;
     state->KermaWeights[7] = 1e-16;
-    ASSERT_NE((1e-16 + 1e-16) + 1.0, 1.0);
+    state->KermaWeights[8] = 1e-16;
+    ASSERT_EQ((1.0 + 1e-16) + 1e-16, 1.0);
+    ASSERT_NE(1.0 + (1e-16 + 1e-16), 1.0);
     ASSERT_TRUE(CalculateSpectrumFactors(*state).Ok());
-    EXPECT_EQ(state->SpectrumFactors.Water, 1.0);
+    EXPECT_EQ(state->SpectrumFactors.Water, 1.0 + (1e-16 + 1e-16));
 }
 
 TEST(SpectrumFactors, RunningTwiceGivesTheSameValues)

@@ -28,9 +28,29 @@ struct MaterialFactors
     double Skin = 0.0;
 };
 
+// What the calculation derives from the coefficient table alone, kept from one calculation to
+// the next together with the columns it was derived from. A calculation compares those, bit for
+// bit over the bins it reads, with the table's and derives the values afresh where they differ,
+// so that a table loaded or changed in place is never read through values of another.
+struct TableDerivedValues
+{
+    // One step of the aluminium curve, exp(-MuAl AluminiumStep), bins 2 .. BinCount.
+    bool HasStepTransmission = false;
+    BinArray StepTransmissionMuAl{}; // MuAl as it was derived from
+    BinArray StepTransmission{};
+
+    // The coefficient ratios material / air of the conversion factors, bins FirstFactorBin ..
+    // BinCount: water, soft tissue and skin, each derived from MuenAir and its own column.
+    bool HasMuenRatios = false;
+    BinArray MuenRatioColumns[4]{}; // MuenAir, MuenWater, MuenSoftTissue, MuenSkin derived from
+    BinArray MuenRatios[3]{};
+};
+
 struct CalculationState
 {
     CoefficientTable Table;
+    // Values derived from Table; copied with the table and left alone by CopyAllButTable.
+    TableDerivedValues FromTable;
     BeamParameters Parameters;
 
     // Working spectra, indexed by bin (see the step that writes each).
@@ -48,9 +68,9 @@ struct CalculationState
     MaterialFactors ReferenceFactors;
 };
 
-// Sets every member of `state` but its table as they are in `from`: a state whose table was
-// copied once starts each calculation afresh without copying the table again. A member added to
-// CalculationState is added here too.
+// Sets every member of `state` but its table (and the values derived from it) as they are in
+// `from`: a state whose table was copied once starts each calculation afresh without copying the
+// table again. A member added to CalculationState is added here too.
 void CopyAllButTable(const CalculationState& from, CalculationState& state);
 
 // Sets the parameters to the calculator's starting setting.

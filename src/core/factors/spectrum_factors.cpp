@@ -9,6 +9,7 @@
 #include "kernels/vector_exp.h"
 #include "model/electron_walk.h"
 #include "model/kerma_weights.h"
+#include "model/table_derived.h"
 
 namespace kermacf {
 
@@ -27,23 +28,28 @@ Status CalculateSpectrumFactors(CalculationState& state)
     if (const double share = LowEnergyKermaShare(state); share > MaxLowEnergyKermaShare)
         return LowEnergyKermaRefusal(state, share);
 
-    // Bins from FirstFactorBin while i <= 2 TubeVoltage, the bound kept real: to its floor.
+    // Bins from FirstFactorBin while i <= 2 TubeVoltage, the bound kept real: to its floor. The
+    // check is one pass without a branch a bin; the first zero is sought only when there is one.
     const int lastWholeBin = LastBinAt(p.TubeVoltage);
+    int zeros = 0;
     for (int i = FirstFactorBin; i <= lastWholeBin; ++i)
-        if (table.MuenAir[i] == 0.0)
-            return {Limit::ZeroAirCoefficient, 0.0, Subject::MuenAir, i};
+        zeros += table.MuenAir[i] == 0.0 ? 1 : 0;
+    if (zeros > 0)
+        for (int i = FirstFactorBin; i <= lastWholeBin; ++i)
+            if (table.MuenAir[i] == 0.0)
+                return {Limit::ZeroAirCoefficient, 0.0, Subject::MuenAir, i};
 
-    // Air-kerma weighted mean of the coefficient ratios material / air: the product first, then
-    // the quotient, summed in lanes of bins (RatioSumsInLanes), the same on every code path;
-    // against the sums in bin order they differ in the last bits only.
-    const RatioSumsInput input{state.KermaWeights.data() + FirstFactorBin,
-                               table.MuenAir.data() + FirstFactorBin,
-                               {table.MuenWater.data() + FirstFactorBin,
-                                table.MuenSoftTissue.data() + FirstFactorBin,
-                                table.MuenSkin.data() + FirstFactorBin},
-                               lastWholeBin - FirstFactorBin + 1};
-    double sums[RatioMaterials];
-    RatioSumsInLanes(input, sums);
+    // Air-kerma weighted mean of the coefficient ratios material / air, the ratios formed once
+    // per table (MuenRatiosOf), each weight times its ratio summed in lanes of bins
+    // (WeightedSumsInLanes), the same on every code path.
+    const BinArray(&ratios)[3] = MuenRatiosOf(state, lastWholeBin);
+    const WeightedSumsInput input{state.KermaWeights.data() + FirstFactorBin,
+                                  {ratios[0].data() + FirstFactorBin,
+                                   ratios[1].data() + FirstFactorBin,
+                                   ratios[2].data() + FirstFactorBin},
+                                  lastWholeBin - FirstFactorBin + 1};
+    double sums[WeightedSums];
+    WeightedSumsInLanes(input, sums);
     const MaterialFactors computed{sums[0], sums[1], sums[2]};
     if (Status status = CheckFactorBand(computed); !status.Ok())
         return status;

@@ -364,39 +364,60 @@ double DivideAndSumInLanes(double* x, double* copy, double divisor, int n)
     return SumInLanes(x, n);
 }
 
-void RatioSumsInLanes(const RatioSumsInput& input, double* sums)
+void WeightedSumsInLanes(const WeightedSumsInput& input, double* sums)
 {
+    // The three sums side by side, so that their chains of additions overlap.
+    static_assert(WeightedSums == 3);
     const int n = input.Count;
-    // The quotients of each material are formed in blocks on the stack, in a loop without a sum
-    // so that the divisions vectorise, and then added into the lanes. A block holds whole groups
-    // of lanes, so that only the last one may end with a part of a group.
-    constexpr int Block = 64;
-    static_assert(Block % CurveLanes == 0);
-    double quotients[Block];
-    for (int m = 0; m < RatioMaterials; ++m) {
-        const double* material = input.Material[m];
-        FourLanes low = {};
-        FourLanes high = {};
-        int tail = 0;
-        int tailCount = 0;
-        for (int first = 0; first < n; first += Block) {
-            const int count = n - first < Block ? n - first : Block;
-            for (int k = 0; k < count; ++k)
-                quotients[k] =
-                    (input.Weight[first + k] * material[first + k]) / input.Divisor[first + k];
-            int g = 0;
-            for (; g + CurveLanes <= count; g += CurveLanes) {
-                FourLanes qLow;
-                FourLanes qHigh;
-                LoadLanes(quotients + g, qLow, qHigh);
-                low = low + qLow;
-                high = high + qHigh;
-            }
-            tail = g;
-            tailCount = count - g;
-        }
-        sums[m] = AddLanesWithTail(low, high, quotients + tail, tailCount);
+    const double* const w = input.Weight;
+    const double* const f0 = input.Factor[0];
+    const double* const f1 = input.Factor[1];
+    const double* const f2 = input.Factor[2];
+    FourLanes low0 = {}, low1 = {}, low2 = {};
+    FourLanes high0 = {}, high1 = {}, high2 = {};
+    int g = 0;
+    for (; g + CurveLanes <= n; g += CurveLanes) {
+        FourLanes wLow;
+        FourLanes wHigh;
+        FourLanes fLow;
+        FourLanes fHigh;
+        LoadLanes(w + g, wLow, wHigh);
+        LoadLanes(f0 + g, fLow, fHigh);
+        low0 = low0 + wLow * fLow;
+        high0 = high0 + wHigh * fHigh;
+        LoadLanes(f1 + g, fLow, fHigh);
+        low1 = low1 + wLow * fLow;
+        high1 = high1 + wHigh * fHigh;
+        LoadLanes(f2 + g, fLow, fHigh);
+        low2 = low2 + wLow * fLow;
+        high2 = high2 + wHigh * fHigh;
     }
+    double t0[CurveLanes];
+    double t1[CurveLanes];
+    double t2[CurveLanes];
+    for (int k = 0; g + k < n; ++k) {
+        t0[k] = w[g + k] * f0[g + k];
+        t1[k] = w[g + k] * f1[g + k];
+        t2[k] = w[g + k] * f2[g + k];
+    }
+    sums[0] = AddLanesWithTail(low0, high0, t0, n - g);
+    sums[1] = AddLanesWithTail(low1, high1, t1, n - g);
+    sums[2] = AddLanesWithTail(low2, high2, t2, n - g);
+}
+
+// Whether x[0 .. n - 1] and y[0 .. n - 1] hold the same bits: one pass of integer operations,
+// without a branch a value.
+bool SameBits(const double* x, const double* y, int n)
+{
+    std::uint64_t differ = 0;
+    for (int k = 0; k < n; ++k) {
+        std::uint64_t a;
+        std::uint64_t b;
+        std::memcpy(&a, &x[k], sizeof a);
+        std::memcpy(&b, &y[k], sizeof b);
+        differ |= a ^ b;
+    }
+    return differ == 0;
 }
 
 void AttenuateSteps(double* kerma, const double* factor, int bins, double* sums)

@@ -30,10 +30,16 @@ double DivideAndSumInLanes(double* x, double* copy, double divisor, int n)
     return functions.DivideAndSumInLanes(x, copy, divisor, n);
 }
 
-void RatioSumsInLanes(const RatioSumsInput& input, double* sums)
+void WeightedSumsInLanes(const WeightedSumsInput& input, double* sums)
 {
     static const WalkFunctions& functions = WalkFunctionsOf(SelectedCodePath());
-    functions.RatioSumsInLanes(input, sums);
+    functions.WeightedSumsInLanes(input, sums);
+}
+
+bool SameBits(const double* x, const double* y, int n)
+{
+    static const WalkFunctions& functions = WalkFunctionsOf(SelectedCodePath());
+    return functions.SameBits(x, y, n);
 }
 
 } // namespace kermacf

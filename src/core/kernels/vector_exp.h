@@ -16,10 +16,12 @@ void ExpOfEach(const double* x, double* y, int n);
 // same numbers in the same order, so all give the same bits.
 void AttenuateCurveSteps(double* kerma, const double* factor, int bins, double* sums);
 
-// WalkFunctions::SumInLanes, DivideAndSumInLanes and RatioSumsInLanes on the widest instruction
+// WalkFunctions::SumInLanes, DivideAndSumInLanes and WeightedSumsInLanes on the widest instruction
 // set this CPU runs: no fused operation enters them, so every path gives the same bits.
 [[nodiscard]] double SumInLanes(const double* x, int n);
 double DivideAndSumInLanes(double* x, double* copy, double divisor, int n);
-void RatioSumsInLanes(const RatioSumsInput& input, double* sums);
+void WeightedSumsInLanes(const WeightedSumsInput& input, double* sums);
+// WalkFunctions::SameBits on the widest instruction set this CPU runs.
+[[nodiscard]] bool SameBits(const double* x, const double* y, int n);
 
 } // namespace kermacf

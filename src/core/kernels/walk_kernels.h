@@ -51,13 +51,12 @@ inline constexpr int CurveStepsPerPass = 6;
 inline constexpr int CurveLanes = 8;
 
 // The air-kerma weighted means of the coefficient ratios, one per material: the sums over k of
-// (Weight[k] Material[m][k]) / Divisor[k].
-inline constexpr int RatioMaterials = 3;
-struct RatioSumsInput
+// Weight[k] Factor[m][k].
+inline constexpr int WeightedSums = 3;
+struct WeightedSumsInput
 {
     const double* Weight;
-    const double* Divisor;
-    const double* Material[RatioMaterials];
+    const double* Factor[WeightedSums];
     int Count;
 };
 
@@ -81,8 +80,10 @@ struct WalkFunctions
     // x[k] = x[k] / divisor and copy[k] the same for k = 0 .. n - 1; returns SumInLanes of the
     // quotients.
     double (*DivideAndSumInLanes)(double* x, double* copy, double divisor, int n);
-    // sums[m] = the sum over k of (Weight[k] Material[m][k]) / Divisor[k], in lanes as SumInLanes.
-    void (*RatioSumsInLanes)(const RatioSumsInput& input, double* sums);
+    // sums[m] = the sum over k of Weight[k] Factor[m][k], in lanes as SumInLanes.
+    void (*WeightedSumsInLanes)(const WeightedSumsInput& input, double* sums);
+    // Whether x[0 .. n - 1] and y[0 .. n - 1] hold the same bits.
+    bool (*SameBits)(const double* x, const double* y, int n);
 };
 
 // The functions of a path; the path must be one CanRun accepts.
@@ -94,7 +95,8 @@ void Exp(const double* x, double* y, int n);
 void AttenuateSteps(double* kerma, const double* factor, int bins, double* sums);
 double SumInLanes(const double* x, int n);
 double DivideAndSumInLanes(double* x, double* copy, double divisor, int n);
-void RatioSumsInLanes(const RatioSumsInput& input, double* sums);
+void WeightedSumsInLanes(const WeightedSumsInput& input, double* sums);
+bool SameBits(const double* x, const double* y, int n);
 } // namespace walk_baseline
 
 namespace walk_avx2_fma {
@@ -103,7 +105,8 @@ void Exp(const double* x, double* y, int n);
 void AttenuateSteps(double* kerma, const double* factor, int bins, double* sums);
 double SumInLanes(const double* x, int n);
 double DivideAndSumInLanes(double* x, double* copy, double divisor, int n);
-void RatioSumsInLanes(const RatioSumsInput& input, double* sums);
+void WeightedSumsInLanes(const WeightedSumsInput& input, double* sums);
+bool SameBits(const double* x, const double* y, int n);
 } // namespace walk_avx2_fma
 
 namespace walk_avx512 {
@@ -112,7 +115,8 @@ void Exp(const double* x, double* y, int n);
 void AttenuateSteps(double* kerma, const double* factor, int bins, double* sums);
 double SumInLanes(const double* x, int n);
 double DivideAndSumInLanes(double* x, double* copy, double divisor, int n);
-void RatioSumsInLanes(const RatioSumsInput& input, double* sums);
+void WeightedSumsInLanes(const WeightedSumsInput& input, double* sums);
+bool SameBits(const double* x, const double* y, int n);
 } // namespace walk_avx512
 
 } // namespace kermacf

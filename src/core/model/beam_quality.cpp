@@ -9,6 +9,7 @@
 #include "data/parameter_checks.h"
 #include "kernels/vector_exp.h"
 #include "kernels/walk_kernels.h"
+#include "model/table_derived.h"
 #include "portable_math.h"
 
 namespace kermacf {
@@ -93,10 +94,10 @@ ThicknessResult InterpolateCrossing(const BinArray& transmission, int stepsDone,
 // 2 on below its percentage, which is all that is read of it. Returns the last step computed.
 int RunTransmissionCurve(CalculationState& state, int firstStep, CurveExtent extent)
 {
-    const BinArray& muAl = state.Table.MuAl;
     const double tubeVoltage = state.Parameters.TubeVoltage;
     const std::optional<double> stopBelow = StopPercent(extent);
-    // The one-step factor of a bin is the same at every step, so it is computed once per curve.
+    // The one-step factor of a bin is the same at every step and for every setting: it is
+    // derived once per table (StepTransmissionOf).
     const double lastBin = 2 * tubeVoltage;
     const int lastWholeBin = lastBin >= 2 ? static_cast<int>(lastBin) : 1;
     // Several steps share one pass over the bins: each bin is still multiplied by its factor
@@ -112,15 +113,15 @@ int RunTransmissionCurve(CalculationState& state, int firstStep, CurveExtent ext
     alignas(64) double factor[MostCurveBins];
     const int bins = lastWholeBin - 1;
     const int paddedBins = (bins + CurveLanes - 1) / CurveLanes * CurveLanes;
+    const BinArray& stepTransmission = StepTransmissionOf(state, lastWholeBin);
     for (int b = 0; b < bins; ++b) {
         kerma[b] = state.KermaSpectrum[b + 2];
-        factor[b] = (-muAl[b + 2]) * AluminiumStep;
+        factor[b] = stepTransmission[b + 2];
     }
     for (int b = bins; b < paddedBins; ++b) {
         kerma[b] = 0.0;
         factor[b] = 0.0;
     }
-    ExpOfEach(factor, factor, bins);
     int lastStepDone = TransmissionSteps;
     for (int k = firstStep; k <= TransmissionSteps; k += StepsPerPass) {
         double S[StepsPerPass];

@@ -28,14 +28,16 @@ constexpr WalkFunctions BaselineWalk = {walk_baseline::WalkDown,
                                         walk_baseline::AttenuateSteps,
                                         walk_baseline::SumInLanes,
                                         walk_baseline::DivideAndSumInLanes,
-                                        walk_baseline::RatioSumsInLanes};
+                                        walk_baseline::WeightedSumsInLanes,
+                                        walk_baseline::SameBits};
 #ifdef KERMACF_HAS_AVX2_FMA_PATH
 constexpr WalkFunctions Avx2FmaWalk = {walk_avx2_fma::WalkDown,
                                        walk_avx2_fma::Exp,
                                        walk_avx2_fma::AttenuateSteps,
                                        walk_avx2_fma::SumInLanes,
                                        walk_avx2_fma::DivideAndSumInLanes,
-                                       walk_avx2_fma::RatioSumsInLanes};
+                                       walk_avx2_fma::WeightedSumsInLanes,
+                                       walk_avx2_fma::SameBits};
 #endif
 #ifdef KERMACF_HAS_AVX512_PATH
 constexpr WalkFunctions Avx512Walk = {walk_avx512::WalkDown,
@@ -43,7 +45,8 @@ constexpr WalkFunctions Avx512Walk = {walk_avx512::WalkDown,
                                       walk_avx512::AttenuateSteps,
                                       walk_avx512::SumInLanes,
                                       walk_avx512::DivideAndSumInLanes,
-                                      walk_avx512::RatioSumsInLanes};
+                                      walk_avx512::WeightedSumsInLanes,
+                                      walk_avx512::SameBits};
 #endif
 
 } // namespace

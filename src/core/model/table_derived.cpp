@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "model/table_derived.h"
+
+#include "kernels/vector_exp.h"
+
+namespace kermacf {
+namespace {
+
+// Whether bins first .. last of the two columns hold the same bits (so that a column of NaN
+// matches itself).
+bool SameBins(const BinArray& a, const BinArray& b, int first, int last)
+{
+    return last < first || SameBits(a.data() + first, b.data() + first, last - first + 1);
+}
+
+} // namespace
+
+const BinArray& StepTransmissionOf(CalculationState& state, int lastBin)
+{
+    TableDerivedValues& derived = state.FromTable;
+    const BinArray& muAl = state.Table.MuAl;
+    if (derived.HasStepTransmission &&
+        SameBins(derived.StepTransmissionMuAl, muAl, 2, lastBin < BinCount ? lastBin : BinCount))
+        return derived.StepTransmission;
+    derived.StepTransmissionMuAl = muAl;
+    for (int i = 2; i <= BinCount; ++i)
+        derived.StepTransmission[i] = (-muAl[i]) * AluminiumStep;
+    ExpOfEach(derived.StepTransmission.data() + 2, derived.StepTransmission.data() + 2,
+              BinCount - 1);
+    derived.HasStepTransmission = true;
+    return derived.StepTransmission;
+}
+
+const BinArray (&MuenRatiosOf(CalculationState& state, int lastBin))[3]
+{
+    TableDerivedValues& derived = state.FromTable;
+    const CoefficientTable& table = state.Table;
+    const BinArray* const columns[4] = {&table.MuenAir, &table.MuenWater, &table.MuenSoftTissue,
+                                        &table.MuenSkin};
+    const int last = lastBin < BinCount ? lastBin : BinCount;
+    bool same = derived.HasMuenRatios;
+    for (int c = 0; c < 4 && same; ++c)
+        same = SameBins(derived.MuenRatioColumns[c], *columns[c], FirstFactorBin, last);
+    if (same)
+        return derived.MuenRatios;
+    for (int c = 0; c < 4; ++c)
+        derived.MuenRatioColumns[c] = *columns[c];
+    for (int m = 0; m < 3; ++m)
+        for (int i = FirstFactorBin; i <= BinCount; ++i)
+            derived.MuenRatios[m][i] = (*columns[m + 1])[i] / table.MuenAir[i];
+    derived.HasMuenRatios = true;
+    return derived.MuenRatios;
+}
+
+} // namespace kermacf

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// Values that depend on the coefficient table alone, derived once per table rather than once per
+// calculation, and derived afresh when the columns they come from changed (TableDerivedValues).
+#pragma once
+
+#include "data/calculation_state.h"
+
+namespace kermacf {
+
+// exp(-MuAl[i] AluminiumStep) for bins 2 .. lastBin (at most BinCount) of state.Table: the
+// transmission of one step of the aluminium curve, through ExpOfEach.
+[[nodiscard]] const BinArray& StepTransmissionOf(CalculationState& state, int lastBin);
+
+// MuenWater[i] / MuenAir[i], MuenSoftTissue[i] / MuenAir[i] and MuenSkin[i] / MuenAir[i] for bins
+// FirstFactorBin .. lastBin (at most BinCount) of state.Table, in that order.
+[[nodiscard]] const BinArray (&MuenRatiosOf(CalculationState& state, int lastBin))[3];
+
+} // namespace kermacf
