@@ -834,8 +834,8 @@ private slots:
     // The report of the fullest first page (a fit with a measured second HVL, the notes filled
     // in) printed on other paper: narrower paper gets A4's layout drawn smaller, shorter paper
     // what does not fit on further pages, the plot whole on the page of its heading and the
-    // reference under it; every word stays inside its page. Paper too narrow is refused,
-    // saying what would do, before anything is printed.
+    // reference under it; every word stays inside its page and clear of the next. Paper too
+    // narrow is refused, saying what would do, before anything is printed.
     void reportFitsThePaperOrIsRefused_data()
     {
         QTest::addColumn<QPageSize::PageSizeId>("size");
@@ -843,6 +843,8 @@ private slots:
         QTest::addColumn<bool>("english");
         QTest::addColumn<int>("pages"); // 0: refused
         QTest::addRow("A4 portrait") << QPageSize::A4 << QPageLayout::Portrait << false << 1;
+        QTest::addRow("A4 portrait in English")
+            << QPageSize::A4 << QPageLayout::Portrait << true << 1;
         QTest::addRow("Letter portrait")
             << QPageSize::Letter << QPageLayout::Portrait << false << 1;
         QTest::addRow("A5 portrait") << QPageSize::A5 << QPageLayout::Portrait << false << 1;
@@ -891,6 +893,9 @@ private slots:
         const QString outside = WordsOutsideTheirPage(path, 1, &words);
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
         QVERIFY(words > 200);
+        // Every name ends before its value, in English too.
+        const QString overlapping = OverlappingWords(path);
+        QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping));
         const QString plotHeading = english ? QStringLiteral("X-rayspectrum")
                                             : QStringLiteral("Ｘ線スペクトル(固有フィルタ");
         const QString reference =
@@ -899,6 +904,16 @@ private slots:
             Squeezed(RunPdfTool(QStringLiteral("pdftotext"), {"-f", QString::number(pages), "-l",
                                                               QString::number(pages), path, "-"}));
         QVERIFY2(last.contains(plotHeading) && last.contains(reference), qPrintable(last));
+        // In English the heading, the conventional values' note and the second HVL's note are
+        // the windows' English.
+        if (english) {
+            const QString first = Squeezed(PdfText(path));
+            for (const QString& has : {QStringLiteral("ConversionfactorsfromprimaryX-rayairkerma"),
+                                       QStringLiteral("Thesefactorsrepresent"),
+                                       QStringLiteral("spectrumspansawiderange"),
+                                       QStringLiteral("ThemeasuredHVL2differsfromthemodel's")})
+                QVERIFY2(first.contains(has), qPrintable(has + u'\n' + first));
+        }
     }
 
     // Printed on paper shorter than A4 at A4's width or wider (A5 portrait draws A4's page

@@ -16,6 +16,7 @@
 #include "matching/hvl_match.h"
 #include "number_format.h"
 #include "text/beam_descriptor_text.h"
+#include "text/language.h"
 #include "text/messages.h"
 #include "ui/pdf_reading.h"
 #include "ui/ui_test_support.h"
@@ -317,6 +318,13 @@ private slots:
         QVERIFY(window != nullptr);
         QVERIFY(Find<QLabel>(window, "Hvl2Note")->isVisibleTo(window));
         QVERIFY(Find<QLabel>(window, "Hvl2Note")->text().contains(QStringLiteral("5 % を超えて")));
+        // The note follows the windows' language.
+        SetLanguage(Language::English);
+        const QString english = Find<QLabel>(window, "Hvl2Note")->text();
+        SetLanguage(Language::Japanese);
+        QVERIFY2(english.contains(QStringLiteral("The measured HVL2 differs from the model's by "
+                                                 "more than 5 %")),
+                 qPrintable(english));
 
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("report.pdf"));

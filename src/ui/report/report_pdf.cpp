@@ -50,23 +50,31 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QString Caption(std::span<const ControlRow> controls, const char* name)
+// A caption of a window's layout table in the language the windows speak (`context` is the
+// window's, as its own captions are translated).
+QString Caption(std::span<const ControlRow> controls, const char* context, const char* name)
 {
-    return QString::fromUtf8(FindControl(controls, name)->Text);
+    return Tr(context, FindControl(controls, name)->Text);
 }
 
-// The note of the reference data window, its six lines as one sentence.
+// The note of the reference data window, its six lines as one sentence (in English the lines'
+// words apart).
 QString ConventionalNote()
 {
-    QString note;
-    for (const char* label : {"Label9", "Label10", "Label11", "Label12", "Label13", "Label14"})
-        note += Caption(Form4Controls(), label);
-    return note;
+    const bool english = CurrentLanguage() == Language::English;
+    QStringList lines;
+    for (const char* label : {"Label9", "Label10", "Label11", "Label12", "Label13", "Label14"}) {
+        const QString line = Caption(Form4Controls(), "Form4", label);
+        lines << (english ? line.trimmed() : line);
+    }
+    return lines.join(english ? QStringLiteral(" ") : QString());
 }
 
-// The columns of the page's rows, in its pixels.
+// The columns of the page's rows, in its pixels: the values start at ValueLeft, or further right
+// where a name in the page's language is longer (the English ones), up to a part of the page.
 constexpr double NameLeft = 16.0;
 constexpr double ValueLeft = 270.0;
+constexpr double MostValueLeftShare = 0.6;
 
 // The lines of a page from its top down. Given its height and how to start a further page, a
 // line that would run past the page's foot goes on at the top of the next one; without them, the
@@ -80,6 +88,17 @@ public:
         : painter_(painter), width_(width), height_(height), nextPage_(std::move(nextPage)),
           drawing_(drawing)
     {
+    }
+
+    // Moves the values' column right of the longest of `names`.
+    void FitNames(const QStringList& names)
+    {
+        const QFontMetricsF metrics(PageFont(10.5));
+        double widest = 0.0;
+        for (const QString& name : names)
+            widest = std::max(widest, metrics.horizontalAdvance(name));
+        valueLeft_ = std::clamp(NameLeft + widest + 12, ValueLeft,
+                                std::max(ValueLeft, MostValueLeftShare * width_));
     }
 
     // Goes on to a further page when `needed` pixels do not fit under what the page holds.
@@ -139,10 +158,10 @@ public:
         if (drawing_) {
             painter_.setFont(font);
             painter_.setPen(Qt::black);
-            painter_.drawText(QRectF(NameLeft, y_, ValueLeft - NameLeft - 8, metrics.height()),
+            painter_.drawText(QRectF(NameLeft, y_, valueLeft_ - NameLeft - 8, metrics.height()),
                               Qt::AlignLeft | Qt::AlignVCenter, name);
             const QString shown = unit.isEmpty() ? value : value + u' ' + unit;
-            painter_.drawText(QRectF(ValueLeft, y_, width_ - ValueLeft, metrics.height()),
+            painter_.drawText(QRectF(valueLeft_, y_, width_ - valueLeft_, metrics.height()),
                               Qt::AlignLeft | Qt::AlignVCenter, shown);
         }
         y_ += metrics.height();
@@ -160,19 +179,19 @@ public:
         Room(std::max(
             metrics.height(),
             painter_
-                .boundingRect(QRectF(0, 0, width_ - ValueLeft, 4 * metrics.height()), flags, text)
+                .boundingRect(QRectF(0, 0, width_ - valueLeft_, 4 * metrics.height()), flags, text)
                 .height()));
-        const QRectF box(ValueLeft, y_, width_ - ValueLeft, 4 * metrics.height());
-        QRectF used(ValueLeft, y_, 0, metrics.height());
+        const QRectF box(valueLeft_, y_, width_ - valueLeft_, 4 * metrics.height());
+        QRectF used(valueLeft_, y_, 0, metrics.height());
         if (!text.isEmpty())
             used = painter_.boundingRect(box, flags, text);
         if (drawing_) {
-            painter_.drawText(QRectF(NameLeft, y_, ValueLeft - NameLeft - 8, metrics.height()),
+            painter_.drawText(QRectF(NameLeft, y_, valueLeft_ - NameLeft - 8, metrics.height()),
                               Qt::AlignLeft | Qt::AlignVCenter, name);
             if (!text.isEmpty())
                 painter_.drawText(box, flags, text, &used);
             else
-                painter_.drawLine(QLineF(ValueLeft, y_ + metrics.ascent() + 2, width_,
+                painter_.drawLine(QLineF(valueLeft_, y_ + metrics.ascent() + 2, width_,
                                          y_ + metrics.ascent() + 2));
         }
         y_ += std::max(used.height(), metrics.height());
@@ -197,6 +216,7 @@ private:
     double height_;
     std::function<bool()> nextPage_;
     bool drawing_;
+    double valueLeft_ = ValueLeft;
     double y_ = 0.0;
 };
 
@@ -247,6 +267,20 @@ void PaintNotes(Page& page, const ReportNotes& notes)
     page.Gap(0.3);
 }
 
+// The names of the page's rows: the notes', the quantities' and the descriptors'.
+QStringList RowNames(const CalculationRecord& record)
+{
+    QStringList names;
+    for (const ReportNoteField& field : ReportNoteFields())
+        names << Tr("ReportNotes", field.Caption);
+    for (const Output part : {Conditions, Factors, Conventional})
+        for (const QuantityRow* row : RowsShownIn(part))
+            names << CaptionText(*row);
+    for (const DescriptorText& d : DescriptorTexts(record))
+        names << d.Name;
+    return names;
+}
+
 // Draws the record's page; with `drawing` false draws nothing and gives the height it needs, the
 // plot at its least.
 double PaintReport(QPainter& painter, double width, double height, const CalculationRecord& record,
@@ -257,9 +291,10 @@ double PaintReport(QPainter& painter, double width, double height, const Calcula
     const QFont small = PageFont(9);
 
     Page page(painter, width, height, drawing ? nextPage : std::function<bool()>(), drawing);
+    page.FitNames(RowNames(record));
     // The main window's heading, on one line of the page.
-    page.FittedLine(Caption(Form1Controls(), "Label21"), 14, 10, QColor(0, 0, 255));
-    page.Line(Tr("Report", "計算レポート ") + Caption(Form1Controls(), "Label6"), body);
+    page.FittedLine(Caption(Form1Controls(), "Form1", "Label21"), 14, 10, QColor(0, 0, 255));
+    page.Line(Tr("Report", "計算レポート ") + Caption(Form1Controls(), "Form1", "Label6"), body);
     PaintNotes(page, notes);
     page.Gap(0.3);
     page.Line(

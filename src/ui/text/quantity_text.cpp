@@ -34,6 +34,15 @@ QString Utf8Text(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString Hvl2NoteText(CaptionLanguage language)
+{
+    if (language == CaptionLanguage::Japanese || CurrentLanguage() == Language::Japanese)
+        return Utf8Text(Hvl2NoteJapanese);
+    QString english = Utf8Text(Hvl2NoteEnglish);
+    english[0] = english[0].toUpper();
+    return english;
+}
+
 QString ValueText(const QuantityRow& row, const CalculatedValues& values, CaptionLanguage language)
 {
     switch (row.Pattern) {
@@ -61,7 +70,7 @@ QString ValueText(const QuantityRow& row, const CalculatedValues& values, Captio
     if (!value)
         return {};
     if (row.Pattern == Display::Hvl2Note)
-        return Utf8Text(Hvl2NoteJapanese);
+        return Hvl2NoteText(language);
     if (row.Pattern == Display::Percent) {
         std::string text = FormatFixed(std::fabs(*value), 1, 1);
         text.insert(text.begin(), *value >= 0 ? '+' : '-');

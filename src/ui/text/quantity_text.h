@@ -15,9 +15,14 @@ namespace kermacf {
 
 // A row's value as the windows show it ("#0.000", "#00.00", the setting's text, ...); a null
 // QString when it cannot be formed (a second HVL beyond the curve, refused reference factors).
-// The waveform's caption is in the windows' language, or in Japanese for the copy (`language`).
+// The waveform's caption and the note of a measured second HVL are in the windows' language, or
+// in Japanese for the copy (`language`).
 [[nodiscard]] QString ValueText(const QuantityRow& row, const CalculatedValues& values,
                                 CaptionLanguage language = CaptionLanguage::Current);
+
+// The note of a measured second HVL more than 5 % from the model's, in the windows' language
+// (or in Japanese for the copy), as a sentence begins.
+[[nodiscard]] QString Hvl2NoteText(CaptionLanguage language = CaptionLanguage::Current);
 
 // A caption or unit of the table.
 [[nodiscard]] QString Utf8Text(std::string_view text);

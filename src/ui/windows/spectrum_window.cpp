@@ -346,8 +346,7 @@ void SpectrumWindow::ShowDescriptors()
         }
         if (const std::optional<Hvl2Comparison> c = Hvl2ComparisonOf(ValuesOf(*beam.Record));
             c && c->Differs())
-            notes << beam.Label.section(u':', 0, 0) + QStringLiteral(": ") +
-                         Utf8Text(Hvl2NoteJapanese);
+            notes << beam.Label.section(u':', 0, 0) + QStringLiteral(": ") + Hvl2NoteText();
     }
     hvl2Note_->setText(notes.join(u'\n'));
     hvl2Note_->setVisible(!notes.isEmpty());

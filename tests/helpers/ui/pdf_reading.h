@@ -2,6 +2,10 @@
 // Reading back a PDF the windows wrote, with the tools of poppler-utils and qpdf.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -77,6 +81,45 @@ inline QString WordsOutsideTheirPage(const QString& path, int first = 1, int* wo
     if (words != nullptr)
         *words = count;
     return outside;
+}
+
+// The words of a PDF that run into the next word on their line (a name into its value), by the
+// boxes `pdftotext -bbox` gives them: each pair on a line of its own; empty when none do. Words
+// are on one line where their tops are within a point of each other.
+inline QString OverlappingWords(const QString& path)
+{
+    const QString boxes = RunPdfTool(QStringLiteral("pdftotext"), {"-bbox", path, "-"});
+    const QRegularExpression page(QStringLiteral("<page [^>]*>(.*?)</page>"),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+                       "yMax=\"[-0-9.]+\">([^<]*)<"));
+    struct Box
+    {
+        double Left, Top, Right;
+        QString Text;
+    };
+    QString overlapping;
+    int number = 0;
+    for (auto pages = page.globalMatch(boxes); pages.hasNext();) {
+        ++number;
+        std::vector<Box> words;
+        for (auto it = word.globalMatch(pages.next().captured(1)); it.hasNext();) {
+            const QRegularExpressionMatch w = it.next();
+            words.push_back({w.captured(1).toDouble(), w.captured(2).toDouble(),
+                             w.captured(3).toDouble(), w.captured(4)});
+        }
+        std::sort(words.begin(), words.end(), [](const Box& a, const Box& b) {
+            return a.Top < b.Top - 1 || (a.Top <= b.Top + 1 && a.Left < b.Left);
+        });
+        for (std::size_t k = 1; k < words.size(); ++k)
+            if (std::abs(words[k].Top - words[k - 1].Top) <= 1 &&
+                words[k - 1].Right > words[k].Left + 0.5)
+                overlapping += QStringLiteral("page %1: %2 | %3\n")
+                                   .arg(number)
+                                   .arg(words[k - 1].Text, words[k].Text);
+    }
+    return overlapping;
 }
 
 // The text without blanks and line ends, so that a line of the page is found in pdftotext's
