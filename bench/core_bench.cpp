@@ -110,7 +110,7 @@ BENCHMARK_CAPTURE(Calculation, SinglePhase150kV, 150.0, Rectification::SinglePha
     ->Unit(benchmark::kMicrosecond);
 
 // A batch row with a measured HVL against a plain row of the same setting, each on a fresh copy
-// of the state as the batch tool computes its rows: single-phase full-wave at 150 kV, 1.0 mm of
+// of the state: single-phase full-wave at 150 kV, 1.0 mm of
 // added aluminium, the inherent filtration fitted to a measured HVL of 4.0 mm. The reported time
 // is the matched row's; "plain_us" is the plain row's and "ratio_to_plain" the one over the other.
 void HvlMatchedRow(benchmark::State& bench)
@@ -122,6 +122,13 @@ void HvlMatchedRow(benchmark::State& bench)
     prototype->Parameters.InherentFilter = FilterCmFromMm(2.5);
     constexpr double MeasuredHvlMm = 4.0;
     auto state = std::make_unique<CalculationState>(*prototype);
+    // A batch thread's state keeps the values derived from its table from its first row on
+    // (CopyAllButTable leaves them); so does the prototype here.
+    if (Calculate(*state) < 0) {
+        bench.SkipWithError("the calculation was refused");
+        return;
+    }
+    prototype->FromTable = state->FromTable;
     if (!MatchInherentFilter(*state, MeasuredHvlMm).Ok) {
         bench.SkipWithError("the measured HVL was not matched");
         return;

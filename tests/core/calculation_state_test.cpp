@@ -213,9 +213,17 @@ TEST_P(ChangedTable, ComputesAsAFreshStateWithThatTable)
     EXPECT_EQ(used->SpectrumFactors.Water, fresh->SpectrumFactors.Water);
     EXPECT_EQ(used->SpectrumFactors.SoftTissue, fresh->SpectrumFactors.SoftTissue);
     EXPECT_EQ(used->SpectrumFactors.Skin, fresh->SpectrumFactors.Skin);
+    EXPECT_EQ(used->EffectiveEnergy, fresh->EffectiveEnergy);
+    EXPECT_EQ(used->ReferenceFactors.Water, fresh->ReferenceFactors.Water);
+    EXPECT_EQ(used->ReferenceFactors.Skin, fresh->ReferenceFactors.Skin);
 }
 
 const TableChange TableChanges[] = {
+    // The bins that bracket the effective energy of the defaults, 33.8 keV, whose logarithms
+    // the effective energy and the reference factors interpolate.
+    {"AluminiumAtTheEffectiveEnergy", &CoefficientTable::MuAl, 68, 1.001, 75},
+    {"SkinAtTheEffectiveEnergy", &CoefficientTable::MuenSkin, 67, 1.5, 75},
+    {"AirAtTheEffectiveEnergy", &CoefficientTable::MuenAir, 68, 1.05, 75},
     {"AluminiumInsideTheSpectrum", &CoefficientTable::MuAl, 80, 1.5, 75},
     {"AirInsideTheSpectrum", &CoefficientTable::MuenAir, 80, 1.25, 75},
     {"WaterInsideTheSpectrum", &CoefficientTable::MuenWater, 60, 1.25, 75},

@@ -38,12 +38,14 @@ struct TableDerivedValues
     bool HasStepTransmission = false;
     BinArray StepTransmissionMuAl{}; // MuAl as it was derived from
     BinArray StepTransmission{};
+    BinArray MuAlLogs{}; // math::Log of StepTransmissionMuAl, bins 1 .. BinCount
 
     // The coefficient ratios material / air of the conversion factors, bins FirstFactorBin ..
     // BinCount: water, soft tissue and skin, each derived from MuenAir and its own column.
     bool HasMuenRatios = false;
     BinArray MuenRatioColumns[4]{}; // MuenAir, MuenWater, MuenSoftTissue, MuenSkin derived from
     BinArray MuenRatios[3]{};
+    BinArray MuenLogs[4]{}; // math::Log of MuenRatioColumns, bins 1 .. BinCount
 };
 
 struct CalculationState

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "factors/factor_band.h"
+#include "model/table_derived.h"
 #include "portable_math.h"
 
 namespace kermacf {
@@ -32,11 +33,24 @@ LogBracket BracketOf(double energyKeV)
     return {n, t};
 }
 
+// ln y linear in ln E between the bracket's bins, from the logarithms of y there.
+double InterpolateLogLog(double logLow, double logHigh, const LogBracket& bracket)
+{
+    return math::Exp(logLow + bracket.T * (logHigh - logLow));
+}
+
 double InterpolateLogLog(const BinArray& column, const LogBracket& bracket)
 {
     const int n = bracket.Upper;
-    const double logLow = math::Log(column[n - 1]);
-    return math::Exp(logLow + bracket.T * (math::Log(column[n]) - logLow));
+    return InterpolateLogLog(math::Log(column[n - 1]), math::Log(column[n]), bracket);
+}
+
+// The same for a Muen column of the state's table, its logarithms derived once per table.
+double InterpolateLogLog(const CalculationState& state, MuenColumn column,
+                         const LogBracket& bracket)
+{
+    const int n = bracket.Upper;
+    return InterpolateLogLog(LogOfMuen(state, column, n - 1), LogOfMuen(state, column, n), bracket);
 }
 
 } // namespace
@@ -69,10 +83,10 @@ Status CalculateReferenceFactors(CalculationState& state)
                 return {Limit::NonPositiveCoefficient, entry.column[bin], entry.subject, bin};
 
     const LogBracket bracket = BracketOf(E);
-    const double air = InterpolateLogLog(table.MuenAir, bracket);
-    const double water = InterpolateLogLog(table.MuenWater, bracket);
-    const double softTissue = InterpolateLogLog(table.MuenSoftTissue, bracket);
-    const double skin = InterpolateLogLog(table.MuenSkin, bracket);
+    const double air = InterpolateLogLog(state, MuenColumn::Air, bracket);
+    const double water = InterpolateLogLog(state, MuenColumn::Water, bracket);
+    const double softTissue = InterpolateLogLog(state, MuenColumn::SoftTissue, bracket);
+    const double skin = InterpolateLogLog(state, MuenColumn::Skin, bracket);
     const MaterialFactors computed{water / air, softTissue / air, skin / air};
     if (Status status = CheckFactorBand(computed); !status.Ok())
         return status;

@@ -182,8 +182,8 @@ Status CalculateBeamQuality(CalculationState& state, CurveExtent extent)
     // Effective energy: ln E linear in ln MuAl between bins j - 1 and j.
     // Equal coefficients at bins 1 and 2 (the only pair the search can stop at without a fall)
     // give no slope to interpolate along: the energy would run off to infinity.
-    const double logMuAbove = math::Log(muAl[j]);
-    const double span = logMuAbove - math::Log(muAl[j - 1]);
+    const double logMuAbove = LogOfMuAl(state, j);
+    const double span = logMuAbove - LogOfMuAl(state, j - 1);
     if (span == 0.0)
         return {Limit::EffectiveEnergyOutOfRange, std::numeric_limits<double>::infinity(),
                 Subject::None, 0};

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "model/table_derived.h"
 
+#include <cstdint>
+
 #include "kernels/vector_exp.h"
+#include "portable_math.h"
 
 namespace kermacf {
 namespace {
@@ -11,6 +14,12 @@ namespace {
 bool SameBins(const BinArray& a, const BinArray& b, int first, int last)
 {
     return last < first || SameBits(a.data() + first, b.data() + first, last - first + 1);
+}
+
+// Whether the two values hold the same bits.
+bool SameValueBits(double a, double b)
+{
+    return __builtin_bit_cast(std::uint64_t, a) == __builtin_bit_cast(std::uint64_t, b);
 }
 
 } // namespace
@@ -27,6 +36,8 @@ const BinArray& StepTransmissionOf(CalculationState& state, int lastBin)
         derived.StepTransmission[i] = (-muAl[i]) * AluminiumStep;
     ExpOfEach(derived.StepTransmission.data() + 2, derived.StepTransmission.data() + 2,
               BinCount - 1);
+    for (int i = 1; i <= BinCount; ++i)
+        derived.MuAlLogs[i] = math::Log(muAl[i]);
     derived.HasStepTransmission = true;
     return derived.StepTransmission;
 }
@@ -48,8 +59,33 @@ const BinArray (&MuenRatiosOf(CalculationState& state, int lastBin))[3]
     for (int m = 0; m < 3; ++m)
         for (int i = FirstFactorBin; i <= BinCount; ++i)
             derived.MuenRatios[m][i] = (*columns[m + 1])[i] / table.MuenAir[i];
+    for (int c = 0; c < 4; ++c)
+        for (int i = 1; i <= BinCount; ++i)
+            derived.MuenLogs[c][i] = math::Log((*columns[c])[i]);
     derived.HasMuenRatios = true;
     return derived.MuenRatios;
+}
+
+double LogOfMuAl(const CalculationState& state, int bin)
+{
+    const TableDerivedValues& derived = state.FromTable;
+    const double value = state.Table.MuAl[bin];
+    if (derived.HasStepTransmission && SameValueBits(derived.StepTransmissionMuAl[bin], value))
+        return derived.MuAlLogs[bin];
+    return math::Log(value);
+}
+
+double LogOfMuen(const CalculationState& state, MuenColumn column, int bin)
+{
+    const TableDerivedValues& derived = state.FromTable;
+    const CoefficientTable& table = state.Table;
+    const BinArray* const columns[4] = {&table.MuenAir, &table.MuenWater, &table.MuenSoftTissue,
+                                        &table.MuenSkin};
+    const int c = static_cast<int>(column);
+    const double value = (*columns[c])[bin];
+    if (derived.HasMuenRatios && SameValueBits(derived.MuenRatioColumns[c][bin], value))
+        return derived.MuenLogs[c][bin];
+    return math::Log(value);
 }
 
 } // namespace kermacf

@@ -15,4 +15,19 @@ namespace kermacf {
 // FirstFactorBin .. lastBin (at most BinCount) of state.Table, in that order.
 [[nodiscard]] const BinArray (&MuenRatiosOf(CalculationState& state, int lastBin))[3];
 
+// The four columns of MuenRatiosOf's ratios and of LogOfMuen, in this order.
+enum class MuenColumn
+{
+    Air,
+    Water,
+    SoftTissue,
+    Skin,
+};
+
+// math::Log(state.Table.MuAl[bin]) and math::Log of a bin of a Muen column, for a bin from 1 to
+// BinCount: the value derived with the table's other values where the bin is still the one they
+// were derived from (bit for bit), computed here otherwise.
+[[nodiscard]] double LogOfMuAl(const CalculationState& state, int bin);
+[[nodiscard]] double LogOfMuen(const CalculationState& state, MuenColumn column, int bin);
+
 } // namespace kermacf
