@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "model/copper_quality.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -73,6 +74,9 @@ TransmittedSums SumTransmitted(const BinArray& weights, const BinArray& mu,
     return {AddLanes(s0), AddLanes(s1)};
 }
 
+// The lowest argument that the vectorised exponential takes in its range.
+constexpr double LowestExponent = -708.0;
+
 // The thickness (cm) of a material with coefficients `mu` behind which the air kerma `weights`
 // of bins 2..lastBin falls to exp(logTarget) of itself. The logarithm of the transmission is
 // convex and falls with the thickness, so Newton's steps from 0 (where it lies above the target)
@@ -97,8 +101,12 @@ std::optional<double> ThicknessForTransmissionCm(const BinArray& weights, const 
     double x = 0.0;
     for (int step = 0; step < MostSteps; ++step) {
         if (step > 0) {
+            // A soft bin behind much copper is transmitted as nothing: its exponent is held at
+            // the bottom of the vectorised exponential's range (e^-708, 3e-308 of the bin's
+            // kerma, which no sum of the beam's kerma can show), where one below it would take
+            // every bin of the pass again through the scalar exponential.
             for (int i = 2; i <= lastBin; ++i)
-                transmitted[i] = (-mu[i]) * x;
+                transmitted[i] = std::max((-mu[i]) * x, LowestExponent);
             ExpOfEach(transmitted.data() + 2, transmitted.data() + 2, count);
             sums = SumTransmitted(weights, mu, transmitted, lastBin);
         }
