@@ -90,6 +90,15 @@ TEST_P(CopperQuality, HalfValueLayerAgreesWithAnExactSolve)
     const std::optional<double> hvlCu = CopperHalfValueLayerMm(state);
     ASSERT_TRUE(hvlCu.has_value());
     EXPECT_NEAR(*hvlCu, exactMm, 1e-12 * exactMm);
+    // The search starts from the copper HVL at the effective energy: one far before the root,
+    // one far beyond it (where the soft bins are gone), and none give the same thickness.
+    for (const double startKeV : {1.0, 0.5 * lastBin - 0.5, 0.0}) {
+        CalculationState moved = state;
+        moved.EffectiveEnergy = startKeV;
+        const std::optional<double> fromThere = CopperHalfValueLayerMm(moved);
+        ASSERT_TRUE(fromThere.has_value()) << "from " << startKeV << " keV";
+        EXPECT_NEAR(*fromThere, exactMm, 1e-12 * exactMm) << "from " << startKeV << " keV";
+    }
 }
 
 TEST_P(CopperQuality, AluminiumEquivalentTransmitsAsTheCopperDoes)

@@ -78,11 +78,17 @@ TransmittedSums SumTransmitted(const BinArray& weights, const BinArray& mu,
 constexpr double LowestExponent = -708.0;
 
 // The thickness (cm) of a material with coefficients `mu` behind which the air kerma `weights`
-// of bins 2..lastBin falls to exp(logTarget) of itself. The logarithm of the transmission is
-// convex and falls with the thickness, so Newton's steps from 0 (where it lies above the target)
-// rise to the root without passing it. Absent beyond `mostCm`, or when a sum is not positive.
+// of bins 2..lastBin falls to exp(logTarget) of itself, searched for from `startCm` (0 for none).
+// The logarithm of the transmission is convex and falls with the thickness, so Newton's step
+// from a point before the root (as 0 is) lands short of it and one from a point beyond it lands
+// before it. From a point before the root the step is lengthened, up to four times, to where the
+// logarithm, taken as a power of the thickness through the point and its slope, reaches the
+// target: the beam hardens as it goes, so that its logarithm falls like a power below one, and
+// such a step comes nearer than Newton's, which bounds it from below. A start where the beam is
+// gone begins again at 0. Absent beyond `mostCm`, or when a sum is not positive.
 std::optional<double> ThicknessForTransmissionCm(const BinArray& weights, const BinArray& mu,
-                                                 int lastBin, double logTarget, double mostCm)
+                                                 int lastBin, double logTarget, double mostCm,
+                                                 double startCm)
 {
     const int count = lastBin - 1;
     if (count < 1)
@@ -92,15 +98,18 @@ std::optional<double> ThicknessForTransmissionCm(const BinArray& weights, const 
     BinArray transmitted{};
     for (int i = 2; i <= lastBin; ++i)
         transmitted[i] = 1.0 + (-mu[i]) * 0.0;
-    TransmittedSums sums = SumTransmitted(weights, mu, transmitted, lastBin);
-    const double total = sums.S0;
+    const TransmittedSums atZero = SumTransmitted(weights, mu, transmitted, lastBin);
+    const double total = atZero.S0;
     if (!(total > 0.0) || !std::isfinite(total))
         return std::nullopt;
     constexpr int MostSteps = 100;
     constexpr double Converged = 1e-13; // cm
-    double x = 0.0;
+    constexpr double MostLengthening = 4.0;
+    bool started = startCm > 0.0 && startCm <= mostCm;
+    double x = started ? startCm : 0.0;
     for (int step = 0; step < MostSteps; ++step) {
-        if (step > 0) {
+        TransmittedSums sums = atZero;
+        if (x > 0.0) {
             // A soft bin behind much copper is transmitted as nothing: its exponent is held at
             // the bottom of the vectorised exponential's range (e^-708, 3e-308 of the bin's
             // kerma, which no sum of the beam's kerma can show), where one below it would take
@@ -110,27 +119,62 @@ std::optional<double> ThicknessForTransmissionCm(const BinArray& weights, const 
             ExpOfEach(transmitted.data() + 2, transmitted.data() + 2, count);
             sums = SumTransmitted(weights, mu, transmitted, lastBin);
         }
-        if (!(sums.S0 > 0.0) || !(sums.S1 > 0.0))
+        if (!(sums.S0 > 0.0) || !(sums.S1 > 0.0)) {
+            if (!started || x == 0.0)
+                return std::nullopt;
+            started = false;
+            x = 0.0;
+            continue;
+        }
+        const double fall = math::Log(sums.S0 / total);
+        const double g = fall - logTarget;
+        const double mean = sums.S1 / sums.S0; // minus the slope of `fall`
+        const double newton = g / mean;
+        if (!std::isfinite(newton))
             return std::nullopt;
-        const double g = math::Log(sums.S0 / total) - logTarget;
-        const double dx = g / (sums.S1 / sums.S0);
-        if (!std::isfinite(dx))
-            return std::nullopt;
+        double dx = newton;
+        if (g > 1e-3 * -logTarget && x > 0.0 && fall < 0.0) {
+            // fall = -c x^p through this point with this slope: p = x mean / -fall.
+            const double power = x * mean / -fall;
+            const double reach = x * math::Exp(math::Log(logTarget / fall) / power) - x;
+            if (reach > newton && reach <= MostLengthening * newton && x + reach <= mostCm)
+                dx = reach;
+        }
         x = x + dx;
         if (!(x <= mostCm))
             return std::nullopt;
         if (std::fabs(dx) <= Converged + 1e-12 * x)
             return x;
+        // Newton's step from beyond the root may land before 0; the search goes on from 0.
+        x = std::max(x, 0.0);
     }
     return std::nullopt;
+}
+
+// Where the search for the copper HVL begins: the HVL in copper of a beam of the beam's effective
+// energy (ln 2 over copper's coefficient there, between its bins), near which the hardening
+// beam's lies; none without an effective energy within the beam's bins.
+double CopperStartCm(const CalculationState& state, int lastBin)
+{
+    const double at = state.EffectiveEnergy / BinWidth; // in bins
+    if (!(at >= 2.0 && at < lastBin))
+        return 0.0;
+    const int below = static_cast<int>(at);
+    const double f = at - below;
+    const BinArray& muCu = state.Table.MuCu;
+    const double mu = muCu[below] * (1 - f) + muCu[below + 1] * f;
+    constexpr double Ln2 = 0.6931471805599453;
+    return mu > 0.0 ? Ln2 / mu : 0.0;
 }
 
 } // namespace
 
 std::optional<double> CopperHalfValueLayerMm(const CalculationState& state)
 {
-    const std::optional<double> cm = ThicknessForTransmissionCm(
-        state.KermaWeights, state.Table.MuCu, LastBeamBin(state), math::Log(0.5), MostCopperCm);
+    const int lastBin = LastBeamBin(state);
+    const std::optional<double> cm =
+        ThicknessForTransmissionCm(state.KermaWeights, state.Table.MuCu, lastBin, math::Log(0.5),
+                                   MostCopperCm, CopperStartCm(state, lastBin));
     if (!cm)
         return std::nullopt;
     return *cm * CentimetresToMillimetres;
@@ -170,7 +214,7 @@ std::optional<double> CopperAluminiumEquivalentMm(const CalculationState& state)
         return std::nullopt;
     // Any thickness of aluminium: the copper may be the equivalent of many centimetres.
     const std::optional<double> cm = ThicknessForTransmissionCm(
-        incident, table.MuAl, lastBin, math::Log(behindSum / incidentSum), HUGE_VAL);
+        incident, table.MuAl, lastBin, math::Log(behindSum / incidentSum), HUGE_VAL, 0.0);
     if (!cm)
         return std::nullopt;
     return *cm * CentimetresToMillimetres;
