@@ -221,9 +221,44 @@ constexpr MessageRow Rows[] = {
      "the value {4} of {3} in record {1} ({2} keV) is physically implausible. Rule \"{5}\": {6} "
      "(source: {7})",
      "レコード {1} ({2} keV) の {3} の値 {4} は物理的にありえません。規則「{5}」: {6} (出典: {7})"},
-    {Message::TableBeyondLimit, "",
-     "{1}: ファイルが大きすぎます (大きさは {2} バイトとされていますが、係数ファイルの上限 {3} "
-     "バイト (1 MiB) を超える内容があり、その先は読みませんでした。正しい表は約 24 KB です)"},
+    {Message::TableBeyondLimit,
+     "the file is too large (its size is given as {1} bytes, but it holds more than the {2} MiB a "
+     "coefficient file may have, and was read no further; a sound table takes about 24 KB)",
+     "ファイルが大きすぎます (大きさは {1} バイトとされていますが、係数ファイルの上限の {2} MiB を"
+     "超える内容があり、その先は読みませんでした。正しい表は約 24 KB です)"},
+    {Message::TableFileMissing, "there is no such file", "ファイルがありません"},
+    {Message::TableIsFolder, "it is a folder, not a file", "ファイルではなくフォルダです"},
+    {Message::TableIsFifo, "it is a named pipe (FIFO), not a file",
+     "ファイルではなく名前付きパイプ (FIFO) です"},
+    {Message::TableIsDevice, "it is a device, not a file", "ファイルではなくデバイスです"},
+    {Message::TableIsSocket, "it is a socket, not a file", "ファイルではなくソケットです"},
+    {Message::TableNotRegular, "it is not a regular file", "通常のファイルではありません"},
+    {Message::TableCannotOpen, "the file cannot be opened for reading",
+     "ファイルを読み取り用に開けません"},
+    {Message::TableCannotRead, "the file cannot be read", "ファイルを読み取れません"},
+    {Message::TableEndsEarly, "the file ends early (only {2} of {1} numbers)",
+     "ファイルが途中で終わっています (数値 {1} 個のうち {2} 個しかありません)"},
+    {Message::TableEmptyItem, "no number between two separators", "区切りの間に数値がありません"},
+    {Message::TableEmptyItemAtLineEnd, "no number (an empty line or a comma at the end of a line)",
+     "数値がありません (空行か、行末のコンマ)"},
+    {Message::TableNotANumber, "not a number", "数値ではありません"},
+    {Message::TableOutOfRange, "the number lies beyond the range of double precision",
+     "数値が倍精度の範囲を超えています"},
+    {Message::TableItemTooLong, "the item is too long (not a number)",
+     "項目が長すぎます (数値ではありません)"},
+    {Message::TableEnergyOffGrid,
+     "the energy of record {1} is {2} keV (it should be {3} keV): a record may be missing, "
+     "repeated or out of order, or a number before it split or joined",
+     "レコード {1} のエネルギーが {2} keV になっています (正しくは {3} keV)。レコードの抜け・重複・"
+     "順序の入れ替わり、または手前の数値の分割・結合が考えられます"},
+    {Message::TableNotPositive, "{2} of record {1} is {3}; every coefficient must be above 0",
+     "レコード {1} の {2} が {3} です。係数はすべて 0 より大きい値でなければなりません"},
+    {Message::TableTooLarge,
+     "the file is too large ({1} bytes; a coefficient file may have up to {2} MiB, the right "
+     "table has about 24 KB)",
+     "ファイルが大きすぎます ({1} バイト。係数ファイルは {2} MiB まで、正しい表は約 24 KB です)"},
+    {Message::TableItemFound, " \"{1}\"", "「{1}」"},
+    {Message::TableFileReason, "{1}: {2}", "{1}: {2}"},
     {Message::HelpIntro, R"(Usage: kermacf-batch [OPTION]... [FILE]
 Air kerma to absorbed dose conversion factors (water, soft tissue, skin) for many X-ray tube
 settings. Reads the settings as CSV from FILE (standard input when FILE is -, or when it is
@@ -606,22 +641,84 @@ const RuleWords* RuleRow(TableRule rule)
 
 } // namespace
 
+std::string TableReasonIn(const TableLoadError& error, Language language)
+{
+    const auto withSystem = [&](Message message) {
+        const std::string words = Say(language, message);
+        return error.SystemReason.empty() ? words : words + " (" + error.SystemReason + ")";
+    };
+    switch (error.Fault) {
+    case TableFault::None:
+        break;
+    case TableFault::FileMissing:
+        return Say(language, Message::TableFileMissing);
+    case TableFault::NotAFile:
+        switch (error.FileType) {
+        case std::filesystem::file_type::directory:
+            return Say(language, Message::TableIsFolder);
+        case std::filesystem::file_type::fifo:
+            return Say(language, Message::TableIsFifo);
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character:
+            return Say(language, Message::TableIsDevice);
+        case std::filesystem::file_type::socket:
+            return Say(language, Message::TableIsSocket);
+        default:
+            return Say(language, Message::TableNotRegular);
+        }
+    case TableFault::CannotOpen:
+        return withSystem(Message::TableCannotOpen);
+    case TableFault::CannotRead:
+        return withSystem(Message::TableCannotRead);
+    case TableFault::EndsEarly:
+        return Say(language, Message::TableEndsEarly,
+                   {std::to_string(ItemsPerRecord * BinCount), std::to_string(error.NumbersRead)});
+    case TableFault::EmptyItem:
+        return Say(language, Message::TableEmptyItem);
+    case TableFault::EmptyItemAtLineEnd:
+        return Say(language, Message::TableEmptyItemAtLineEnd);
+    case TableFault::NotANumber:
+        return Say(language, Message::TableNotANumber);
+    case TableFault::OutOfRange:
+        return Say(language, Message::TableOutOfRange);
+    case TableFault::ItemTooLong:
+        return Say(language, Message::TableItemTooLong);
+    case TableFault::EnergyOffGrid:
+        return Say(language, Message::TableEnergyOffGrid,
+                   {std::to_string(error.Record), error.Found, Number(BinWidth * error.Record)});
+    case TableFault::NotPositive:
+        return Say(language, Message::TableNotPositive,
+                   {std::to_string(error.Record), TableItemName(error.Item), error.Found});
+    case TableFault::TooLarge:
+        if (error.ReadPastReportedSize)
+            return Say(language, Message::TableBeyondLimit,
+                       {std::to_string(error.FileSize), std::to_string(MaxCoefficientFileMiB)});
+        return Say(language, Message::TableTooLarge,
+                   {std::to_string(error.FileSize), std::to_string(MaxCoefficientFileMiB)});
+    case TableFault::BreaksPhysicalRule: {
+        const TableRuleBreach& breach = error.Breach;
+        return Say(language, Message::TableRuleBroken,
+                   {std::to_string(error.Record), Number(BinWidth * error.Record),
+                    TableItemName(error.Item), error.Found, TableRuleNameIn(breach.Rule, language),
+                    TableRuleDetailIn(breach, language), TableRuleSourceIn(breach.Rule, language)});
+    }
+    }
+    return error.Reason;
+}
+
 std::string DescribeTableRefusal(const TableLoadError& error, const std::filesystem::path& file,
                                  Language language)
 {
-    const std::string path = PathToUtf8(file);
-    if (language == Language::Japanese && error.Fault == TableFault::TooLarge &&
-        error.ReadPastReportedSize)
-        return Say(language, Message::TableBeyondLimit,
-                   {path, std::to_string(error.FileSize), std::to_string(MaxCoefficientFileBytes)});
-    if (error.Fault != TableFault::BreaksPhysicalRule)
+    if (language == Language::English && error.Fault != TableFault::BreaksPhysicalRule)
         return Describe(error, file);
-    const TableRuleBreach& breach = error.Breach;
-    const std::string reason =
-        Say(language, Message::TableRuleBroken,
-            {std::to_string(error.Record), Number(BinWidth * error.Record),
-             TableItemName(error.Item), error.Found, TableRuleNameIn(breach.Rule, language),
-             TableRuleDetailIn(breach, language), TableRuleSourceIn(breach.Rule, language)});
+    const std::string path = PathToUtf8(file);
+    std::string reason = TableReasonIn(error, language);
+    // The value faults name what was found in a sentence of their own.
+    if (!error.Found.empty() && error.Fault != TableFault::EnergyOffGrid &&
+        error.Fault != TableFault::NotPositive && error.Fault != TableFault::BreaksPhysicalRule)
+        reason += Say(language, Message::TableItemFound, {error.Found});
+    if (error.Line <= 0)
+        return Say(language, Message::TableFileReason, {path, reason});
     return Say(language, Message::TableAtPosition,
                {path, std::to_string(error.Line), std::to_string(error.Column),
                 std::to_string(error.Record), std::to_string(error.Item), reason});

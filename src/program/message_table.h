@@ -144,7 +144,29 @@ enum class Message
     TableAtPosition,  // {1} the file, {2} line, {3} column, {4} record, {5} item, {6} reason
     TableRuleBroken,  // {1} record, {2} energy, {3} column, {4} value as written, {5} rule,
                       // {6} what it measured and accepts, {7} its source
-    TableBeyondLimit, // {1} the file, {2} the size it gave, {3} the limit in bytes
+    TableBeyondLimit, // {1} the size the file gave, {2} the limit in MiB
+                      // Why a coefficient file was refused, after its name or its place in it (the
+                      // calculator's words, and the batch tool's Japanese; its English is the
+                      // reader's own Describe).
+    TableFileMissing,
+    TableIsFolder,
+    TableIsFifo,
+    TableIsDevice,
+    TableIsSocket,
+    TableNotRegular,
+    TableCannotOpen, // before the system's reason in brackets
+    TableCannotRead, // likewise
+    TableEndsEarly,  // {1} the numbers of a table, {2} those read
+    TableEmptyItem,
+    TableEmptyItemAtLineEnd,
+    TableNotANumber,
+    TableOutOfRange,
+    TableItemTooLong,
+    TableEnergyOffGrid, // {1} the record, {2} its energy as written, {3} the grid's
+    TableNotPositive,   // {1} the record, {2} the column, {3} the value as written
+    TableTooLarge,      // {1} the file's size in bytes, {2} the limit in MiB
+    TableItemFound,     // {1} the item as written, after the reason of a value fault
+    TableFileReason,    // {1} the file, {2} the reason
 };
 
 // The message in `language`, its {n} replaced by the n-th argument.
@@ -156,11 +178,15 @@ enum class Message
 [[nodiscard]] std::string DescribeRefusal(const Status& status, Language language);
 
 // A refused coefficient file in words: a broken physical rule from this table in either language,
-// in the calculator's words for it; in Japanese also a file that held more than it reported; the
-// other faults in the reader's own English (Describe).
+// in the calculator's words for it; the other faults in Japanese from this table too, in English
+// in the reader's own words (Describe).
 [[nodiscard]] std::string DescribeTableRefusal(const TableLoadError& error,
                                                const std::filesystem::path& file,
                                                Language language);
+
+// Why a coefficient file was refused, in `language`, without the file or the place in it: the
+// words of the calculator's message and of the batch tool's Japanese one.
+[[nodiscard]] std::string TableReasonIn(const TableLoadError& error, Language language);
 
 // The name of a physical rule of the coefficient table (in English the core's TableRuleName), and
 // what a broken one measured and accepts, in `language`: the words of the calculator's message

@@ -142,6 +142,29 @@ TEST_F(WorkingDirectory, VersionRefusesAFileThatHoldsMoreThanItReports)
     EXPECT_EQ(run.Out.find("SHA-256"), std::string::npos) << run.Out;
 }
 
+// With --language ja every damaged table, and a folder named as the table, is refused in the
+// calculator's Japanese words for its fault, none of the reader's English left.
+TEST_F(WorkingDirectory, EveryDamagedTableIsRefusedInJapanese)
+{
+    for (const kermacf::test::DamagedTable& c : kermacf::test::DamagedTables()) {
+        WriteTable(c.Text);
+        const ProgramRun run =
+            RunBatch({"--language", "ja", "--table", Table().string()}, Settings);
+        EXPECT_EQ(run.ExitStatus, 2) << c.Name;
+        EXPECT_EQ(run.Out, "") << c.Name;
+        EXPECT_NE(run.Err.find(c.Japanese), std::string::npos) << c.Name << ": " << run.Err;
+        EXPECT_EQ(run.Err.find(c.English), std::string::npos) << c.Name << ": " << run.Err;
+        EXPECT_NE(run.Err.find(" 行 "), std::string::npos) << c.Name << ": " << run.Err;
+    }
+    // A fault of the file itself, named with the file.
+    const ProgramRun folder =
+        RunBatch({"--language", "ja", "--table", scratch_.Path().string()}, Settings);
+    EXPECT_EQ(folder.ExitStatus, 2);
+    EXPECT_NE(folder.Err.find(PathToUtf8(scratch_.Path()) + ": ファイルではなくフォルダです"),
+              std::string::npos)
+        << folder.Err;
+}
+
 // With --language ja a table that breaks a physical rule is refused in the calculator's words
 // for the rule, and a table other than the shipped one is said to be so in Japanese.
 TEST_F(WorkingDirectory, TableRulesAndAForeignTableAreSaidInJapanese)

@@ -23,15 +23,13 @@ std::set<char> Arguments(const std::string& text)
 
 TEST(MessageTableTest, EveryMessageHasBothLanguagesWithTheSameArguments)
 {
-    // The last message; the English of the match's reasons and of a file too large is the core's
-    // own.
-    for (int m = 0; m <= static_cast<int>(Message::TableBeyondLimit); ++m) {
+    // The last message; the English of the match's reasons is the core's own.
+    for (int m = 0; m <= static_cast<int>(Message::TableFileReason); ++m) {
         const auto message = static_cast<Message>(m);
         const std::string english = Say(Language::English, message, {});
         const std::string japanese = Say(Language::Japanese, message, {});
         EXPECT_FALSE(japanese.empty()) << m;
-        if (message == Message::HvlOutOfReach || message == Message::HvlNothingMatches ||
-            message == Message::TableBeyondLimit)
+        if (message == Message::HvlOutOfReach || message == Message::HvlNothingMatches)
             continue;
         EXPECT_FALSE(english.empty()) << m;
         // Say leaves out an {n} without its argument: compare the raw words through one.

@@ -307,18 +307,6 @@ QString HvlOutOfReachMessage(double measuredMm, const HvlMatchError& error)
              Number(r.HighestAtFilterMm));
 }
 
-namespace {
-
-// The operating system's own words for a file that cannot be opened or read, in brackets.
-QString SystemReason(const TableLoadError& error)
-{
-    if (error.SystemReason.empty())
-        return {};
-    return QStringLiteral(" (%1)").arg(QString::fromStdString(error.SystemReason));
-}
-
-} // namespace
-
 QString CoefficientFileToolTip(const TableSource& source)
 {
     // Plain text made safe for the tooltip's rich-text guess (a path may hold "<"); the tooltip
@@ -354,80 +342,8 @@ QString TableFailureTitle()
 
 QString TableReasonText(const TableLoadError& error)
 {
-    switch (error.Fault) {
-    case TableFault::None:
-        break;
-    case TableFault::FileMissing:
-        return Tr("Messages", "ファイルがありません");
-    case TableFault::NotAFile:
-        switch (error.FileType) {
-        case std::filesystem::file_type::directory:
-            return Tr("Messages", "ファイルではなくフォルダです");
-        case std::filesystem::file_type::fifo:
-            return Tr("Messages", "ファイルではなく名前付きパイプ (FIFO) です");
-        case std::filesystem::file_type::block:
-        case std::filesystem::file_type::character:
-            return Tr("Messages", "ファイルではなくデバイスです");
-        case std::filesystem::file_type::socket:
-            return Tr("Messages", "ファイルではなくソケットです");
-        default:
-            return Tr("Messages", "通常のファイルではありません");
-        }
-    case TableFault::CannotOpen:
-        return Tr("Messages", "ファイルを読み取り用に開けません") + SystemReason(error);
-    case TableFault::CannotRead:
-        return Tr("Messages", "ファイルを読み取れません") + SystemReason(error);
-    case TableFault::EndsEarly:
-        return Tr("Messages",
-                  "ファイルが途中で終わっています (数値 %1 個のうち %2 個しかありません)")
-            .arg(ItemsPerRecord * BinCount)
-            .arg(error.NumbersRead);
-    case TableFault::EmptyItem:
-        return Tr("Messages", "区切りの間に数値がありません");
-    case TableFault::EmptyItemAtLineEnd:
-        return Tr("Messages", "数値がありません (空行か、行末のコンマ)");
-    case TableFault::NotANumber:
-        return Tr("Messages", "数値ではありません");
-    case TableFault::OutOfRange:
-        return Tr("Messages", "数値が倍精度の範囲を超えています");
-    case TableFault::ItemTooLong:
-        return Tr("Messages", "項目が長すぎます (数値ではありません)");
-    case TableFault::EnergyOffGrid:
-        return Tr("Messages", "レコード %1 のエネルギーが %2 keV になっています (正しくは %3 keV)。"
-                              "レコードの抜け・重複・順序の入れ替わり、または手前の数値の分割・"
-                              "結合が考えられます")
-            .arg(error.Record)
-            .arg(QString::fromStdString(error.Found))
-            .arg(QString::fromStdString(FormatShortest(BinWidth * error.Record)));
-    case TableFault::NotPositive:
-        return Tr("Messages", "レコード %1 の %2 が %3 です。係数はすべて 0 より大きい値でなければ"
-                              "なりません")
-            .arg(error.Record)
-            .arg(QString::fromUtf8(TableItemName(error.Item)))
-            .arg(QString::fromStdString(error.Found));
-    case TableFault::TooLarge:
-        if (error.ReadPastReportedSize)
-            return Tr("Messages", "ファイルが大きすぎます (大きさは %1 バイトとされていますが、係数"
-                                  "ファイルの上限の %2 MiB を超える内容があり、その先は読みません"
-                                  "でした。正しい表は約 24 KB です)")
-                .arg(error.FileSize)
-                .arg(MaxCoefficientFileMiB);
-        return Tr("Messages", "ファイルが大きすぎます (%1 バイト。係数ファイルは %2 MiB まで、"
-                              "正しい表は約 24 KB です)")
-            .arg(error.FileSize)
-            .arg(MaxCoefficientFileMiB);
-    case TableFault::BreaksPhysicalRule: {
-        // In the batch tool's words, which the message table holds in both languages.
-        const Language language = CurrentLanguage();
-        return QString::fromStdString(Say(
-            language, Message::TableRuleBroken,
-            {std::to_string(error.Record), FormatShortest(BinWidth * error.Record),
-             TableItemName(error.Item), error.Found, TableRuleNameIn(error.Breach.Rule, language),
-             TableRuleDetailIn(error.Breach, language),
-             TableRuleSourceIn(error.Breach.Rule, language)}));
-    }
-    }
-    return QString::fromStdString(error.Reason);
+    // In the batch tool's words, which the message table holds in both languages.
+    return QString::fromStdString(TableReasonIn(error, CurrentLanguage()));
 }
 
 QString TableFailureMessage(std::span<const TableAttempt> attempts, bool insideZip)
@@ -449,7 +365,8 @@ QString TableFailureMessage(std::span<const TableAttempt> attempts, bool insideZ
         // The value faults name what was found in their own sentence.
         if (!e.Found.empty() && e.Fault != TableFault::EnergyOffGrid &&
             e.Fault != TableFault::NotPositive && e.Fault != TableFault::BreaksPhysicalRule)
-            why += Tr("Messages", "「%1」").arg(QString::fromStdString(e.Found));
+            why +=
+                QString::fromStdString(Say(CurrentLanguage(), Message::TableItemFound, {e.Found}));
         if (e.Line > 0)
             why = Tr("Messages", "%1 行 %2 文字目 (レコード %3 の %4 番目の数値): ")
                       .arg(e.Line)

@@ -702,74 +702,6 @@ SHA-256:&#xa0;%2</translation>
         <translation>Cannot read the coefficient file</translation>
     </message>
     <message>
-        <source>ファイルがありません</source>
-        <translation>there is no such file</translation>
-    </message>
-    <message>
-        <source>ファイルではなくフォルダです</source>
-        <translation>it is a folder, not a file</translation>
-    </message>
-    <message>
-        <source>ファイルではなく名前付きパイプ (FIFO) です</source>
-        <translation>it is a named pipe (FIFO), not a file</translation>
-    </message>
-    <message>
-        <source>ファイルではなくデバイスです</source>
-        <translation>it is a device, not a file</translation>
-    </message>
-    <message>
-        <source>ファイルではなくソケットです</source>
-        <translation>it is a socket, not a file</translation>
-    </message>
-    <message>
-        <source>通常のファイルではありません</source>
-        <translation>it is not a regular file</translation>
-    </message>
-    <message>
-        <source>ファイルを読み取り用に開けません</source>
-        <translation>the file cannot be opened for reading</translation>
-    </message>
-    <message>
-        <source>ファイルを読み取れません</source>
-        <translation>the file cannot be read</translation>
-    </message>
-    <message>
-        <source>ファイルが途中で終わっています (数値 %1 個のうち %2 個しかありません)</source>
-        <translation>the file ends early (only %2 of %1 numbers)</translation>
-    </message>
-    <message>
-        <source>区切りの間に数値がありません</source>
-        <translation>no number between two separators</translation>
-    </message>
-    <message>
-        <source>数値がありません (空行か、行末のコンマ)</source>
-        <translation>no number (an empty line or a comma at the end of a line)</translation>
-    </message>
-    <message>
-        <source>数値ではありません</source>
-        <translation>not a number</translation>
-    </message>
-    <message>
-        <source>数値が倍精度の範囲を超えています</source>
-        <translation>the number lies beyond the range of double precision</translation>
-    </message>
-    <message>
-        <source>項目が長すぎます (数値ではありません)</source>
-        <translation>the item is too long (not a number)</translation>
-    </message>
-    <message>
-        <source>レコード %1 のエネルギーが %2 keV になっています (正しくは %3 keV)。レコードの抜け・重複・順序の入れ替わり、または手前の数値の分割・結合が考えられます</source>
-        <translation>the energy of record %1 is %2 keV (it should be %3 keV): a record may be missing, repeated or out of order, or a number before it split or joined</translation>
-    </message>
-    <message>
-        <source>レコード %1 の %2 が %3 です。係数はすべて 0 より大きい値でなければなりません</source>
-        <translation>%2 of record %1 is %3; every coefficient must be above 0</translation>
-    </message>
-    <message>
-        <source>ファイルが大きすぎます (%1 バイト。係数ファイルは %2 MiB まで、正しい表は約 24 KB です)</source>
-        <translation>the file is too large (%1 bytes; a coefficient file may have up to %2 MiB, the right table has about 24 KB)</translation>
-    </message>
-    <message>
         <source>係数ファイル %1 を読み込めなかったため、プログラムを終了します。</source>
         <translation>The coefficient file %1 could not be read; the program ends.</translation>
     </message>
@@ -780,10 +712,6 @@ SHA-256:&#xa0;%2</translation>
     <message>
         <source>・%1</source>
         <translation>• %1</translation>
-    </message>
-    <message>
-        <source>「%1」</source>
-        <translation> &quot;%1&quot;</translation>
     </message>
     <message>
         <source>%1 行 %2 文字目 (レコード %3 の %4 番目の数値): </source>
@@ -800,10 +728,6 @@ SHA-256:&#xa0;%2</translation>
     <message>
         <source>Qt について</source>
         <translation>About Qt</translation>
-    </message>
-    <message>
-        <source>ファイルが大きすぎます (大きさは %1 バイトとされていますが、係数ファイルの上限の %2 MiB を超える内容があり、その先は読みませんでした。正しい表は約 24 KB です)</source>
-        <translation>the file is too large (its size is given as %1 bytes, but it holds more than the %2 MiB a coefficient file may have, and was read no further; a sound table takes about 24 KB)</translation>
     </message>
     <message>
         <source>実測HVL2「%1」は 0 mm Al より大きい数ではありません。
