@@ -23,6 +23,7 @@
 #include "factors/all_factors.h"
 #include "kernels/code_path.h"
 #include "matching/hvl_match.h"
+#include "model/copper_quality.h"
 
 #ifdef KERMACF_BENCH_BASELINE
 #include "baseline_calculation.h"
@@ -154,5 +155,28 @@ void HvlMatchedRow(benchmark::State& bench)
     bench.SetLabel(std::string(NameOf(SelectedCodePath())));
 }
 BENCHMARK(HvlMatchedRow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The first HVL in copper of a calculated beam (a column of every batch row): the defaults, and
+// three-phase twelve-peak at 120 kV behind 0.3 mm of copper.
+void CopperHvl(benchmark::State& bench, double tubeVoltage, Rectification rectification,
+               double addedCuMm)
+{
+    auto state = LoadedState(bench);
+    state->Parameters.TubeVoltage = tubeVoltage;
+    state->Parameters.Rectification = rectification;
+    state->Parameters.AddedCu = FilterCmFromMm(addedCuMm);
+    if (Calculate(*state) < 0 || !CopperHalfValueLayerMm(*state)) {
+        bench.SkipWithError("the calculation was refused");
+        return;
+    }
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(CopperHalfValueLayerMm(*state));
+    bench.SetLabel(std::string(NameOf(SelectedCodePath())));
+}
+BENCHMARK_CAPTURE(CopperHvl, Defaults, 75.0, Rectification::ConstantPotential, 0.0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CopperHvl, ThreePhase120kVBehind03mmCu, 120.0, Rectification::ThreePhase12Peak,
+                  0.3)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
