@@ -18,16 +18,23 @@ iconv -f UTF-8 -t CP932 "$work/utf8.csv" >"$work/shift-jis.csv"
 { printf '\xFF\xFE'; iconv -f UTF-8 -t UTF-16LE "$work/utf8.csv"; } >"$work/utf-16.csv"
 rows=$(($(wc -l <"$work/utf8.csv") - 1))
 
-# measure LABEL J COMMAND...: one run, its output discarded; prints its time and resident size.
+# measure LABEL J COMMAND...: one run, its output discarded; prints its time and resident size,
+# or the tool's message when it refused the input (a figure of a refused run measures nothing).
 measure() {
     local label=$1 jobs=$2
     shift 2
-    /usr/bin/time -f '%e %M' -o "$work/last" "$@" >/dev/null 2>"$work/err" || true
+    if ! /usr/bin/time -f '%e %M' -o "$work/last" "$@" >/dev/null 2>"$work/err"; then
+        printf '%-22s --jobs %-3s failed: %s\n' "$label" "$jobs" \
+            "$(tail -1 "$work/err")"
+        status=1
+        return
+    fi
     read -r seconds kilobytes <"$work/last"
     printf '%-22s --jobs %-3s %7.2f s %8.1f MB\n' "$label" "$jobs" "$seconds" \
         "$(echo "$kilobytes / 1000" | bc -l)"
 }
 echo "$rows rows"
+status=0
 for j in "$@"; do
     measure "UTF-8 file" "$j" "$program" --jobs "$j" "$work/utf8.csv"
     measure "Shift-JIS file" "$j" "$program" --jobs "$j" "$work/shift-jis.csv"
@@ -37,3 +44,4 @@ for j in "$@"; do
     measure "standard input (pipe)" "$j" sh -c 'cat "$2" | "$0" --jobs "$1" -' "$program" "$j" \
         "$work/utf8.csv"
 done
+exit "$status"
