@@ -300,11 +300,12 @@ FileWriteResult PrintBatchReport(QPrinter& printer, const BatchReport& report)
     // Paper much narrower than A4 landscape would take the rows' text below a readable size:
     // refused, before anything is sent to the printer.
     const double widthMm = printer.pageLayout().paintRect(QPageLayout::Millimeter).width();
+    // In whole millimetres rounded down, as the single report says it.
     if (widthMm < NarrowestBatchReportWidthMm)
         return {false, Tr("BatchReport",
                           "用紙の印刷できる幅が %1 mm で、一括計算のレポートには狭すぎます。印刷"
                           "できる幅が %2 mm 以上の用紙 (A4 横、A4 縦、A5 横など) を選んで下さい。")
-                           .arg(QString::number(widthMm, 'f', 0),
+                           .arg(QString::number(static_cast<int>(widthMm)),
                                 QString::number(NarrowestBatchReportWidthMm))};
     QPainter painter;
     if (!painter.begin(&printer))

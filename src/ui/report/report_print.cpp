@@ -63,12 +63,14 @@ FileWriteResult PrintReportPage(QPrinter& printer, const CalculationRecord& reco
     // Paper much narrower than A4 would take the page's text below a readable size: refused,
     // before anything is sent to the printer.
     const double widthMm = printer.pageLayout().paintRect(QPageLayout::Millimeter).width();
+    // The width is shown in whole millimetres rounded down, so that a width just short of the
+    // narrowest is never shown as that width itself.
     if (widthMm < NarrowestReportWidthMm)
-        return {
-            false,
-            Tr("Report", "用紙の印刷できる幅が %1 mm で、レポートには狭すぎます。印刷できる幅が "
-                         "%2 mm 以上の用紙 (A5 縦、A4、レターなど) を選んで下さい。")
-                .arg(QString::number(widthMm, 'f', 0), QString::number(NarrowestReportWidthMm))};
+        return {false, Tr("Report",
+                          "用紙の印刷できる幅が %1 mm で、レポートには狭すぎます。印刷できる幅が "
+                          "%2 mm 以上の用紙 (A5 縦、A4、レターなど) を選んで下さい。")
+                           .arg(QString::number(static_cast<int>(widthMm)),
+                                QString::number(NarrowestReportWidthMm))};
     QPainter painter;
     if (!painter.begin(&printer))
         return {false, Tr("Report", "プリンターを使い始められません。")};
