@@ -102,13 +102,16 @@ bool IsLineEndAt(std::string_view bytes, std::size_t at, std::optional<TextEncod
     return unit == '\n' || unit == '\r';
 }
 
-// The end of the last line end in `bytes` (whole units from 0), or 0 when there is none: where a
-// piece is cut so that no character is split. UTF-8, Shift-JIS and EUC-JP have no byte of a line
-// end inside a character, nor UTF-16 a unit of one inside a surrogate pair.
-std::size_t AfterLastLineEnd(std::string_view bytes, std::optional<TextEncoding> encoding)
+// The end of the last line end in `bytes` (whole units from 0) that lies in the unit holding byte
+// `from` or after it, or 0 when there is none: where a piece is cut so that no character is split.
+// UTF-8, Shift-JIS and EUC-JP have no byte of a line end inside a character, nor UTF-16 a unit of
+// one inside a surrogate pair.
+std::size_t AfterLastLineEnd(std::string_view bytes, std::size_t from,
+                             std::optional<TextEncoding> encoding)
 {
     const std::size_t unit = UnitOf(encoding);
-    for (std::size_t end = bytes.size() / unit * unit; end >= unit; end -= unit)
+    const std::size_t first = from / unit * unit;
+    for (std::size_t end = bytes.size() / unit * unit; end >= first + unit; end -= unit)
         if (IsLineEndAt(bytes, end - unit, encoding))
             return end;
     return 0;
@@ -142,6 +145,9 @@ public:
                 }
                 next_ += chunk_.size();
                 ended_ = chunk_.size() < pieceSize_;
+                // What is pending holds no line end (it is what followed the last one), so that
+                // only the new bytes are searched: a line of many pieces is searched once.
+                searchFrom_ = pending_.size();
                 pending_ += chunk_;
                 if (next_ > MaxInputBytes) {
                     tooLong_ = true;
@@ -149,7 +155,7 @@ public:
                     return false;
                 }
             }
-            cut_ = ended_ ? pending_.size() : AfterLastLineEnd(pending_, encoding_);
+            cut_ = ended_ ? pending_.size() : AfterLastLineEnd(pending_, searchFrom_, encoding_);
             if (cut_ > 0) {
                 piece = std::string_view(pending_).substr(0, cut_);
                 at = base_;
@@ -168,9 +174,10 @@ public:
 
 private:
     SourceReader reader_;
-    std::size_t next_;    // the next byte to read
-    std::size_t base_;    // where pending_ starts
-    std::size_t cut_ = 0; // the bytes of pending_ handed out as the last piece
+    std::size_t next_;           // the next byte to read
+    std::size_t base_;           // where pending_ starts
+    std::size_t cut_ = 0;        // the bytes of pending_ handed out as the last piece
+    std::size_t searchFrom_ = 0; // where a line end may lie in pending_
     std::size_t pieceSize_;
     std::optional<TextEncoding> encoding_;
     std::string pending_;
