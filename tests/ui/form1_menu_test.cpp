@@ -923,16 +923,21 @@ private slots:
     {
         QTest::addColumn<QPageSize::PageSizeId>("size");
         QTest::addColumn<QPageLayout::Orientation>("orientation");
-        QTest::addRow("A4 landscape") << QPageSize::A4 << QPageLayout::Landscape;
-        QTest::addRow("A5 landscape") << QPageSize::A5 << QPageLayout::Landscape;
+        QTest::addColumn<bool>("english");
+        QTest::addRow("A4 landscape") << QPageSize::A4 << QPageLayout::Landscape << false;
+        QTest::addRow("A5 landscape") << QPageSize::A5 << QPageLayout::Landscape << false;
+        QTest::addRow("A4 landscape, English") << QPageSize::A4 << QPageLayout::Landscape << true;
     }
     void comparisonTableGoesOnOverFurtherPages()
     {
         QFETCH(QPageSize::PageSizeId, size);
         QFETCH(QPageLayout::Orientation, orientation);
+        QFETCH(bool, english);
         PinFourOfTheLongestSetting();
         if (QTest::currentTestFailed())
             return;
+        if (english)
+            SetLanguage(Language::English);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("small.pdf"));
         QPrinter printer(QPrinter::HighResolution);
@@ -941,22 +946,37 @@ private slots:
         printer.setPageOrientation(orientation);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        QVERIFY(PrintReportPage(printer, *form1->LastCalculation(), form1->CoefficientFile(),
-                                HospitalNotes, form1->SpectrumView()->Pins())
-                    .Ok);
+        const bool printed =
+            PrintReportPage(printer, *form1->LastCalculation(), form1->CoefficientFile(),
+                            HospitalNotes, form1->SpectrumView()->Pins())
+                .Ok;
+        SetLanguage(Language::Japanese);
+        QVERIFY(printed);
         KERMACF_SKIP_READING_PDF_ON_WINDOWS();
         const int pages = PdfPageCount(path);
         QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
         const QString rest =
             Squeezed(RunPdfTool(QStringLiteral("pdftotext"), {"-f", "2", path, "-"}));
-        for (const QString& row :
-             QStringList{"実測HVL2(mmAl)", "HVL2の差", "総ろ過(mmAl)", "皮膚組織吸収線量CF"})
-            QVERIFY2(rest.contains(row), qPrintable(row + u'\n' + rest));
+        const QStringList rows =
+            english
+                ? QStringList{"MeasuredHVL2(mmAl)", "Totalfiltration(mmAl)", "Targetangle(degrees)",
+                              "Skinabsorbeddose"}
+                : QStringList{"実測HVL2(mmAl)", "HVL2の差", "総ろ過(mmAl)", "皮膚組織吸収線量CF"};
+        for (const QString& row : rows)
+            QVERIFY2(rest.contains(row, Qt::CaseInsensitive), qPrintable(row + u'\n' + rest));
+        // In English the table holds no Japanese word: its rows, units and beams are English.
+        if (english) {
+            static const QRegularExpression japanese(
+                QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]+"));
+            const QRegularExpressionMatch found = japanese.match(rest);
+            QVERIFY2(!found.hasMatch(), qPrintable(found.captured() + u'\n' + rest));
+        }
         // Each page of the table names the beams above its rows.
         const QString last =
             Squeezed(RunPdfTool(QStringLiteral("pdftotext"), {"-f", QString::number(pages), "-l",
                                                               QString::number(pages), path, "-"}));
-        QVERIFY2(last.contains(QStringLiteral("比較4")), qPrintable(last));
+        QVERIFY2(last.contains(english ? QStringLiteral("Pin4") : QStringLiteral("比較4")),
+                 qPrintable(last));
         const QString outside = WordsOutsideTheirPage(path, 2);
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }

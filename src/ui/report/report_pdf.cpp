@@ -237,7 +237,7 @@ void PaintQuantities(Page& page, const CalculatedValues& values, Output part,
 {
     for (const QuantityRow* row : RowsShownIn(part)) {
         const QString value = ValueText(*row, values);
-        page.Row(CaptionText(*row), value.isNull() ? missing : value, Utf8Text(row->Unit));
+        page.Row(CaptionText(*row), value.isNull() ? missing : value, UnitText(*row));
     }
 }
 
@@ -376,8 +376,8 @@ ComparisonTable CompareBeams(const CalculationRecord& record, std::span<const Pi
     table.Cells.resize(beams.size());
     for (const QuantityRow* row : RowsShownIn(Conditions)) {
         table.Names.push_back(
-            Utf8Text(row->Japanese) +
-            (row->Unit.empty() ? QString() : QStringLiteral(" (") + Utf8Text(row->Unit) + u')'));
+            CaptionText(*row) +
+            (row->Unit.empty() ? QString() : QStringLiteral(" (") + UnitText(*row) + u')'));
         for (std::size_t b = 0; b < beams.size(); ++b)
             table.Cells[b].push_back(ValueText(*row, ValuesOf(*beams[b].second)));
     }

@@ -20,7 +20,7 @@ std::vector<DescriptorText> DescriptorTexts(const CalculationRecord& record, Out
             continue;
         const QString value = ValueText(*row, values);
         texts.push_back({CaptionText(*row), value.isNull() ? QStringLiteral("-") : value,
-                         Utf8Text(row->Unit), !value.isNull(), row->Id});
+                         UnitText(*row), !value.isNull(), row->Id});
     }
     return texts;
 }

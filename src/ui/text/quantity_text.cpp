@@ -92,4 +92,12 @@ QString CaptionText(const QuantityRow& row)
     return english;
 }
 
+QString UnitText(const QuantityRow& row)
+{
+    // The degree is the one unit the table writes in Japanese.
+    if (row.Unit == "度")
+        return Tr("Units", "度");
+    return Utf8Text(row.Unit);
+}
+
 } // namespace kermacf

@@ -31,4 +31,8 @@ namespace kermacf {
 // first letter, as a caption begins.
 [[nodiscard]] QString CaptionText(const QuantityRow& row);
 
+// A row's unit in the windows' current language (the target angle's 度 is "degrees" in English);
+// empty for a row without one.
+[[nodiscard]] QString UnitText(const QuantityRow& row);
+
 } // namespace kermacf

@@ -243,15 +243,15 @@ Licence: MIT License (SPDX: MIT)</translation>
     </message>
     <message>
         <source>%1 行を計算しました</source>
-        <translation>%1 rows calculated</translation>
+        <translation>Rows calculated: %1</translation>
     </message>
     <message>
         <source>、%1 行は計算できません (エラーの列と赤いセル)</source>
-        <translation>, %1 rows cannot be calculated (see the Error column and the red cells)</translation>
+        <translation>; rows that cannot be calculated: %1 (see the Error column and the red cells)</translation>
     </message>
     <message>
         <source>、%1 行は中止しました</source>
-        <translation>, %1 rows cancelled</translation>
+        <translation>; rows cancelled: %1</translation>
     </message>
     <message>
         <source>。</source>
@@ -1061,6 +1061,13 @@ To compute with the shipped table, put back the %3 that came with the program.</
     <message>
         <source>データを保存</source>
         <translation>Save data</translation>
+    </message>
+</context>
+<context>
+    <name>Units</name>
+    <message>
+        <source>度</source>
+        <translation>degrees</translation>
     </message>
 </context>
 </TS>
