@@ -73,6 +73,22 @@ HANDLE HandleOf(std::FILE* stream)
     return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
 }
 
+// The C runtime's stream over a handle that CreateFileW opened, `flags` and `mode` as its access
+// (binary); null, the handle closed, when the runtime cannot take it.
+std::FILE* StreamOfHandle(HANDLE handle, int flags, const char* mode)
+{
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime takes the handle as an integer
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, mode);
+    if (file == nullptr)
+        _close(fd);
+    return file;
+}
+
 } // namespace
 
 std::FILE* CreateForWriting(const std::filesystem::path& path)
@@ -84,16 +100,7 @@ std::FILE* CreateForWriting(const std::filesystem::path& path)
         errno = ErrnoOf(GetLastError());
         return nullptr;
     }
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime takes the handle as an integer
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(handle);
-        return nullptr;
-    }
-    std::FILE* file = _fdopen(fd, "wb");
-    if (file == nullptr)
-        _close(fd);
-    return file;
+    return StreamOfHandle(handle, _O_WRONLY | _O_BINARY, "wb");
 }
 
 std::FILE* CreateScratchFile()
@@ -118,16 +125,7 @@ std::FILE* CreateScratchFile()
             errno = ErrnoOf(GetLastError());
             return nullptr;
         }
-        // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime takes the handle as an integer
-        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
-        if (fd < 0) {
-            CloseHandle(handle);
-            return nullptr;
-        }
-        std::FILE* file = _fdopen(fd, "w+b");
-        if (file == nullptr)
-            _close(fd);
-        return file;
+        return StreamOfHandle(handle, _O_RDWR | _O_BINARY, "w+b");
     }
     errno = EEXIST;
     return nullptr;
