@@ -706,17 +706,23 @@ std::string TableReasonIn(const TableLoadError& error, Language language)
     return error.Reason;
 }
 
+std::string TableReasonWithValueIn(const TableLoadError& error, Language language)
+{
+    std::string reason = TableReasonIn(error, language);
+    // These faults name what was found in a sentence of their own.
+    if (!error.Found.empty() && error.Fault != TableFault::EnergyOffGrid &&
+        error.Fault != TableFault::NotPositive && error.Fault != TableFault::BreaksPhysicalRule)
+        reason += Say(language, Message::TableItemFound, {error.Found});
+    return reason;
+}
+
 std::string DescribeTableRefusal(const TableLoadError& error, const std::filesystem::path& file,
                                  Language language)
 {
     if (language == Language::English && error.Fault != TableFault::BreaksPhysicalRule)
         return Describe(error, file);
     const std::string path = PathToUtf8(file);
-    std::string reason = TableReasonIn(error, language);
-    // The value faults name what was found in a sentence of their own.
-    if (!error.Found.empty() && error.Fault != TableFault::EnergyOffGrid &&
-        error.Fault != TableFault::NotPositive && error.Fault != TableFault::BreaksPhysicalRule)
-        reason += Say(language, Message::TableItemFound, {error.Found});
+    const std::string reason = TableReasonWithValueIn(error, language);
     if (error.Line <= 0)
         return Say(language, Message::TableFileReason, {path, reason});
     return Say(language, Message::TableAtPosition,

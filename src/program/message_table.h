@@ -187,6 +187,9 @@ enum class Message
 // Why a coefficient file was refused, in `language`, without the file or the place in it: the
 // words of the calculator's message and of the batch tool's Japanese one.
 [[nodiscard]] std::string TableReasonIn(const TableLoadError& error, Language language);
+// TableReasonIn followed, for a fault of a value that the reason does not quote itself, by the
+// value as written (「2,5」): the reason as both programs give it.
+[[nodiscard]] std::string TableReasonWithValueIn(const TableLoadError& error, Language language);
 
 // The name of a physical rule of the coefficient table (in English the core's TableRuleName), and
 // what a broken one measured and accepts, in `language`: the words of the calculator's message

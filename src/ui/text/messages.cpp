@@ -361,12 +361,7 @@ QString TableFailureMessage(std::span<const TableAttempt> attempts, bool insideZ
         shown.make_preferred();
         lines << Tr("Messages", "・%1").arg(QString::fromStdString(PathToUtf8(shown)));
         const TableLoadError& e = attempt.Error;
-        QString why = TableReasonText(e);
-        // The value faults name what was found in their own sentence.
-        if (!e.Found.empty() && e.Fault != TableFault::EnergyOffGrid &&
-            e.Fault != TableFault::NotPositive && e.Fault != TableFault::BreaksPhysicalRule)
-            why +=
-                QString::fromStdString(Say(CurrentLanguage(), Message::TableItemFound, {e.Found}));
+        QString why = QString::fromStdString(TableReasonWithValueIn(e, CurrentLanguage()));
         if (e.Line > 0)
             why = Tr("Messages", "%1 行 %2 文字目 (レコード %3 の %4 番目の数値): ")
                       .arg(e.Line)
