@@ -11,6 +11,7 @@
 
 #include "case_name.h"
 #include "csv.h"
+#include "data_records.h"
 #include "input_text.h"
 #include "row_blocks.h"
 #include "scratch_folder.h"
@@ -86,22 +87,6 @@ class StreamedSheet : public testing::TestWithParam<StreamCase>
 {
 };
 
-// The records after the header, as one reader reads the whole text.
-std::vector<CsvRecord> DataRecords(std::string_view text)
-{
-    std::vector<CsvRecord> records;
-    CsvReader reader(text, DetectSeparator(text));
-    bool header = false;
-    while (std::optional<CsvRecord> record = reader.Next()) {
-        if (IsBlankRecord(*record))
-            continue;
-        if (header)
-            records.push_back(std::move(*record));
-        header = true;
-    }
-    return records;
-}
-
 TEST_P(StreamedSheet, PiecesSplittingCharactersReadAsTheWholeDecodedText)
 {
     const StreamCase& c = GetParam();
@@ -111,7 +96,7 @@ TEST_P(StreamedSheet, PiecesSplittingCharactersReadAsTheWholeDecodedText)
     ASSERT_TRUE(whole.Ok) << whole.Error;
     SettingsScanner wholeScan(2);
     (void)wholeScan.Feed(whole.Text, 0, true);
-    const std::vector<CsvRecord> expected = DataRecords(whole.Text);
+    const std::vector<CsvRecord> expected = test::DataRecords(whole.Text);
     ASSERT_EQ(expected.size(), wholeScan.Rows());
 
     for (std::size_t pieceSize = 2; pieceSize <= c.Bytes.size() + 1; ++pieceSize) {

@@ -12,6 +12,7 @@
 
 #include "case_name.h"
 #include "csv.h"
+#include "data_records.h"
 
 namespace kermacf::batch {
 namespace {
@@ -126,16 +127,7 @@ TEST_P(CutCase, PiecesOfAnySizeCutAsTheWholeTextAndTheBlocksReadBackEveryDataRow
         // The data rows as one reader reads them after the header, against the blocks read
         // again: the same fields on the same lines, numbered in turn, each block full but the
         // last.
-        std::vector<CsvRecord> expected;
-        CsvReader reader(text, DetectSeparator(text));
-        bool header = false;
-        while (std::optional<CsvRecord> record = reader.Next()) {
-            if (IsBlankRecord(*record))
-                continue;
-            if (header)
-                expected.push_back(std::move(*record));
-            header = true;
-        }
+        const std::vector<CsvRecord> expected = test::DataRecords(text);
         std::vector<CsvRecord> again;
         for (const RowBlock& block : whole.Blocks) {
             EXPECT_EQ(block.FirstRow, again.size());
