@@ -20,7 +20,8 @@ elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
     shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_field_text fuzz_table_reader fuzz_batch_csv fuzz_settings_encoding)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_field_text fuzz_table_reader fuzz_batch_csv fuzz_settings_encoding
+    fuzz_settings_stream)
 
 # clang 14 with its sanitizer and libFuzzer runtimes (Debian 12), installed when missing, as
 # build.sh installs.
@@ -49,7 +50,7 @@ for target in "${targets[@]}"; do
     fuzz_field_text) options+=(-dict=fuzz/field_text.dict -max_len=4096) ;;
     fuzz_table_reader) options+=(-dict=fuzz/table_reader.dict -max_len=65536) ;;
     fuzz_batch_csv) options+=(-max_len=65536) ;;
-    fuzz_settings_encoding) options+=(-max_len=4096) ;;
+    fuzz_settings_encoding | fuzz_settings_stream) options+=(-max_len=4096) ;;
     esac
     # The short mode keeps no corpus, so that CI starts from the same seeds each time, and shows
     # the fuzzer's log only when there is a finding.
