@@ -526,12 +526,19 @@ SpooledInput SpoolInput(const std::string& path, Language language)
             return spooled;
         }
         if (scratch != nullptr && std::fwrite(buffer.get(), 1, got, scratch) != got) {
-            // A full disk: what the scratch file took is held in memory with the rest.
+            // A full disk: what the scratch file took is held in memory with the rest. Read back
+            // short, the bytes are refused rather than computed with a part of them left out.
             held.resize(total - got);
             std::rewind(scratch);
-            held.resize(std::fread(held.data(), 1, held.size(), scratch));
+            const std::size_t kept = std::fread(held.data(), 1, held.size(), scratch);
+            const int keptErrno = std::ferror(scratch) != 0 ? errno : EIO;
             std::fclose(scratch);
             scratch = nullptr;
+            if (kept != held.size()) {
+                close();
+                spooled.Error = Problem(ReadEnd::Failed, what, keptErrno, language);
+                return spooled;
+            }
         }
         if (scratch == nullptr)
             held.append(buffer.get(), got);

@@ -730,6 +730,45 @@ TEST(BatchProgramTest, APipeNamedAsTheSettingsFileComputes)
     EXPECT_EQ(run.Out, expected.Out);
     std::filesystem::remove(fifo);
 }
+
+// Standard input is kept in a scratch file; on a disk that takes only a part of it (here a limit
+// on the size of the tool's files, 150 KiB, past two of the 64 KiB pieces it copies), what the
+// file took and the rest are held in memory, and every row is computed as from the file.
+TEST(BatchProgramTest, StandardInputOnAFullDiskGivesEveryRow)
+{
+    std::string settings = Header;
+    for (int k = 0; k < 16000; ++k) {
+        settings += 'R';
+        settings += std::to_string(k);
+        settings += ",12,2.5,1,0," + std::to_string(40 + k % 111) + ",";
+        settings += std::to_string(1 + k % 3);
+        settings += '\n';
+    }
+    // The limit, in the shell's blocks of 512 bytes: less than the settings, more than two of
+    // the pieces.
+    constexpr int LimitBlocks = 300;
+    ASSERT_GT(settings.size(), std::size_t{LimitBlocks} * 512);
+    const std::string file = WriteScratchFile("full-disk.csv", settings);
+    const ProgramRun expected = RunBatch({"--jobs", "3", file});
+    ASSERT_EQ(expected.ExitStatus, 0) << expected.Err;
+    // The limit and the signal it would send, ignored, for the tool alone: its results go
+    // through cat to a file of any size.
+    const std::string out = file + ".out";
+    const std::string status = file + ".status";
+    const std::string command = "(trap '' XFSZ; ulimit -f " + std::to_string(LimitBlocks) + "; '" +
+                                std::string(KERMACF_BATCH_PROGRAM) + "' --jobs 3 -; echo $? > '" +
+                                status + "') < '" + file + "' | cat > '" + out + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream statusText(status);
+    int exitStatus = -1;
+    statusText >> exitStatus;
+    EXPECT_EQ(exitStatus, 0);
+    std::ifstream results(out, std::ios::binary);
+    const std::string got((std::istreambuf_iterator<char>(results)),
+                          std::istreambuf_iterator<char>());
+    EXPECT_EQ(got.size(), expected.Out.size());
+    EXPECT_TRUE(got == expected.Out);
+}
 #endif
 
 TEST(BatchProgramTest, HelpExplainsEveryOptionAndColumn)
