@@ -210,6 +210,24 @@ TEST_P(LaneSums, AddInTheirDefinedOrderOnEveryPath)
                 terms[k] = weight[k] * factors[m][k];
             EXPECT_EQ(sums[m], LaneSumOf(terms, n)) << "factor " << m;
         }
+
+        // The filtered beam's kerma, its exponentials taken in blocks of bins: every bin as the
+        // path's own exponential of its exponent gives it, nothing written past the last.
+        const std::vector<double> muAl = Scattered(n, 0.557);
+        const std::vector<double> muCu = Scattered(n, 0.347);
+        const FilteredKermaInput kermaInput{
+            x.data(), muAl.data(), muCu.data(), weight.data(), 0.35, 0.02, n};
+        std::vector<double> kerma(x.size(), -1.0);
+        const double kermaSum = path.FilteredKerma(kermaInput, kerma.data());
+        std::vector<double> expected(x.size());
+        for (int k = 0; k < n; ++k) {
+            double transmitted = (-muAl[k]) * 0.35 - muCu[k] * 0.02;
+            path.Exp(&transmitted, &transmitted, 1);
+            expected[k] = (x[k] * transmitted) * weight[k];
+            ASSERT_EQ(kerma[k], expected[k]) << k;
+        }
+        EXPECT_EQ(kerma[n], -1.0) << "written past the end";
+        EXPECT_EQ(kermaSum, LaneSumOf(expected, n));
     }
 }
 

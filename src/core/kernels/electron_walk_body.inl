@@ -354,6 +354,27 @@ double SumInLanes(const double* x, int n)
     return AddLanesWithTail(low, high, x + g, n - g);
 }
 
+double FilteredKerma(const FilteredKermaInput& input, double* kerma)
+{
+    // The exponents of a block of bins go straight into the exponential's arguments, and its
+    // results are used from there: no pass of their own over the bins, no copy.
+    constexpr int Block = 64;
+    double exponents[Block];
+    double transmitted[Block];
+    const int n = input.Count;
+    for (int first = 0; first < n; first += Block) {
+        const int count = n - first < Block ? n - first : Block;
+        for (int k = 0; k < count; ++k)
+            exponents[k] = (-input.MuAl[first + k]) * input.AluminiumCm -
+                           input.MuCu[first + k] * input.CopperCm;
+        ExpOf(exponents, transmitted, count);
+        for (int k = 0; k < count; ++k)
+            kerma[first + k] =
+                (input.Emission[first + k] * transmitted[k]) * input.MuenAir[first + k];
+    }
+    return SumInLanes(kerma, n);
+}
+
 double DivideAndSumInLanes(double* x, double* copy, double divisor, int n)
 {
     for (int k = 0; k < n; ++k) {

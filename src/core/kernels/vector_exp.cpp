@@ -42,4 +42,10 @@ bool SameBits(const double* x, const double* y, int n)
     return functions.SameBits(x, y, n);
 }
 
+double FilteredKerma(const FilteredKermaInput& input, double* kerma)
+{
+    static const WalkFunctions& functions = WalkFunctionsOf(SelectedCodePath());
+    return functions.FilteredKerma(input, kerma);
+}
+
 } // namespace kermacf

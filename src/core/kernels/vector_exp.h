@@ -23,5 +23,8 @@ double DivideAndSumInLanes(double* x, double* copy, double divisor, int n);
 void WeightedSumsInLanes(const WeightedSumsInput& input, double* sums);
 // WalkFunctions::SameBits on the widest instruction set this CPU runs.
 [[nodiscard]] bool SameBits(const double* x, const double* y, int n);
+// WalkFunctions::FilteredKerma on the widest instruction set this CPU runs: no fused operation
+// enters it, so every path gives the same bits.
+double FilteredKerma(const FilteredKermaInput& input, double* kerma);
 
 } // namespace kermacf

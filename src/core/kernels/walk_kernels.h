@@ -60,6 +60,19 @@ struct WeightedSumsInput
     int Count;
 };
 
+// What the air kerma of the filtered beam is formed from, bin by bin: the emission, the
+// coefficients of the filters' materials and of air, and the filters' thicknesses.
+struct FilteredKermaInput
+{
+    const double* Emission;
+    const double* MuAl;
+    const double* MuCu;
+    const double* MuenAir;
+    double AluminiumCm; // inherent plus added, one layer
+    double CopperCm;
+    int Count;
+};
+
 struct WalkFunctions
 {
     // Fills BinEmission[2 .. LastT] and returns true, or returns false (writing nothing) when
@@ -84,6 +97,9 @@ struct WalkFunctions
     void (*WeightedSumsInLanes)(const WeightedSumsInput& input, double* sums);
     // Whether x[0 .. n - 1] and y[0 .. n - 1] hold the same bits.
     bool (*SameBits)(const double* x, const double* y, int n);
+    // kerma[k] = (Emission[k] e^x) MuenAir[k] with x = (-MuAl[k]) AluminiumCm - MuCu[k] CopperCm,
+    // e^x by Exp, for k = 0 .. Count - 1; returns SumInLanes of the kerma.
+    double (*FilteredKerma)(const FilteredKermaInput& input, double* kerma);
 };
 
 // The functions of a path; the path must be one CanRun accepts.
@@ -97,6 +113,7 @@ double SumInLanes(const double* x, int n);
 double DivideAndSumInLanes(double* x, double* copy, double divisor, int n);
 void WeightedSumsInLanes(const WeightedSumsInput& input, double* sums);
 bool SameBits(const double* x, const double* y, int n);
+double FilteredKerma(const FilteredKermaInput& input, double* kerma);
 } // namespace walk_baseline
 
 namespace walk_avx2_fma {
@@ -107,6 +124,7 @@ double SumInLanes(const double* x, int n);
 double DivideAndSumInLanes(double* x, double* copy, double divisor, int n);
 void WeightedSumsInLanes(const WeightedSumsInput& input, double* sums);
 bool SameBits(const double* x, const double* y, int n);
+double FilteredKerma(const FilteredKermaInput& input, double* kerma);
 } // namespace walk_avx2_fma
 
 namespace walk_avx512 {
@@ -117,6 +135,7 @@ double SumInLanes(const double* x, int n);
 double DivideAndSumInLanes(double* x, double* copy, double divisor, int n);
 void WeightedSumsInLanes(const WeightedSumsInput& input, double* sums);
 bool SameBits(const double* x, const double* y, int n);
+double FilteredKerma(const FilteredKermaInput& input, double* kerma);
 } // namespace walk_avx512
 
 } // namespace kermacf

@@ -29,7 +29,8 @@ constexpr WalkFunctions BaselineWalk = {walk_baseline::WalkDown,
                                         walk_baseline::SumInLanes,
                                         walk_baseline::DivideAndSumInLanes,
                                         walk_baseline::WeightedSumsInLanes,
-                                        walk_baseline::SameBits};
+                                        walk_baseline::SameBits,
+                                        walk_baseline::FilteredKerma};
 #ifdef KERMACF_HAS_AVX2_FMA_PATH
 constexpr WalkFunctions Avx2FmaWalk = {walk_avx2_fma::WalkDown,
                                        walk_avx2_fma::Exp,
@@ -37,7 +38,8 @@ constexpr WalkFunctions Avx2FmaWalk = {walk_avx2_fma::WalkDown,
                                        walk_avx2_fma::SumInLanes,
                                        walk_avx2_fma::DivideAndSumInLanes,
                                        walk_avx2_fma::WeightedSumsInLanes,
-                                       walk_avx2_fma::SameBits};
+                                       walk_avx2_fma::SameBits,
+                                       walk_avx2_fma::FilteredKerma};
 #endif
 #ifdef KERMACF_HAS_AVX512_PATH
 constexpr WalkFunctions Avx512Walk = {walk_avx512::WalkDown,
@@ -46,7 +48,8 @@ constexpr WalkFunctions Avx512Walk = {walk_avx512::WalkDown,
                                       walk_avx512::SumInLanes,
                                       walk_avx512::DivideAndSumInLanes,
                                       walk_avx512::WeightedSumsInLanes,
-                                      walk_avx512::SameBits};
+                                      walk_avx512::SameBits,
+                                      walk_avx512::FilteredKerma};
 #endif
 
 } // namespace

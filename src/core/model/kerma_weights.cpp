@@ -29,19 +29,19 @@ Status CalculateKermaWeights(CalculationState& state)
     const int lastWholeBin = std::max(LastBinAt(p.TubeVoltage), 1);
 
     // Transmission through the aluminium (inherent plus added, one layer) and the copper filter,
-    // as one exponential, times the air energy-absorption coefficient: air kerma per bin. The
-    // exponentials of all bins are taken together, so that they vectorise.
-    BinArray A;
-    for (int i = 2; i <= lastWholeBin; ++i)
-        A[i] = (-table.MuAl[i]) * (p.InherentFilter + p.AddedAl) - table.MuCu[i] * p.AddedCu;
-    ExpOfEach(A.data() + 2, A.data() + 2, lastWholeBin - 1);
-    for (int i = 2; i <= lastWholeBin; ++i)
-        state.KermaSpectrum[i] = (state.TubeSpectrum[i] * A[i]) * table.MuenAir[i];
-
-    // The sums are taken in lanes of bins (SumInLanes), the same on every code path; against the
-    // sums in bin order they differ in the last bits only.
+    // as one exponential, times the air energy-absorption coefficient: air kerma per bin, in one
+    // pass of the selected path with the exponentials of all bins taken together. The sum is
+    // taken in lanes of bins (SumInLanes), the same on every code path; against the sum in bin
+    // order it differs in the last bits only.
     const int bins = lastWholeBin - 1;
-    const double kermaTotal = SumInLanes(state.KermaSpectrum.data() + 2, bins);
+    const FilteredKermaInput input{state.TubeSpectrum.data() + 2,
+                                   table.MuAl.data() + 2,
+                                   table.MuCu.data() + 2,
+                                   table.MuenAir.data() + 2,
+                                   p.InherentFilter + p.AddedAl,
+                                   p.AddedCu,
+                                   bins};
+    const double kermaTotal = FilteredKerma(input, state.KermaSpectrum.data() + 2);
     if (!std::isfinite(kermaTotal))
         return {Limit::AirKermaNotFinite, kermaTotal, Subject::None, 0};
     if (!(kermaTotal > 0.0))
