@@ -408,13 +408,6 @@ InputTextResult ReadInputText(const std::string& path, Language language)
         result.Error = std::move(error);
         return std::move(result);
     };
-    if (path == "-") {
-        const ReadEnd end = ReadAll(stdin, result.Text);
-        if (end != ReadEnd::Complete)
-            return fail(Problem(end, Say(language, Message::StandardInput), errno, language));
-        result.Ok = true;
-        return result;
-    }
     const std::string what = SettingsFile(path, language);
     std::string error;
     std::FILE* file = OpenSettings(path, error, language);

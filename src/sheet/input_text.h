@@ -30,8 +30,8 @@ struct InputTextResult
     std::string Error; // when !Ok: one line naming the file and the reason
 };
 
-// Reads the file at `path`, or standard input when it is "-".
-// `language`: of the error.
+// Reads the file at `path` whole (the batch window's settings file; the batch tool streams its
+// input instead, StreamSettings). `language`: of the error.
 [[nodiscard]] InputTextResult ReadInputText(const std::string& path,
                                             Language language = Language::English);
 
