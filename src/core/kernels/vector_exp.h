@@ -23,8 +23,10 @@ double DivideAndSumInLanes(double* x, double* copy, double divisor, int n);
 void WeightedSumsInLanes(const WeightedSumsInput& input, double* sums);
 // WalkFunctions::SameBits on the widest instruction set this CPU runs.
 [[nodiscard]] bool SameBits(const double* x, const double* y, int n);
-// WalkFunctions::FilteredKerma on the widest instruction set this CPU runs: no fused operation
-// enters it, so every path gives the same bits.
+// WalkFunctions::FilteredKerma on the widest instruction set this CPU runs. Its exponentials are
+// ExpOfEach's, whose multiply-adds the AVX2 and AVX-512 paths fuse: those two give the same bits
+// as each other, the baseline path its own last bits, as ExpOfEach does; its products and lane
+// sum hold no fused operation.
 double FilteredKerma(const FilteredKermaInput& input, double* kerma);
 
 } // namespace kermacf

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The hot part of the emission, compiled once per instruction set: the electron walks of one
 // phase angle (all bins walking down together, the self-attenuation by running products) and the
-// exponential they are seeded with, the aluminium curve's passes and the sums over the bins taken
-// in lanes. All versions compute the same sums; the AVX2 and AVX-512 ones fuse the multiply-adds,
-// which moves the last bits only, and give the same bits as each other. The curve and the lane
-// sums use no fused operation and give the same bits on every path.
+// exponential they are seeded with, the aluminium curve's passes, the sums over the bins taken
+// in lanes and the filtered beam's kerma. All versions compute the same sums; the AVX2 and AVX-512
+// ones fuse the multiply-adds, which moves the last bits only, and give the same bits as each
+// other. The curve and the lane sums use no fused operation and give the same bits on every path;
+// the filtered kerma takes the path's own exponential.
 #pragma once
 
 #include "kernels/code_path.h"
