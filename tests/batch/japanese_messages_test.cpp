@@ -78,6 +78,12 @@ const LanguageCase LanguageCases[] = {
     {"OptionJapaneseOverEnglishLocale", "", "", "C", {"--language=ja"}, true, false},
 };
 
+// Named in the test log by its case, not as the bytes of the struct.
+void PrintTo(const LanguageCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 class BatchLanguageTest : public testing::TestWithParam<LanguageCase>
 {
 };
