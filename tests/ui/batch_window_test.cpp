@@ -666,10 +666,7 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("paper.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         PrepareBatchReportPrinter(printer);
-        printer.setPageSize(QPageSize(size));
-        printer.setPageOrientation(orientation);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
+        PrintIntoPdf(printer, path, size, orientation);
         const FileWriteResult printed = PrintBatchReport(printer, report);
         if (!accepted) {
             QVERIFY(!printed.Ok);

@@ -870,10 +870,7 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("paper.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         PrepareReportPrinter(printer, *form1->LastCalculation());
-        printer.setPageSize(QPageSize(size));
-        printer.setPageOrientation(orientation);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
+        PrintIntoPdf(printer, path, size, orientation);
         const FileWriteResult printed = PrintReportPage(printer, *form1->LastCalculation(),
                                                         form1->CoefficientFile(), HospitalNotes);
         SetLanguage(Language::Japanese);
@@ -942,10 +939,7 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("small.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         PrepareReportPrinter(printer, *form1->LastCalculation());
-        printer.setPageSize(QPageSize(size));
-        printer.setPageOrientation(orientation);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
+        PrintIntoPdf(printer, path, size, orientation);
         const bool printed =
             PrintReportPage(printer, *form1->LastCalculation(), form1->CoefficientFile(),
                             HospitalNotes, form1->SpectrumView()->Pins())

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Reading back a PDF the windows wrote, with the tools of poppler-utils and qpdf.
+// Reading back a PDF the windows wrote, with the tools of poppler-utils and qpdf, and a printer
+// that writes the PDF of a print on other paper.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -23,6 +27,17 @@ namespace kermacf::test {
 #else
 #define KERMACF_SKIP_READING_PDF_ON_WINDOWS() static_cast<void>(0)
 #endif
+
+// Sets a printer already prepared for a report to print into a PDF at `path`, on the paper a
+// print dialog would have chosen.
+inline void PrintIntoPdf(QPrinter& printer, const QString& path, QPageSize::PageSizeId size,
+                         QPageLayout::Orientation orientation)
+{
+    printer.setPageSize(QPageSize(size));
+    printer.setPageOrientation(orientation);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+}
 
 // Runs a tool of poppler-utils or qpdf on a PDF and returns its standard output; fails the test
 // when the tool is missing or finds fault (build.sh installs both with the test packages).
