@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -114,10 +116,10 @@ int RunTransmissionCurve(CalculationState& state, int firstStep, CurveExtent ext
     const int bins = lastWholeBin - 1;
     const int paddedBins = (bins + CurveLanes - 1) / CurveLanes * CurveLanes;
     const BinArray& stepTransmission = StepTransmissionOf(state, lastWholeBin);
-    for (int b = 0; b < bins; ++b) {
-        kerma[b] = state.KermaSpectrum[b + 2];
-        factor[b] = stepTransmission[b + 2];
-    }
+    // Whole blocks through memcpy, whose copy runs as wide as the CPU goes.
+    const auto bytes = static_cast<std::size_t>(bins) * sizeof(double);
+    std::memcpy(kerma, state.KermaSpectrum.data() + 2, bytes);
+    std::memcpy(factor, stepTransmission.data() + 2, bytes);
     for (int b = bins; b < paddedBins; ++b) {
         kerma[b] = 0.0;
         factor[b] = 0.0;
@@ -134,8 +136,7 @@ int RunTransmissionCurve(CalculationState& state, int firstStep, CurveExtent ext
             break;
         }
     }
-    for (int b = 0; b < bins; ++b)
-        state.KermaSpectrum[b + 2] = kerma[b];
+    std::memcpy(state.KermaSpectrum.data() + 2, kerma, bytes);
     return lastStepDone;
 }
 
