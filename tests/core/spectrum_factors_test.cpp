@@ -224,5 +224,23 @@ TEST(SpectrumFactors, AZeroAirCoefficientOutsideTheSummedBinsIsAccepted)
     EXPECT_TRUE(CalculateSpectrumFactors(*state).Ok());
 }
 
+TEST(SpectrumFactors, AZeroAirCoefficientIsSoughtInTheTableAsItIsNow)
+{
+    // The first zero is found with the ratios, once per table: the same state must still see a
+    // zero that a higher voltage reaches and one written in place, and none once it is undone.
+    auto state = WeightState(75);
+    state->KermaWeights[50] = 1;
+    const double air = state->Table.MuenAir[77];
+    state->Table.MuenAir[151] = 0;
+    ASSERT_TRUE(CalculateSpectrumFactors(*state).Ok());
+    state->Parameters.TubeVoltage = 150;
+    EXPECT_EQ(CalculateSpectrumFactors(*state).Bin, 151);
+    state->Table.MuenAir[77] = 0;
+    EXPECT_EQ(CalculateSpectrumFactors(*state).Bin, 77);
+    state->Table.MuenAir[77] = air;
+    state->Table.MuenAir[151] = air;
+    EXPECT_TRUE(CalculateSpectrumFactors(*state).Ok());
+}
+
 } // namespace
 } // namespace kermacf

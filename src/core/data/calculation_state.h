@@ -46,6 +46,8 @@ struct TableDerivedValues
     BinArray MuenRatioColumns[4]{}; // MuenAir, MuenWater, MuenSoftTissue, MuenSkin derived from
     BinArray MuenRatios[3]{};
     BinArray MuenLogs[4]{}; // math::Log of MuenRatioColumns, bins 1 .. BinCount
+    // The first bin from FirstFactorBin on where MuenAir is 0, BinCount + 1 for none.
+    int FirstZeroMuenAirBin = BinCount + 1;
 };
 
 struct CalculationState

@@ -19,7 +19,6 @@ Status CalculateSpectrumFactors(CalculationState& state)
     factors = MaterialFactors{};
 
     const BeamParameters& p = state.Parameters;
-    const CoefficientTable& table = state.Table;
     if (Status status = CheckTubeVoltageForFactors(p.TubeVoltage); !status.Ok())
         return status;
 
@@ -28,21 +27,16 @@ Status CalculateSpectrumFactors(CalculationState& state)
     if (const double share = LowEnergyKermaShare(state); share > MaxLowEnergyKermaShare)
         return LowEnergyKermaRefusal(state, share);
 
-    // Bins from FirstFactorBin while i <= 2 TubeVoltage, the bound kept real: to its floor. The
-    // check is one pass without a branch a bin; the first zero is sought only when there is one.
-    const int lastWholeBin = LastBinAt(p.TubeVoltage);
-    int zeros = 0;
-    for (int i = FirstFactorBin; i <= lastWholeBin; ++i)
-        zeros += table.MuenAir[i] == 0.0 ? 1 : 0;
-    if (zeros > 0)
-        for (int i = FirstFactorBin; i <= lastWholeBin; ++i)
-            if (table.MuenAir[i] == 0.0)
-                return {Limit::ZeroAirCoefficient, 0.0, Subject::MuenAir, i};
-
+    // Bins from FirstFactorBin while i <= 2 TubeVoltage, the bound kept real: to its floor.
     // Air-kerma weighted mean of the coefficient ratios material / air, the ratios formed once
     // per table (MuenRatiosOf), each weight times its ratio summed in lanes of bins
-    // (WeightedSumsInLanes), the same on every code path.
-    const BinArray(&ratios)[3] = MuenRatiosOf(state, lastWholeBin);
+    // (WeightedSumsInLanes), the same on every code path. A bin where air absorbs nothing is
+    // refused; it is sought once per table with the ratios.
+    const int lastWholeBin = LastBinAt(p.TubeVoltage);
+    int zeroAirBin = 0;
+    const BinArray(&ratios)[3] = MuenRatiosOf(state, lastWholeBin, zeroAirBin);
+    if (zeroAirBin > 0)
+        return {Limit::ZeroAirCoefficient, 0.0, Subject::MuenAir, zeroAirBin};
     const WeightedSumsInput input{state.KermaWeights.data() + FirstFactorBin,
                                   {ratios[0].data() + FirstFactorBin,
                                    ratios[1].data() + FirstFactorBin,

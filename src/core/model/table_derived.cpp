@@ -42,7 +42,7 @@ const BinArray& StepTransmissionOf(CalculationState& state, int lastBin)
     return derived.StepTransmission;
 }
 
-const BinArray (&MuenRatiosOf(CalculationState& state, int lastBin))[3]
+const BinArray (&MuenRatiosOf(CalculationState& state, int lastBin, int& zeroAirBin))[3]
 {
     TableDerivedValues& derived = state.FromTable;
     const CoefficientTable& table = state.Table;
@@ -52,10 +52,21 @@ const BinArray (&MuenRatiosOf(CalculationState& state, int lastBin))[3]
     bool same = derived.HasMuenRatios;
     for (int c = 0; c < 4 && same; ++c)
         same = SameBins(derived.MuenRatioColumns[c], *columns[c], FirstFactorBin, last);
-    if (same)
+    // The bins to lastBin are the ones the zero was sought in, so the first zero among them is
+    // the one found then (the first of the whole column, if it lies in them).
+    const auto zeroIn = [&derived, last] {
+        return derived.FirstZeroMuenAirBin <= last ? derived.FirstZeroMuenAirBin : 0;
+    };
+    if (same) {
+        zeroAirBin = zeroIn();
         return derived.MuenRatios;
+    }
     for (int c = 0; c < 4; ++c)
         derived.MuenRatioColumns[c] = *columns[c];
+    derived.FirstZeroMuenAirBin = BinCount + 1;
+    for (int i = BinCount; i >= FirstFactorBin; --i)
+        if (table.MuenAir[i] == 0.0)
+            derived.FirstZeroMuenAirBin = i;
     for (int m = 0; m < 3; ++m)
         for (int i = FirstFactorBin; i <= BinCount; ++i)
             derived.MuenRatios[m][i] = (*columns[m + 1])[i] / table.MuenAir[i];
@@ -63,6 +74,7 @@ const BinArray (&MuenRatiosOf(CalculationState& state, int lastBin))[3]
         for (int i = 1; i <= BinCount; ++i)
             derived.MuenLogs[c][i] = math::Log((*columns[c])[i]);
     derived.HasMuenRatios = true;
+    zeroAirBin = zeroIn();
     return derived.MuenRatios;
 }
 

@@ -12,8 +12,10 @@ namespace kermacf {
 [[nodiscard]] const BinArray& StepTransmissionOf(CalculationState& state, int lastBin);
 
 // MuenWater[i] / MuenAir[i], MuenSoftTissue[i] / MuenAir[i] and MuenSkin[i] / MuenAir[i] for bins
-// FirstFactorBin .. lastBin (at most BinCount) of state.Table, in that order.
-[[nodiscard]] const BinArray (&MuenRatiosOf(CalculationState& state, int lastBin))[3];
+// FirstFactorBin .. lastBin (at most BinCount) of state.Table, in that order; zeroAirBin is set to
+// the first of those bins where MuenAir is 0 (whose ratios are then not numbers), 0 for none.
+[[nodiscard]] const BinArray (&MuenRatiosOf(CalculationState& state, int lastBin,
+                                            int& zeroAirBin))[3];
 
 // The four columns of MuenRatiosOf's ratios and of LogOfMuen, in this order.
 enum class MuenColumn
