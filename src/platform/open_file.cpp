@@ -225,7 +225,8 @@ std::FILE* CreateScratchFile()
         return nullptr;
     }
     std::string name = (folder / "kermacf-XXXXXX").string();
-    const int fd = ::mkstemp(name.data());
+    // Not handed to a program the tool might start, as the files it writes are not.
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     // Unnamed at once: nothing is left behind, whatever ends the process.

@@ -478,6 +478,21 @@ that cannot be written (a full disk), after which no further row is computed.
      "使います"},
 };
 
+// One row per message: a message added without its row (or its row without MessageCount
+// following) does not build.
+constexpr bool EveryMessageHasItsRow()
+{
+    if (std::size(Rows) != static_cast<std::size_t>(MessageCount))
+        return false;
+    for (int m = 0; m < MessageCount; ++m)
+        if (std::count_if(std::begin(Rows), std::end(Rows), [m](const MessageRow& row) {
+                return row.Id == static_cast<Message>(m);
+            }) != 1)
+            return false;
+    return true;
+}
+static_assert(EveryMessageHasItsRow());
+
 std::string_view Words(Language language, Message message)
 {
     const auto row = std::find_if(std::begin(Rows), std::end(Rows),

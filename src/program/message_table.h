@@ -169,6 +169,9 @@ enum class Message
     TableFileReason,    // {1} the file, {2} the reason
 };
 
+// How many messages there are: each has its row in the table, in the order above.
+inline constexpr int MessageCount = static_cast<int>(Message::TableFileReason) + 1;
+
 // The message in `language`, its {n} replaced by the n-th argument.
 [[nodiscard]] std::string Say(Language language, Message message,
                               std::initializer_list<std::string_view> arguments = {});

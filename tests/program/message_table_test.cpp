@@ -23,8 +23,8 @@ std::set<char> Arguments(const std::string& text)
 
 TEST(MessageTableTest, EveryMessageHasBothLanguagesWithTheSameArguments)
 {
-    // The last message; the English of the match's reasons is the core's own.
-    for (int m = 0; m <= static_cast<int>(Message::TableFileReason); ++m) {
+    // The English of the match's reasons is the core's own.
+    for (int m = 0; m < MessageCount; ++m) {
         const auto message = static_cast<Message>(m);
         const std::string english = Say(Language::English, message, {});
         const std::string japanese = Say(Language::Japanese, message, {});
